@@ -1,0 +1,93 @@
+// The one record of program-wide state. Every procedure takes it by
+// reference; a test makes a fresh one.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TextScreen;
+
+struct AppState {
+    // --- Where the program runs -------------------------------------------
+    std::vector<std::string> arguments;  // command-line arguments, program name excluded
+    std::string argumentText;            // the arguments joined by single blanks
+    std::filesystem::path appDataFolder; // home of the settings file between runs
+    std::filesystem::path tempFolder;    // all work files; the current folder while running
+    std::string startFolder;             // folder that was current at start
+    TextScreen* screen = nullptr;        // window or console; never null once started
+
+    // --- Scratch values any procedure may overwrite ----------------------
+    int32_t loopIndex = 0;
+    std::string lineBuffer;  // also the key buffer (last KeyCode, or a command word)
+    std::string lineBuffer2;
+
+    // --- Start-up ----------------------------------------------------------
+    std::string editorCommand;
+    int32_t colorScheme = 0;
+    std::string blankLine = std::string(72, ' ');
+    int32_t formShown = 0;
+    int32_t wholeDocumentMode = 0;
+    int32_t fetchStatus = 0;  // 0 nothing, 1 fetch failed / no markers, 2 field missing
+    std::string passwordEntry;
+
+    // --- Current profile ---------------------------------------------------
+    std::string server;
+    std::string userName;
+    std::string password;  // clear text in memory
+    std::string pageFile;
+    std::string fieldId;
+    std::string passwordClear;
+    std::string fieldsPresent;
+    std::string fieldsPresentNew;
+    int32_t profileLine = 0;
+    int32_t profileNumber = 0;
+    int32_t profileLineCount = 0;
+    int32_t profileEdited = 0;
+
+    // Entry 1..5 of the profile array: server, userName, password, pageFile, fieldId.
+    std::string& profileEntry(int index);
+
+    // --- Transfer ----------------------------------------------------------
+    std::string folder1, folder2, folder3;
+    std::string loginReply;
+    std::string getReply;
+    std::string fieldIndent;
+
+    // --- Deletion and editor chooser ----------------------------------------
+    int32_t formRebuild = 0;
+    std::vector<std::string> headerLines;
+
+    // --- Colours (0xRRGGBB) ------------------------------------------------
+    uint32_t colorFormBack = 0;
+    uint32_t colorFormText = 0;
+    uint32_t colorFieldBack = 0;
+    uint32_t colorFieldText = 0;
+    uint32_t colorBevelDark = 0;
+    uint32_t colorBevelLight = 0;
+    uint32_t colorCaretBack = 0;
+    uint32_t colorCaretText = 0;
+    uint32_t colorHelpBack = 0;
+    uint32_t colorHelpText = 0;
+    uint32_t colorHelpLink = 0;
+
+    // --- Field input editor -------------------------------------------------
+    std::string inputHiddenLeft;
+    std::string inputVisible;
+    std::string inputHiddenRight;
+    int32_t inputLength = 0;
+    int32_t inputWidth = 0;
+    int32_t inputFresh = 0;
+    int32_t inputColumn = 0;
+    int32_t shiftHeld = 0;
+
+    // --- Help ----------------------------------------------------------------
+    int32_t helpRow = 0;
+    int32_t mouseX = -1;
+    int32_t mouseY = -1;
+    int32_t mouseButtons = -1;
+
+    // True when the program was started with arguments.
+    bool commandLineMode() const { return !argumentText.empty(); }
+};
