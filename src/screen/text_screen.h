@@ -47,6 +47,8 @@ inline const std::string Paste = "\x16";
 
 constexpr int kScanAlt = 56;
 constexpr int kScanF4 = 62;
+constexpr int kScanLeftShift = 42;
+constexpr int kScanRightShift = 54;
 
 struct MouseState {
     int x = -1;
@@ -57,6 +59,9 @@ struct MouseState {
 class TextScreen {
 public:
     TextScreen();
+    ~TextScreen();  // resets the console's colours when one is attached
+    TextScreen(const TextScreen&) = delete;
+    TextScreen& operator=(const TextScreen&) = delete;
 
     // ---- Program side (the program thread) --------------------------------
     void moveCursor(int row, int column);  // 0 keeps that coordinate
@@ -109,6 +114,8 @@ private:
     void scrollUp(int lines);
     void newLine();
     void markChanged();
+    void echo(const std::string& sequence);
+    void echoCursor();
 
     mutable std::mutex mutex_;
     std::condition_variable keyArrived_;

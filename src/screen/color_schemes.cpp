@@ -1,0 +1,44 @@
+#include "screen/color_schemes.h"
+
+#include <cstdint>
+
+#include "control/app_state.h"
+
+namespace {
+
+struct ColorScheme {
+    uint32_t formBack, formText, fieldBack, fieldText, bevelDark, bevelLight;
+    uint32_t caretBack, caretText, helpBack, helpText, helpLink;
+};
+
+// Form background and text: pale yellow / dark teal, light blue / dark blue,
+// pink / dark red, light green / dark green, lilac / dark purple,
+// light orange / brown. The help colours are the same in every scheme.
+constexpr ColorScheme kSchemes[6] = {
+    {0xECEDA0, 0x007B83, 0xF4F5D6, 0x007B83, 0x9C9E76, 0xFFFFFF, 0x885588, 0xF4F5D6, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+    {0x88CFFF, 0x033F7F, 0xB7DBFF, 0x037FFF, 0x037FFF, 0xDBEFFF, 0x884C0A, 0xB7DBFF, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+    {0xFFBABC, 0xA0060B, 0xFFDFE1, 0xED1C24, 0xED1C24, 0xFEEBEC, 0x556E00, 0xFFDFE1, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+    {0xAFFF8D, 0x446000, 0xCEFFAD, 0x54780C, 0x74C863, 0xEDFFD8, 0x884488, 0xCEFFAD, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+    {0xAF8DFF, 0x440060, 0xCEADFF, 0x540C78, 0x7463C8, 0xEDD8FF, 0x884488, 0xCEADFF, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+    {0xFFAF8D, 0x604400, 0xFFCEAD, 0x78540C, 0xC87463, 0xFFEDD8, 0x448888, 0xFFCEAD, 0x009BA3, 0xFEFFE3, 0xB0C0FF},
+};
+
+}  // namespace
+
+void applyColorScheme(AppState& st)
+{
+    if (st.colorScheme < 1)
+        return;  // no valid number stored: keep the colours there are
+    const ColorScheme& s = kSchemes[st.colorScheme > 5 ? 5 : st.colorScheme - 1];
+    st.colorFormBack = s.formBack;
+    st.colorFormText = s.formText;
+    st.colorFieldBack = s.fieldBack;
+    st.colorFieldText = s.fieldText;
+    st.colorBevelDark = s.bevelDark;
+    st.colorBevelLight = s.bevelLight;
+    st.colorCaretBack = s.caretBack;
+    st.colorCaretText = s.caretText;
+    st.colorHelpBack = s.helpBack;
+    st.colorHelpText = s.helpText;
+    st.colorHelpLink = s.helpLink;
+}

@@ -1,0 +1,20 @@
+#include "screen/message_area.h"
+
+#include <string>
+
+#include "control/app_state.h"
+#include "screen/text_screen.h"
+
+void showMessage(AppState& st, std::string_view text)
+{
+    TextScreen& screen = *st.screen;
+    screen.setColors(st.colorFormText, st.colorFormBack);
+    screen.moveCursor(kMessageRow, kMessageColumn);
+    screen.write(text);
+    screen.setColors(st.colorFieldText, st.colorFieldBack);
+}
+
+void blankMessageArea(AppState& st)
+{
+    showMessage(st, std::string(kMessageWidth, ' '));
+}
