@@ -1,0 +1,91 @@
+// File operations of the program: reading and writing files, copy, move,
+// delete and the atomic replace. Every file the program creates is readable
+// by its owner only unless asked otherwise: the settings file and its copies
+// hold passwords.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+enum class FileAccess {
+    OwnerOnly,  // mode 0600
+    Shared,     // mode 0666 less the umask
+};
+
+// A file opened for reading, read in blocks.
+class InputFile {
+public:
+    InputFile() = default;
+    explicit InputFile(const std::filesystem::path& path) { open(path); }
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Returns 0 on success, else the error number of the open.
+    int open(const std::filesystem::path& path);
+    bool isOpen() const { return fd_ >= 0; }
+    // Bytes read into `buffer`: 0 at the end of the file or on an error.
+    std::size_t read(char* buffer, std::size_t size);
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+// A file opened for writing. Nothing is reported while writing; close()
+// tells whether every byte reached the disk.
+class OutputFile {
+public:
+    enum class Mode {
+        Create,  // a new file; an old file of that name is replaced
+        Append,  // add to the end; created when missing
+    };
+
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Returns 0 on success, else the error number of the open.
+    int open(const std::filesystem::path& path, Mode mode = Mode::Create,
+             FileAccess access = FileAccess::OwnerOnly);
+    bool isOpen() const { return fd_ >= 0; }
+    bool write(const char* data, std::size_t size);
+    // Flushes to the disk (fsync) and closes. False when the open, any write
+    // or the flush failed.
+    bool close();
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// True when `path` can be opened for reading (a regular file).
+bool canOpenForReading(const std::filesystem::path& path);
+
+// Deletes a file. A file that does not exist is no error.
+bool removeFile(const std::filesystem::path& path);
+
+// Copies `from` over `to`: the copy is written beside `to` under a new name,
+// flushed to the disk and renamed over `to`, so `to` is either the old file
+// or the complete copy, never half of one.
+bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+              FileAccess access = FileAccess::OwnerOnly);
+
+// Moves `from` to `to`, replacing `to`. Across file systems it copies (as
+// copyFile) and deletes `from` only when the copy is complete.
+bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Renames `from` over `to` within one folder (atomic) and flushes the folder.
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Writes `bytes` as the new content of `target`, atomically as copyFile.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         FileAccess access = FileAccess::OwnerOnly);
+
+// Makes an existing file readable and writable by its owner only.
+bool restrictToOwner(const std::filesystem::path& path);
+
+// True when both paths name the same existing file or folder.
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);

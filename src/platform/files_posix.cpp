@@ -1,0 +1,254 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+mode_t modeFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0600 : 0666; }
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void syncFolderOf(const fs::path& path)
+{
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A new, empty, uniquely named file beside `target`; its name goes into
+// `name`. Returns the open descriptor or -1.
+int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
+{
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    name = buffer.data();
+    if (access == FileAccess::Shared) {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+}  // namespace
+
+// ---- InputFile ---------------------------------------------------------------
+
+InputFile::~InputFile() { close(); }
+
+int InputFile::open(const fs::path& path)
+{
+    close();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return errno;
+    struct stat info {};
+    if (fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close();
+        return EISDIR;
+    }
+    return 0;
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t size)
+{
+    if (fd_ < 0)
+        return 0;
+    for (;;) {
+        ssize_t got = ::read(fd_, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0;
+    }
+}
+
+void InputFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+// ---- OutputFile --------------------------------------------------------------
+
+OutputFile::~OutputFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int OutputFile::open(const fs::path& path, Mode mode, FileAccess access)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    failed_ = false;
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
+    if (mode == Mode::Create) {
+        // Replace, not truncate: the new file gets our permissions even
+        // when an old one of that name had others.
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            failed_ = true;
+            return errno;
+        }
+        flags |= O_CREAT | O_EXCL;
+    } else {
+        flags |= O_CREAT | O_APPEND;
+    }
+    fd_ = ::open(path.c_str(), flags, modeFor(access));
+    if (fd_ < 0) {
+        failed_ = true;
+        return errno;
+    }
+    return 0;
+}
+
+bool OutputFile::write(const char* data, std::size_t size)
+{
+    if (fd_ < 0 || failed_) {
+        failed_ = true;
+        return false;
+    }
+    if (!writeAll(fd_, data, size))
+        failed_ = true;
+    return !failed_;
+}
+
+bool OutputFile::close()
+{
+    if (fd_ < 0) {
+        failed_ = false;
+        return false;
+    }
+    bool ok = !failed_;
+    if (fsync(fd_) != 0)
+        ok = false;
+    if (::close(fd_) != 0)
+        ok = false;
+    fd_ = -1;
+    failed_ = false;
+    return ok;
+}
+
+// ---- Whole-file operations ---------------------------------------------------
+
+bool canOpenForReading(const fs::path& path)
+{
+    InputFile file;
+    return file.open(path) == 0;
+}
+
+bool removeFile(const fs::path& path)
+{
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAccess access)
+{
+    fs::path temporary;
+    int fd = createSiblingFile(target, access, temporary);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes.data(), bytes.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) {
+        syncFolderOf(target);
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool copyFile(const fs::path& from, const fs::path& to, FileAccess access)
+{
+    InputFile source;
+    if (source.open(from) != 0)
+        return false;
+    fs::path temporary;
+    int fd = createSiblingFile(to, access, temporary);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        std::size_t got = source.read(buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (!writeAll(fd, buffer.data(), got)) {
+            ok = false;
+            break;
+        }
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), to.c_str()) == 0) {
+        syncFolderOf(to);
+        return true;
+    }
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+bool moveFile(const fs::path& from, const fs::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        syncFolderOf(to);
+        return true;
+    }
+    if (errno != EXDEV)
+        return false;
+    struct stat info {};
+    FileAccess access = FileAccess::OwnerOnly;
+    if (stat(from.c_str(), &info) == 0 && (info.st_mode & 0066) != 0)
+        access = FileAccess::Shared;
+    if (!copyFile(from, to, access))
+        return false;
+    return removeFile(from);
+}
+
+bool replaceFile(const fs::path& from, const fs::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    syncFolderOf(to);
+    return true;
+}
+
+bool restrictToOwner(const fs::path& path) { return ::chmod(path.c_str(), 0600) == 0; }
+
+bool isSameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}

@@ -1,0 +1,108 @@
+#include "platform/files.h"
+
+#include "platform/test_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(Files, CopyReplacesTargetWithOwnerOnlyCopy)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "from", std::string("a\0b\r\n\xff", 6));
+    writeWholeFile(dir / "to", "old content that is longer");
+    fs::permissions(dir / "to", fs::perms(0644));
+    ASSERT_TRUE(copyFile(dir / "from", dir / "to"));
+    EXPECT_EQ(readWholeFile(dir / "to"), std::string("a\0b\r\n\xff", 6));
+    EXPECT_EQ(permissionBits(dir / "to"), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST(Files, FailedCopyKeepsTarget)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "to", "keep");
+    EXPECT_FALSE(copyFile(dir / "missing", dir / "to"));
+    EXPECT_EQ(readWholeFile(dir / "to"), "keep");
+
+    fs::create_directory(dir / "locked");
+    writeWholeFile(dir / "locked/to", "keep");
+    writeWholeFile(dir / "from", "new");
+    fs::permissions(dir / "locked", fs::perms(0500));
+    if (access((dir / "locked").c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(copyFile(dir / "from", dir / "locked/to"));
+    EXPECT_EQ(readWholeFile(dir / "locked/to"), "keep");
+}
+
+TEST(Files, MoveReplacesAndRemovesSource)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "from", "new");
+    writeWholeFile(dir / "to", "old");
+    ASSERT_TRUE(moveFile(dir / "from", dir / "to"));
+    EXPECT_EQ(readWholeFile(dir / "to"), "new");
+    EXPECT_FALSE(fs::exists(dir / "from"));
+    EXPECT_FALSE(moveFile(dir / "from", dir / "to"));
+    EXPECT_EQ(readWholeFile(dir / "to"), "new");
+}
+
+TEST(Files, RemoveOfMissingFileIsNoError)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "f", "x");
+    EXPECT_TRUE(removeFile(dir / "f"));
+    EXPECT_TRUE(removeFile(dir / "f"));
+    EXPECT_FALSE(fs::exists(dir / "f"));
+}
+
+TEST(Files, CanOpenForReading)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "f", "");
+    fs::create_directory(dir / "d");
+    EXPECT_TRUE(canOpenForReading(dir / "f"));
+    EXPECT_FALSE(canOpenForReading(dir / "d"));
+    EXPECT_FALSE(canOpenForReading(dir / "none"));
+}
+
+TEST(Files, OutputFileCreateReplacesOldFileAndLink)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "victim", "untouched");
+    fs::create_symlink(dir / "victim", dir / "out");
+    OutputFile out;
+    ASSERT_EQ(out.open(dir / "out"), 0);
+    ASSERT_TRUE(out.write("abc", 3));
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(readWholeFile(dir / "victim"), "untouched");
+    EXPECT_FALSE(fs::is_symlink(dir / "out"));
+    EXPECT_EQ(readWholeFile(dir / "out"), "abc");
+    EXPECT_EQ(permissionBits(dir / "out"), 0600u);
+}
+
+TEST(Files, OutputFileAppendsAndReportsFailure)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "f", "ab");
+    OutputFile out;
+    ASSERT_EQ(out.open(dir / "f", OutputFile::Mode::Append), 0);
+    out.write("cd", 2);
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(readWholeFile(dir / "f"), "abcd");
+
+    fs::create_directory(dir / "d");
+    OutputFile onFolder;
+    EXPECT_NE(onFolder.open(dir / "d"), 0);
+    EXPECT_FALSE(onFolder.write("x", 1));
+    EXPECT_FALSE(onFolder.close());
+}
+
+TEST(Files, WriteFileAtomically)
+{
+    TestFolder dir;
+    writeWholeFile(dir / "f", "old");
+    ASSERT_TRUE(writeFileAtomically(dir / "f", "new\r\n"));
+    EXPECT_EQ(readWholeFile(dir / "f"), "new\r\n");
+    EXPECT_EQ(permissionBits(dir / "f"), 0600u);
+}

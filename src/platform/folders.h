@@ -1,0 +1,23 @@
+// The two folders the program works in: where the settings file lives
+// between runs, and the private folder for the working copy and work files.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// `appdata` when set, else $XDG_CONFIG_HOME/wexel, else ~/.config/wexel.
+// Created (mode 0700) when missing. Empty with `error` set when that fails.
+std::filesystem::path resolveAppDataFolder(std::string& error);
+
+// `temp` when set, else ${TMPDIR:-/tmp}/wexel-<uid>. Created (mode 0700)
+// when missing. Refused (empty result, `error` set) when it is a symbolic
+// link, not a folder, or owned by another user: other users must never be
+// able to plant or read our work files.
+std::filesystem::path resolveTempFolder(std::string& error);
+
+// Makes `folder` (and missing parents) exist; the last part gets mode 0700.
+bool makePrivateFolder(const std::filesystem::path& folder);
+
+// True when `folder` is a real folder (not a link) owned by this user.
+bool isOwnPrivateFolder(const std::filesystem::path& folder);

@@ -1,0 +1,102 @@
+#include "platform/folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+fs::path homeFolder()
+{
+    std::string home = environmentValue("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+bool makePrivateFolder(const fs::path& folder)
+{
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    if (folder.has_parent_path() && !fs::exists(folder.parent_path(), ec))
+        fs::create_directories(folder.parent_path(), ec);
+    if (mkdir(folder.c_str(), 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isOwnPrivateFolder(const fs::path& folder)
+{
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+}
+
+fs::path resolveAppDataFolder(std::string& error)
+{
+    fs::path folder = environmentValue("appdata");
+    if (folder.empty()) {
+        fs::path config = environmentValue("XDG_CONFIG_HOME");
+        if (config.empty() || config.is_relative()) {
+            fs::path home = homeFolder();
+            if (home.empty()) {
+                error = "geen thuismap gevonden voor de instellingen";
+                return {};
+            }
+            config = home / ".config";
+        }
+        folder = config / "wexel";
+    }
+    folder = fs::absolute(folder);
+    if (!makePrivateFolder(folder)) {
+        error = "de map " + folder.string() + " kan niet worden aangemaakt";
+        return {};
+    }
+    return folder;
+}
+
+fs::path resolveTempFolder(std::string& error)
+{
+    fs::path folder = environmentValue("temp");
+    bool ownFolder = folder.empty();
+    if (ownFolder) {
+        std::string base = environmentValue("TMPDIR");
+        if (base.empty())
+            base = "/tmp";
+        folder = fs::path(base) / ("wexel-" + std::to_string(geteuid()));
+    }
+    folder = fs::absolute(folder);
+    if (!makePrivateFolder(folder)) {
+        error = "de tijdelijke map " + folder.string() + " kan niet worden aangemaakt";
+        return {};
+    }
+    if (!isOwnPrivateFolder(folder)) {
+        error = "de tijdelijke map " + folder.string() +
+                " is een koppeling of van een andere gebruiker";
+        return {};
+    }
+    // The folder under the shared /tmp is ours alone; tighten it if an
+    // earlier run or another tool left it open to others.
+    if (ownFolder)
+        chmod(folder.c_str(), 0700);
+    return folder;
+}

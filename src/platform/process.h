@@ -1,0 +1,27 @@
+// Starting other programs. Programs start from an argument vector and are
+// never handed to a shell, so no text a user typed can change what runs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Starts arguments[0] (looked up on PATH when it holds no "/") with the
+// given arguments and waits for it to end. Returns its exit status (128 +
+// the signal number when a signal ended it), or nothing when it could not
+// be started. Standard input and output are the program's own, so a
+// terminal editor works.
+std::optional<int> runProgram(const std::vector<std::string>& arguments);
+
+// The same, with standard output and error thrown away.
+std::optional<int> runProgramQuietly(const std::vector<std::string>& arguments);
+
+// The full path of an executable program `name` found on PATH (or `name`
+// itself when it holds a "/" and is executable); nothing when there is none.
+std::optional<std::filesystem::path> findOnPath(const std::string& name);
+
+// Opens a web address or a document with the desktop's application for it
+// (xdg-open). Returns once xdg-open itself has returned, true when it
+// reported success.
+bool openWithDesktop(const std::string& target);
