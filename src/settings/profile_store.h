@@ -1,0 +1,39 @@
+// The profiles in the settings file: records of 7 lines after "[profiles]"
+// (flag "1" or "0", server, user name, stored password, page file, field
+// letter, fields present). Exactly one record, the current one, is held in
+// AppState. Every operation reads the working copy from the top and changes
+// it only through the settings rewrite; none keeps a list of profiles.
+//
+// Files the program did not write are read without hanging or losing a
+// record: when no record carries "1" the first record counts as current; a
+// flag line holding anything but "0" or "1" is never overwritten; a last
+// record shorter than 7 lines is kept as it is.
+#pragma once
+
+struct AppState;
+
+// Reads the current record into AppState (password decoded), sets
+// profileLine and profileNumber, writes the profile number (row 3, column 5)
+// and the status line (row 11, column 25) and, when formShown is 1, the five
+// values on the form. Without records nothing changes.
+void loadCurrentProfile(AppState& st);
+
+// Appends the values in AppState (password from passwordClear) as a new,
+// last record flagged "1"; every other record gets "0".
+void saveProfileAsNew(AppState& st);
+
+// Makes the record whose flag line is profileLine current and loads it
+// (after saving first when profileEdited is 1).
+void selectProfile(AppState& st);
+
+// The next or previous record, wrapping around; then selectProfile.
+void selectNextProfile(AppState& st);
+void selectPreviousProfile(AppState& st);
+
+// profileLineCount = 1 + the number of lines after "[profiles]".
+void countProfileLines(AppState& st);
+
+// Writes fieldsPresentNew into line 7 of the current record. The
+// application-data copy is not updated. Without records the file is left
+// byte for byte as it was.
+void rewriteFieldsPresent(AppState& st);

@@ -1,0 +1,452 @@
+#include "settings/profile_store.h"
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "screen/text_screen.h"
+#include "settings/password_codec.h"
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader = "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n";
+
+struct Record {
+    std::string flag;
+    std::string server;
+    std::string user;
+    std::string password;  // clear text
+    std::string page;
+    std::string field;
+    std::string present;
+};
+
+std::string recordBytes(const Record& r)
+{
+    std::string bytes;
+    for (const std::string& line : {r.flag, r.server, r.user, encodedPassword(r.password),
+                                    r.page, r.field, r.present})
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// Three profiles; `current` (1..3) carries the flag.
+std::string threeProfiles(int current)
+{
+    std::string bytes = kHeader;
+    const Record records[] = {
+        {"0", "ftp.een.nl", "jan", "abc", "index.html", "a", "B"},
+        {"0", "ftp.twee.nl/www/sub", "piet", "", "p.htm", "b", ""},
+        {"0", "ftp.drie.nl", "kees", "g h", "d.html", "c", "@"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Record r = records[i];
+        r.flag = i + 1 == current ? "1" : "0";
+        bytes += recordBytes(r);
+    }
+    return bytes;
+}
+
+std::string oneProfile()
+{
+    return kHeader + recordBytes({"1", "ftp.een.nl", "jan", "abc", "index.html", "a", "A"});
+}
+
+struct StoreFixture {
+    TestFolder root;
+    TextScreen screen;
+    AppState st;
+    StoreFixture()
+    {
+        st.tempFolder = root / "temp";
+        st.appDataFolder = root / "appdata";
+        fs::create_directory(st.tempFolder);
+        fs::create_directory(st.appDataFolder);
+        st.screen = &screen;
+        st.colorFormText = 0x000001;
+        st.colorFormBack = 0x000002;
+        st.colorFieldText = 0x000003;
+        st.colorFieldBack = 0x000004;
+    }
+    void give(const std::string& bytes) { writeWholeFile(settingsFile(st), bytes); }
+    std::string working() const { return readWholeFile(settingsFile(st)); }
+    std::string appData() const { return readWholeFile(appDataSettingsFile(st)); }
+    std::string row(int row, int column, int width) const
+    {
+        std::string text;
+        for (int c = column; c < column + width; ++c)
+            text += static_cast<char>(screen.charAt(row, c));
+        return text;
+    }
+    // Starts as the form does.
+    void start()
+    {
+        countProfileLines(st);
+        loadCurrentProfile(st);
+    }
+};
+
+}  // namespace
+
+TEST(ProfileStore, LoadsTheFlaggedRecord)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    f.st.formShown = 1;
+    f.screen.setColors(f.st.colorFieldText, f.st.colorFieldBack);  // as the form leaves them
+    f.start();
+    EXPECT_EQ(f.st.profileLine, 8);
+    EXPECT_EQ(f.st.profileNumber, 2);
+    EXPECT_EQ(f.st.profileLineCount, 22);
+    EXPECT_EQ(f.st.server, "ftp.twee.nl/www/sub");
+    EXPECT_EQ(f.st.userName, "piet");
+    EXPECT_EQ(f.st.password, "");
+    EXPECT_EQ(f.st.pageFile, "p.htm");
+    EXPECT_EQ(f.st.fieldId, "b");
+    EXPECT_EQ(f.st.fieldsPresent, "");
+    EXPECT_EQ(f.row(3, 5, 4), "2   ");
+    EXPECT_EQ(f.screen.foregroundAt(3, 5), 0x000001u);
+    EXPECT_EQ(f.screen.backgroundAt(3, 5), 0x000002u);
+    EXPECT_EQ(f.row(3, 21, 48), "ftp.twee.nl/www/sub" + std::string(29, ' '));
+    EXPECT_EQ(f.screen.backgroundAt(3, 21), 0x000004u);
+    EXPECT_EQ(f.row(11, 21, 1), "b");
+    EXPECT_EQ(f.row(11, 25, 44), "   (a, b, c, enz. tm. laatste veld.)        ");
+    EXPECT_EQ(f.screen.foregroundAt(11, 25), 0x000001u);
+    EXPECT_EQ(f.screen.cursorRow(), 3);
+    EXPECT_EQ(f.screen.cursorColumn(), 21);
+    EXPECT_EQ(f.st.fetchStatus, 0);
+}
+
+TEST(ProfileStore, DrawingOfValues)
+{
+    struct Case {
+        const char* name;
+        std::string server;
+        std::string password;
+        std::string serverCells;  // row 3, columns 21..68
+    } cases[] = {
+        {"long server and password", std::string(60, 's'), std::string(30, 'p'),
+         std::string(48, 's')},
+        {"empty password", "kort", "", "kort" + std::string(44, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        f.give(kHeader + recordBytes({"1", c.server, "u", c.password, "f", "a", ""}));
+        f.screen.moveCursor(3, 21);
+        f.screen.write(std::string(52, 'x'));  // old contents up to column 72
+        f.st.formShown = 1;
+        f.start();
+        EXPECT_EQ(f.row(3, 21, 48), c.serverCells);
+        EXPECT_EQ(f.row(3, 69, 4), "xxxx");
+        EXPECT_EQ(f.row(7, 21, 48), "********" + std::string(40, ' '));
+        EXPECT_EQ(f.st.passwordClear, c.password);
+        EXPECT_EQ(f.st.password, c.password);
+    }
+}
+
+TEST(ProfileStore, CommandLineModeDrawsNoValuesButNumberAndStatus)
+{
+    StoreFixture f;
+    f.give(oneProfile());
+    f.st.formShown = 0;
+    f.start();
+    EXPECT_EQ(f.st.password, "abc");
+    EXPECT_EQ(f.st.passwordClear, "");
+    EXPECT_EQ(f.row(3, 21, 10), std::string(10, ' '));
+    EXPECT_EQ(f.row(3, 5, 4), "1   ");
+    EXPECT_EQ(f.row(11, 25, 44), "       Aanwezige velden: a                  ");
+}
+
+TEST(ProfileStore, StatusLineTable)
+{
+    const std::string previous(44, '#');
+    struct Case {
+        std::string present;
+        int fetchStatus;
+        std::string getReply;
+        std::string shown;
+    } cases[] = {
+        {"", 0, "", "   (a, b, c, enz. tm. laatste veld.)        "},
+        {"", 1, "quit", previous},
+        {"@", 0, "quit", "          Geen ID gevonden                  "},
+        {"@", 1, "x", previous},
+        {"A", 0, "", "       Aanwezige velden: a                  "},
+        {"B", 1, "", "       Aanwezige velden: a en b             "},
+        {"C", 0, "quit", "       Aanwezige velden: a tm c             "},
+        {"Z", 0, "quit", "       Aanwezige velden: a tm z             "},
+        {"C", 2, "quit", "          ID niet gevonden                  "},
+        {"A", 2, "quit", "          ID niet gevonden                  "},
+        {"C", 2, "550 error", previous},
+        {"CDE", 0, "", "       Aanwezige velden: a tm cde           "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present + "/" + std::to_string(c.fetchStatus) + "/" + c.getReply);
+        StoreFixture f;
+        f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", c.present}));
+        f.screen.moveCursor(11, 25);
+        f.screen.write(previous);
+        f.st.fetchStatus = c.fetchStatus;
+        f.st.getReply = c.getReply;
+        loadCurrentProfile(f.st);
+        EXPECT_EQ(f.row(11, 25, 44), c.shown);
+        EXPECT_EQ(f.row(11, 69, 4), "    ");
+        EXPECT_EQ(f.st.fetchStatus, 0);
+    }
+}
+
+TEST(ProfileStore, FailedFetchMessageStaysUntilTheNextLoad)
+{
+    StoreFixture f;
+    f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", ""}));
+    f.screen.moveCursor(11, 25);
+    f.screen.write("   Verbinding mislukt                       ");
+    f.st.fetchStatus = 1;
+    loadCurrentProfile(f.st);
+    EXPECT_EQ(f.row(11, 25, 44), "   Verbinding mislukt                       ");
+    loadCurrentProfile(f.st);
+    EXPECT_EQ(f.row(11, 25, 44), "   (a, b, c, enz. tm. laatste veld.)        ");
+}
+
+TEST(ProfileStore, PageDownPageUpWrapTable)
+{
+    struct Case {
+        const char* name;
+        std::string store;
+        std::vector<std::string> keys;  // "down" or "up"
+        std::vector<int> lines;         // profileLine after each key
+    } cases[] = {
+        {"three, down from the second", threeProfiles(2), {"down", "down", "down"}, {15, 1, 8}},
+        {"three, up from the first", threeProfiles(1), {"up", "up", "up"}, {15, 8, 1}},
+        {"one profile", oneProfile(), {"down", "up"}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        f.give(c.store);
+        f.start();
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys[i] == "down")
+                selectNextProfile(f.st);
+            else
+                selectPreviousProfile(f.st);
+            EXPECT_EQ(f.st.profileLine, c.lines[i]);
+            EXPECT_EQ(f.st.profileNumber, (c.lines[i] - 1) / 7 + 1);
+            // Only the flag moved: the file is the store with that record flagged.
+            if (c.store == oneProfile())
+                EXPECT_EQ(f.working(), oneProfile());
+            else
+                EXPECT_EQ(f.working(), threeProfiles((c.lines[i] - 1) / 7 + 1));
+            EXPECT_EQ(f.appData(), f.working());
+        }
+    }
+}
+
+TEST(ProfileStore, SelectingLoadsTheChosenValues)
+{
+    StoreFixture f;
+    f.give(threeProfiles(1));
+    f.st.formShown = 1;
+    f.start();
+    f.st.profileLine = 15;
+    selectProfile(f.st);
+    EXPECT_EQ(f.st.server, "ftp.drie.nl");
+    EXPECT_EQ(f.st.password, "g h");
+    EXPECT_EQ(f.st.fieldsPresent, "@");
+    EXPECT_EQ(f.row(3, 5, 4), "3   ");
+    EXPECT_EQ(f.working(), threeProfiles(3));
+}
+
+TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    f.st.formShown = 1;
+    f.start();
+    f.st.server = "nieuw.nl";
+    f.st.passwordClear = "abc";
+    f.st.profileEdited = 1;
+    saveProfileAsNew(f.st);
+    const std::string expected = threeProfiles(0) +
+                                 "1\r\nnieuw.nl\r\npiet\r\n000908\r\np.htm\r\nb\r\n\r\n";
+    EXPECT_EQ(f.working(), expected);
+    EXPECT_EQ(f.appData(), expected);
+    EXPECT_EQ(permissionBits(settingsFile(f.st)), 0600u);
+    EXPECT_EQ(f.st.profileLine, 22);
+    EXPECT_EQ(f.st.profileNumber, 4);
+    EXPECT_EQ(f.st.profileLineCount, 29);
+    EXPECT_EQ(f.st.profileEdited, 0);
+    EXPECT_EQ(f.st.password, "abc");
+    EXPECT_EQ(f.row(3, 5, 4), "4   ");
+    EXPECT_EQ(f.screen.foregroundAt(3, 5), 0x000001u);
+
+    // Saving again stores an identical record once more.
+    saveProfileAsNew(f.st);
+    EXPECT_EQ(f.st.profileNumber, 5);
+    EXPECT_EQ(f.st.profileLineCount, 36);
+}
+
+TEST(ProfileStore, SavingOnAnEmptyStore)
+{
+    StoreFixture f;
+    f.give(std::string(kDefaultSettings));
+    f.st.server = "s";
+    saveProfileAsNew(f.st);
+    EXPECT_EQ(f.working(), std::string(kDefaultSettings) + "1\r\ns\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(f.st.profileLine, 1);
+    EXPECT_EQ(f.st.profileNumber, 1);
+    EXPECT_EQ(f.st.profileLineCount, 8);
+}
+
+TEST(ProfileStore, PageDownAfterAnEditSavesAndShowsTheNewProfile)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    f.st.formShown = 1;
+    f.start();
+    f.st.userName = "gewijzigd";
+    f.st.passwordClear = "";
+    f.st.profileEdited = 1;
+    selectNextProfile(f.st);
+    EXPECT_EQ(f.st.profileLine, 22);
+    EXPECT_EQ(f.st.profileNumber, 4);
+    EXPECT_EQ(f.st.userName, "gewijzigd");
+    EXPECT_EQ(f.row(5, 21, 9), "gewijzigd");
+    EXPECT_EQ(f.working(),
+              threeProfiles(0) + "1\r\nftp.twee.nl/www/sub\r\ngewijzigd\r\n\r\np.htm\r\nb\r\n\r\n");
+}
+
+TEST(ProfileStore, FailedSaveKeepsTheEditPending)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    f.start();
+    fs::create_directory(settingsRewriteFile(f.st));
+    f.st.server = "nieuw";
+    f.st.profileEdited = 1;
+    saveProfileAsNew(f.st);
+    EXPECT_EQ(f.working(), threeProfiles(2));
+    EXPECT_EQ(f.st.profileEdited, 1);
+    EXPECT_EQ(f.st.profileNumber, 2);
+}
+
+TEST(ProfileStore, FieldsPresentRewrite)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    writeWholeFile(appDataSettingsFile(f.st), "appdata copy");
+    f.st.fieldsPresentNew = "D";
+    rewriteFieldsPresent(f.st);
+    std::string expected = threeProfiles(2);
+    const std::string oldRecord = "0\r\nftp.twee.nl/www/sub\r\npiet\r\n\r\np.htm\r\nb\r\n\r\n";
+    expected.replace(expected.find(oldRecord.substr(1)) - 1, oldRecord.size(),
+                     "1\r\nftp.twee.nl/www/sub\r\npiet\r\n\r\np.htm\r\nb\r\nD\r\n");
+    EXPECT_EQ(f.working(), expected);
+    EXPECT_EQ(f.appData(), "appdata copy");
+}
+
+TEST(ProfileStore, FieldsPresentRewriteWithoutRecordsLeavesTheFile)
+{
+    for (const std::string& store :
+         {std::string(kDefaultSettings), std::string("-vi\r[colors]\r2\r[profiles]"),
+          std::string("-vi\r\n[colors]\r\n2\r\n")}) {
+        SCOPED_TRACE(store);
+        StoreFixture f;
+        f.give(store);
+        f.st.fieldsPresentNew = "C";
+        rewriteFieldsPresent(f.st);
+        EXPECT_EQ(f.working(), store);
+        EXPECT_FALSE(fs::exists(settingsRewriteFile(f.st)));
+    }
+}
+
+TEST(ProfileStore, EmptyStore)
+{
+    StoreFixture f;
+    f.give(std::string(kDefaultSettings));
+    f.st.formShown = 1;
+    f.st.server = "blijft";
+    f.st.profileNumber = 7;
+    f.st.fetchStatus = 1;
+    f.start();
+    EXPECT_EQ(f.st.profileLineCount, 1);
+    EXPECT_EQ(f.st.server, "blijft");
+    EXPECT_EQ(f.st.profileNumber, 7);
+    EXPECT_EQ(f.st.fetchStatus, 1);
+    EXPECT_EQ(f.row(3, 5, 4), "    ");
+    selectNextProfile(f.st);
+    selectPreviousProfile(f.st);
+    EXPECT_EQ(f.working(), std::string(kDefaultSettings));
+}
+
+// Stores the program did not write: nothing hangs, no record line is lost.
+TEST(ProfileStore, ForeignStoresTable)
+{
+    const std::string megabyte(1 << 20, 'm');
+    struct Case {
+        std::string name;
+        std::string store;
+        std::string server;  // loaded as current
+        int number;
+    } cases[] = {
+        {"no record flagged 1: the first counts", kHeader + "0\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n" +
+                                                      "0\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n",
+         "A", 1},
+        {"block of 10 lines", kHeader + "0\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n1\r\nB\r\nu\r\n", "B", 2},
+        {"no profiles header", "-vi\r\n[colors]\r\n1\r\n", "", 0},
+        {"CR-only ends, no final end", "-vi\r[colors]\r1\r[profiles]\r0\rA\ru\r\rp\ra\r\r1\rB\ru\r\rp\ra\rC",
+         "B", 2},
+        {"flag neither 0 nor 1", kHeader + "x\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n1\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n",
+         "B", 2},
+        {"NUL, high bytes, megabyte value",
+         kHeader + "1\r\n" + megabyte + std::string("\0\xE9", 2) + "\r\nu\r\n\r\np\r\na\r\n\r\n",
+         megabyte + std::string("\0\xE9", 2), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        f.give(c.store);
+        f.st.formShown = 1;
+        f.start();
+        if (c.number != 0) {
+            EXPECT_TRUE(f.st.server == c.server);
+            EXPECT_EQ(f.st.profileNumber, c.number);
+        }
+        // Browse, record what the page had and save: every line stays.
+        selectNextProfile(f.st);
+        selectPreviousProfile(f.st);
+        f.st.fieldsPresentNew = "Q";
+        rewriteFieldsPresent(f.st);
+        f.st.server = "nieuw";
+        saveProfileAsNew(f.st);
+        // The old lines are all still there, in order, ahead of the new record.
+        LineReader now(settingsFile(f.st));
+        std::vector<std::string> kept;
+        while (!now.atEnd())
+            kept.push_back(now.readLine());
+        std::vector<std::string> original;
+        {
+            writeWholeFile(f.root / "original", c.store);
+            LineReader in(f.root / "original");
+            while (!in.atEnd())
+                original.push_back(in.readLine());
+        }
+        ASSERT_GE(kept.size(), original.size() + 7);
+        EXPECT_EQ(kept[kept.size() - 6], "nieuw");
+        EXPECT_EQ(kept[kept.size() - 7], "1");
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < original.size(); ++i) {
+            const bool flagMoved = original[i] == "1" || original[i] == "0";
+            if (kept[i] != original[i] && !flagMoved && kept[i] != "Q")
+                ++changed;
+        }
+        EXPECT_EQ(changed, 0u);
+        f.start();
+        EXPECT_EQ(f.st.server, "nieuw");
+    }
+}
