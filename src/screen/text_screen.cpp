@@ -239,6 +239,10 @@ void TextScreen::drawLine(float x1, float y1, float x2, float y2, Color color)
 void TextScreen::markChanged()
 {
     ++generation_;
+    if (changeNotifier_ && !changeNotified_) {
+        changeNotified_ = true;
+        changeNotifier_();
+    }
 }
 
 // ---- Keys, mouse, pause, clipboard -------------------------------------------
@@ -341,9 +345,17 @@ void TextScreen::setClipboardReader(std::function<std::string()> reader)
 uint64_t TextScreen::copyPixelsIfChanged(uint64_t seenGeneration, std::vector<Color>& out) const
 {
     std::lock_guard lock(mutex_);
+    changeNotified_ = false;
     if (generation_ != seenGeneration)
         out = pixels_;
     return generation_;
+}
+
+void TextScreen::setChangeNotifier(std::function<void()> notifier)
+{
+    std::lock_guard lock(mutex_);
+    changeNotifier_ = std::move(notifier);
+    changeNotified_ = false;
 }
 
 // ---- Console echo --------------------------------------------------------------------

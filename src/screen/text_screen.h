@@ -91,6 +91,9 @@ public:
     // Copies the pixel buffer when it changed since `seenGeneration`; returns
     // the current generation.
     uint64_t copyPixelsIfChanged(uint64_t seenGeneration, std::vector<Color>& out) const;
+    // Called (under the screen's lock, so it must only post a wake-up) on the
+    // first pixel change after each copyPixelsIfChanged.
+    void setChangeNotifier(std::function<void()> notifier);
 
     // Command-line mode: writes, colours, cursor moves and clears are echoed
     // to this stream as VT sequences (nullptr: none).
@@ -122,6 +125,8 @@ private:
     std::vector<Cell> cells_;
     std::vector<Color> pixels_;
     uint64_t generation_ = 1;
+    std::function<void()> changeNotifier_;
+    mutable bool changeNotified_ = false;
     int row_ = 1;
     int column_ = 1;
     bool wrapPending_ = false;

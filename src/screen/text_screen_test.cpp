@@ -407,3 +407,19 @@ TEST(TextScreen, NoConsoleNoEcho)
     screen.write("quiet");
     EXPECT_EQ(console.str(), "\x1B[0m");
 }
+
+TEST(TextScreen, ChangeNotifierFiresOncePerCopy)
+{
+    TextScreen screen;
+    int wakeUps = 0;
+    screen.setChangeNotifier([&] { ++wakeUps; });
+    screen.write("abc");
+    screen.drawLine(0, 0, 5, 5, 1);
+    EXPECT_EQ(wakeUps, 1);
+    std::vector<Color> copy;
+    screen.copyPixelsIfChanged(0, copy);
+    screen.moveCursor(4, 4);  // no pixel change
+    EXPECT_EQ(wakeUps, 1);
+    screen.clearScreen();
+    EXPECT_EQ(wakeUps, 2);
+}

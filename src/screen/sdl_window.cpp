@@ -1,0 +1,308 @@
+#include "screen/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screen/cp437.h"
+#include "screen/key_translation.h"
+#include "screen/text_screen.h"
+
+static_assert(SDL_SCANCODE_A == UsbKey::A && SDL_SCANCODE_0 == UsbKey::Digit0);
+static_assert(SDL_SCANCODE_RETURN == UsbKey::Return && SDL_SCANCODE_F1 == UsbKey::F1);
+static_assert(SDL_SCANCODE_F12 == UsbKey::F12 && SDL_SCANCODE_UP == UsbKey::Up);
+static_assert(SDL_SCANCODE_KP_1 == UsbKey::Keypad1 && SDL_SCANCODE_KP_PERIOD == UsbKey::KeypadPeriod);
+static_assert(SDL_SCANCODE_LCTRL == UsbKey::LeftCtrl && SDL_SCANCODE_RGUI == UsbKey::RightGui);
+static_assert(SDL_SCANCODE_APPLICATION == UsbKey::Application);
+
+namespace {
+
+constexpr Uint32 kFrameMs = 10;        // at most one repaint per frame while the program draws
+constexpr int kIdleWaitMs = 500;        // the pixel change itself wakes the window
+constexpr Sint32 kWakeForClipboard = 0;  // codes of the window's own user event
+constexpr Sint32 kWakeForPixels = 1;
+
+void postWake(Uint32 wakeEvent, Sint32 code)
+{
+    SDL_Event wake{};
+    wake.type = wakeEvent;
+    wake.user.code = code;
+    SDL_PushEvent(&wake);
+}
+
+// The clipboard may only be read on the window's thread; the program's
+// thread posts a request and waits for the answer.
+class ClipboardBridge {
+public:
+    explicit ClipboardBridge(Uint32 wakeEvent) : wakeEvent_(wakeEvent) {}
+
+    std::string request()
+    {
+        std::unique_lock lock(mutex_);
+        pending_ = true;
+        answered_ = false;
+        postWake(wakeEvent_, kWakeForClipboard);
+        answeredSignal_.wait(lock, [this] { return answered_; });
+        return answer_;
+    }
+
+    // Window thread: answers a waiting request.
+    void serve()
+    {
+        std::lock_guard lock(mutex_);
+        if (!pending_)
+            return;
+        answer_.clear();
+        if (SDL_HasClipboardText()) {
+            char* text = SDL_GetClipboardText();
+            if (text != nullptr) {
+                answer_ = utf8ToCp437(text, true);
+                SDL_free(text);
+            }
+        }
+        pending_ = false;
+        answered_ = true;
+        answeredSignal_.notify_all();
+    }
+
+private:
+    Uint32 wakeEvent_;
+    std::mutex mutex_;
+    std::condition_variable answeredSignal_;
+    bool pending_ = false;
+    bool answered_ = false;
+    std::string answer_;
+};
+
+// Button mask as the program reads it: bit 0 left, bit 1 right, bit 2 middle.
+int buttonBit(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+// The buttons come from their own down and up events, in order.
+struct MouseTracker {
+    int buttons = 0;
+
+    void moved(TextScreen& screen, int x, int y) const
+    {
+        // While a button is held SDL keeps reporting a pointer that has left.
+        if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)
+            screen.setMouse(-1, -1, -1);
+        else
+            screen.setMouse(x, y, buttons);
+    }
+};
+
+void handleKey(TextScreen& screen, const SDL_KeyboardEvent& key)
+{
+    const int scanCode = pcScanCode(key.keysym.scancode);
+    if (scanCode >= 0)
+        screen.setKeyDown(scanCode, key.state == SDL_PRESSED);
+    const SDL_Keymod mods = SDL_GetModState();
+    screen.setShiftDown((mods & KMOD_SHIFT) != 0);
+    if (key.state != SDL_PRESSED)
+        return;
+    KeyPress press;
+    press.usbKey = key.keysym.scancode;
+    press.character = key.keysym.sym;
+    press.ctrl = (mods & KMOD_CTRL) != 0;
+    press.alt = (mods & KMOD_ALT) != 0;
+    press.numLock = (mods & KMOD_NUM) != 0;
+    screen.queueKey(keyCodeForPress(press));
+}
+
+void releaseAllKeys(TextScreen& screen)
+{
+    for (int scanCode = 0; scanCode < 128; ++scanCode)
+        screen.setKeyDown(scanCode, false);
+    screen.setShiftDown(false);
+}
+
+struct Repaint {
+    bool exposed = false;        // show the last picture again
+    bool pixelsChanged = false;  // fetch a new picture
+};
+
+void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse, ClipboardBridge& clipboard,
+                 Uint32 wakeEvent, Repaint& repaint)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        // The close button is a key for the program; the window stays.
+        screen.queueKey(Key::Close);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        handleKey(screen, event.key);
+        break;
+    case SDL_TEXTINPUT:
+        for (char byte : keyBytesForText(event.text.text))
+            screen.queueKey(std::string(1, byte));
+        break;
+    case SDL_MOUSEMOTION:
+        mouse.moved(screen, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        mouse.buttons |= buttonBit(event.button.button);
+        mouse.moved(screen, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouse.buttons &= ~buttonBit(event.button.button);
+        mouse.moved(screen, event.button.x, event.button.y);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            screen.setMouse(-1, -1, -1);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Key-up and button-up events of what is released elsewhere never arrive.
+            releaseAllKeys(screen);
+            mouse.buttons = 0;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            repaint.exposed = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        if (event.type == wakeEvent && event.user.code == kWakeForPixels)
+            repaint.pixelsChanged = true;
+        else if (event.type == wakeEvent)
+            clipboard.serve();
+        break;
+    }
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+
+    ~Window()
+    {
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+
+    bool open()
+    {
+        window = SDL_CreateWindow("Wexel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
+                                  kScreenHeight, SDL_WINDOW_SHOWN);
+        if (window == nullptr)
+            return false;
+        // Software rendering: a small picture, repainted only when it changed.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer == nullptr)
+            return false;
+        // 0x00RRGGBB per pixel, as the screen keeps its colours.
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                    kScreenHeight);
+        return texture != nullptr;
+    }
+
+    void show(const std::vector<Color>& pixels, bool upload)
+    {
+        if (upload)
+            SDL_UpdateTexture(texture, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(Color)));
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+}  // namespace
+
+int runInWindow(TextScreen& screen, std::function<void()> program)
+{
+    // Signals keep their usual meaning instead of becoming a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "wexel: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    int result = 0;
+    std::exception_ptr failure;
+    {
+        Window window;
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (!window.open() || wakeEvent == static_cast<Uint32>(-1)) {
+            std::fprintf(stderr, "wexel: cannot open a window: %s\n", SDL_GetError());
+            result = 1;
+        } else {
+            ClipboardBridge clipboard(wakeEvent);
+            screen.setClipboardReader([&clipboard] { return clipboard.request(); });
+            SDL_StartTextInput();
+
+            MouseTracker mouse;
+            std::vector<Color> pixels;
+            screen.setChangeNotifier([wakeEvent] { postWake(wakeEvent, kWakeForPixels); });
+            uint64_t shown = screen.copyPixelsIfChanged(0, pixels);
+            window.show(pixels, true);
+
+            std::atomic<bool> finished{false};
+            std::thread worker([&] {
+                try {
+                    program();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                finished = true;
+                postWake(wakeEvent, kWakeForClipboard);
+            });
+
+            Repaint repaint;
+            Uint32 nextFrame = SDL_GetTicks();
+            while (!finished) {
+                int timeout = kIdleWaitMs;
+                if (repaint.pixelsChanged)
+                    timeout = static_cast<int>(std::max<Sint32>(1, static_cast<Sint32>(nextFrame - SDL_GetTicks())));
+                SDL_Event event;
+                bool idle = true;
+                if (SDL_WaitEventTimeout(&event, timeout)) {
+                    idle = false;
+                    handleEvent(screen, event, mouse, clipboard, wakeEvent, repaint);
+                    while (SDL_PollEvent(&event))
+                        handleEvent(screen, event, mouse, clipboard, wakeEvent, repaint);
+                }
+                // An idle timeout also looks, in case a wake-up was lost.
+                const bool frameDue = static_cast<Sint32>(SDL_GetTicks() - nextFrame) >= 0;
+                if (((repaint.pixelsChanged || idle) && frameDue) || repaint.exposed) {
+                    const uint64_t current = screen.copyPixelsIfChanged(shown, pixels);
+                    window.show(pixels, current != shown);
+                    shown = current;
+                    repaint = Repaint{};
+                    nextFrame = SDL_GetTicks() + kFrameMs;
+                }
+            }
+            worker.join();
+            screen.setChangeNotifier(nullptr);
+            screen.setClipboardReader(nullptr);
+        }
+    }
+    SDL_Quit();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
