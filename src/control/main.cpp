@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "control/startup.h"
+
+int main(int argc, char** argv) { return runWexel(argc, argv); }

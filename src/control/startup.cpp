@@ -1,0 +1,167 @@
+#include "control/startup.h"
+
+#include "control/app_state.h"
+#include "control/command_line_mode.h"
+#include "control/main_loop.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/instance_lock.h"
+#include "screen/sdl_window.h"
+#include "screen/text_screen.h"
+#include "settings/settings_file.h"
+#include "transfer/work_files.h"
+
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+void setArguments(AppState& st, std::vector<std::string> arguments)
+{
+    st.argumentText.clear();
+    for (const std::string& argument : arguments) {
+        if (!st.argumentText.empty())
+            st.argumentText += ' ';
+        st.argumentText += argument;
+    }
+    st.arguments = std::move(arguments);
+}
+
+bool isUsageRequest(const AppState& st)
+{
+    return st.argumentText == "-h" || st.argumentText == "/h";
+}
+
+void writeUsageText(std::ostream& console)
+{
+    console << "\n"
+            << "  Alleen wexel geeft de gebruikersinterface, wexel b geeft het\n"
+            << "  2e veld van het actuele profiel, of anders alles invullen:\n"
+            << "\n"
+            << "  wexel ftp.voorbeeld.nl user pass file.ext a\n"
+            << "\n"
+            << "  a staat voor het 1e veld, b voor het 2e, enz.\n";
+    console.flush();
+}
+
+void settleSettingsFile(AppState& st)
+{
+    const fs::path appDataCopy = appDataSettingsFile(st);
+    const fs::path workingCopy = settingsFile(st);
+
+    // Settings brought along from another machine take over.
+    if (!st.startFolder.empty()) {
+        const fs::path broughtAlong = fs::path(st.startFolder) / kSettingsFileName;
+        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy))
+            moveFile(broughtAlong, appDataCopy);
+    }
+
+    if (!canOpenForReading(appDataCopy)) {
+        if (canOpenForReading(workingCopy))
+            copyFile(workingCopy, appDataCopy);
+        else
+            writeFileAtomically(appDataCopy, kDefaultSettings);
+    }
+    // It holds passwords, also when it came from elsewhere.
+    restrictToOwner(appDataCopy);
+    copyFile(appDataCopy, workingCopy);
+}
+
+void setStartValues(AppState& st)
+{
+    st.formShown = 0;
+    st.fieldsPresent.clear();
+    st.folder1.clear();
+    st.folder2.clear();
+    st.folder3.clear();
+    st.wholeDocumentMode = 0;
+    st.passwordEntry.clear();
+    st.fetchStatus = 0;
+    st.blankLine = std::string(72, ' ');
+}
+
+std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
+                           InstanceLock& lock, std::ostream& console, std::ostream& errors)
+{
+    setArguments(st, arguments);
+
+    std::string error;
+    st.tempFolder = resolveTempFolder(error);
+    if (st.tempFolder.empty()) {
+        errors << "wexel: " << error << "\n";
+        return 1;
+    }
+    switch (lock.acquire(st.tempFolder)) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldElsewhere:
+        return 0;  // another copy runs: end at once, silently
+    case InstanceLock::Result::Failed:
+        errors << "wexel: de tijdelijke map " << st.tempFolder.string()
+               << " kan niet worden gebruikt\n";
+        return 1;
+    }
+    st.appDataFolder = resolveAppDataFolder(error);
+    if (st.appDataFolder.empty()) {
+        errors << "wexel: " << error << "\n";
+        return 1;
+    }
+
+    std::error_code ec;
+    st.startFolder = fs::current_path(ec).string();
+    settleSettingsFile(st);
+    fs::current_path(st.tempFolder, ec);
+    setStartValues(st);
+
+    if (isUsageRequest(st)) {
+        writeUsageText(console);
+        return 0;
+    }
+    readEditorAndScheme(st);
+    return std::nullopt;
+}
+
+void shutDown(AppState& st)
+{
+    removeFile(localPageCopy(st));
+    for (const char* name : {"wexel.bak", "wexel.001", "wexel.ans"})
+        removeFile(workFile(st, name));
+
+    // The application-data file is replaced in one step, never deleted
+    // first: if the copy fails, the working copy stays for the next start.
+    const fs::path workingCopy = settingsFile(st);
+    if (canOpenForReading(workingCopy) && !st.appDataFolder.empty() &&
+        moveFile(workingCopy, appDataSettingsFile(st)))
+        restrictToOwner(appDataSettingsFile(st));
+
+    if (st.screen)
+        st.screen->clearScreen();
+}
+
+int runWexel(int argc, char** argv)
+{
+    AppState st;
+    InstanceLock lock;
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (std::optional<int> exitCode = startUp(st, arguments, lock, std::cout, std::cerr))
+        return *exitCode;
+
+    TextScreen screen;
+    st.screen = &screen;
+    if (st.commandLineMode()) {
+        screen.attachConsole(&std::cout);
+        runCommandLineMode(st);
+        shutDown(st);
+        std::cout.flush();
+        return 0;
+    }
+    // The program runs on a second thread; the window's events on this one.
+    if (runInWindow(screen, [&st] {
+            runWindowMode(st);
+            shutDown(st);
+        }) != 0) {
+        shutDown(st);
+        std::cerr << "wexel: er kan geen venster worden geopend\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Start-up and shutdown: settles where the settings file lives, guards
+// against a second running copy, chooses the mode and ends the run.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppState;
+class InstanceLock;
+
+// The whole program: start-up, the mode, the shutdown. Returns the exit code.
+int runWexel(int argc, char** argv);
+
+// Start-up up to the hand-over: folders, the single-copy lock (kept in
+// `lock` for the whole run), the settings file, the current folder, start
+// values, the usage text, the editor and the colour scheme. Returns an exit
+// code when the run ends here (another copy runs: 0 and silent; usage text:
+// 0; unusable folders: 1 with a message on `errors`), else nothing.
+std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
+                           InstanceLock& lock, std::ostream& console, std::ostream& errors);
+
+// Sets arguments and argumentText (the arguments joined by single blanks).
+void setArguments(AppState& st, std::vector<std::string> arguments);
+
+// Exactly "-h" or "/h".
+bool isUsageRequest(const AppState& st);
+void writeUsageText(std::ostream& console);
+
+// The settings file's places at start: a "wexel.ini" in the start folder
+// is moved into the application-data folder; when that folder has none, the
+// working copy an earlier run left in the temporary folder is taken back,
+// else a default file is created; then the application-data file is copied
+// over the working copy.
+void settleSettingsFile(AppState& st);
+
+// The start values of a run (blankLine, formShown, fetchStatus, ...).
+void setStartValues(AppState& st);
+
+// Deletes the local page copy and the work files, moves the working copy
+// back to the application-data folder (it stays where it is when that
+// fails) and clears the screen. Safe to run twice.
+void shutDown(AppState& st);
