@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "control/app_state.h"
-#include "help/help_pages.h"
 #include "platform/files.h"
 #include "screen/input_editor_box.h"
 #include "screen/text_screen.h"
-#include "transfer/work_files.h"
+#include "settings/settings_file.h"
 
 namespace
 {
@@ -49,8 +48,8 @@ std::string waitForSecondKey(TextScreen& screen)
 // was started from. Nothing is shown either way.
 void copySettingsToStartFolder(AppState& st)
 {
-    const std::filesystem::path workingCopy = workFile(st, "wexel.ini");
-    const std::filesystem::path target = std::filesystem::path(st.startFolder) / "wexel.ini";
+    const std::filesystem::path workingCopy = settingsFile(st);
+    const std::filesystem::path target = std::filesystem::path(st.startFolder) / kSettingsFileName;
     if (st.startFolder.empty() || isSameFile(workingCopy, target))
         return;
     copyFile(workingCopy, target);
@@ -143,11 +142,7 @@ void editField(AppState& st, std::string& text, int firstColumn, int lastColumn,
                 st.lineBuffer = "get";
                 st.wholeDocumentMode = 1;
             } else if (st.lineBuffer == Key::F1) {
-                // The help ends on a freshly drawn form with the cursor in
-                // the server box: the caller starts the editor there.
-                showTechnicalHelp(st);
-                st.lineBuffer.clear();
-                return;
+                st.lineBuffer.clear();  // the technical help page is not there yet
             } else if (st.lineBuffer == Key::F2) {
                 st.lineBuffer.clear();
                 copySettingsToStartFolder(st);
