@@ -1,0 +1,35 @@
+#include "help/codes_document.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "control/app_state.h"
+#include "help/help_texts.h"
+#include "help/links.h"
+#include "screen/text_screen.h"
+
+bool writeCodesDocument(const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return false;
+    }
+    out << "\r\n\r\n";
+    for (std::string_view line : kCodeLines) {
+        out << line << "\r\n\r\n";
+    }
+    out << "\r\n";
+    out.close();
+    return !out.fail();
+}
+
+void openCodesDocument(AppState& state)
+{
+    const std::filesystem::path path = state.tempFolder / "codes.txt";
+    if (writeCodesDocument(path)) {
+        openLink(path.string());
+    }
+    state.screen->pause(500);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}

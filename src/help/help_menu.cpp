@@ -1,0 +1,99 @@
+#include "help/help_menu.h"
+
+#include "control/app_state.h"
+#include "help/help_pages.h"
+#include "help/help_texts.h"
+#include "screen/form.h"
+#include "screen/text_screen.h"
+#include "settings/profile_store.h"
+
+namespace {
+
+constexpr int kFirstEntryRow = 7;
+constexpr int kLastEntryRow = 17;
+
+// Repaints columns 3 to 70 of the row in the given colours; the text comes
+// back from the screen itself.
+void paintEntry(AppState& state, Color foreground, Color background)
+{
+    TextScreen& screen = *state.screen;
+    screen.moveCursor(state.helpRow, 3);
+    screen.setColors(foreground, background);
+    for (state.loopIndex = 3; state.loopIndex <= 70; ++state.loopIndex) {
+        const char ch = static_cast<char>(screen.charAt(state.helpRow, state.loopIndex));
+        screen.write(std::string_view(&ch, 1));
+    }
+}
+
+void openPage(AppState& state)
+{
+    switch (state.helpRow) {
+    case 7: showHelpIntroduction(state); break;
+    case 9: showHelpProfile(state); break;
+    case 11: showHelpFetching(state); break;
+    case 13: showHelpSwitching(state); break;
+    case 15: showHelpEditor(state); break;
+    default: showHelpSpecialCharacters(state); break;
+    }
+}
+
+} // namespace
+
+void drawHelpIndex(AppState& state)
+{
+    TextScreen& screen = *state.screen;
+    screen.moveCursor(3, 1);
+    for (std::string_view row : kHelpIndexRows) {
+        screen.write(row);
+    }
+    screen.write(kProgramLine);
+}
+
+void showHelp(AppState& state)
+{
+    TextScreen& screen = *state.screen;
+    screen.setColors(state.colorHelpText, state.colorHelpBack);
+    screen.clearScreen();
+    screen.write(state.blankLine);
+    screen.write(state.blankLine);
+    drawHelpIndex(state);
+    screen.write(state.blankLine);
+    screen.write(state.blankLine);
+
+    state.helpRow = kFirstEntryRow;
+    bool stay = true;
+    while (stay) {
+        paintEntry(state, state.colorHelpBack, state.colorHelpText);
+        waitKeyWithSiteLink(state);
+        paintEntry(state, state.colorHelpText, state.colorHelpBack);
+
+        // Enter opens the entry like Right.
+        if (state.lineBuffer == Key::Enter) {
+            state.lineBuffer = " M";
+        }
+        const bool twoBytes = state.lineBuffer.size() == 2;
+        const char code = twoBytes ? state.lineBuffer[1] : '\0';
+        if (code == 'H') {
+            state.helpRow -= 2;
+            if (state.helpRow < kFirstEntryRow) {
+                state.helpRow = kLastEntryRow;
+            }
+        } else if (code == 'P') {
+            state.helpRow += 2;
+            if (state.helpRow > kLastEntryRow) {
+                state.helpRow = kFirstEntryRow;
+            }
+        } else if (code == 'M') {
+            openPage(state);
+        }
+        // A page leaves "123" to ask for the index again, Escape to leave.
+        const std::string& key = state.lineBuffer;
+        stay = (key.size() == 2 && (key[1] == 'H' || key[1] == 'P' || key[1] == 'M')) ||
+               key == "123";
+    }
+
+    drawForm(state);
+    countProfileLines(state);
+    loadCurrentProfile(state);
+    state.lineBuffer = "";
+}
