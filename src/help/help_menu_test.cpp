@@ -1,0 +1,127 @@
+#include "help/help_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "help/help_texts.h"
+#include "screen/dialog_test_fixture.h"
+
+namespace {
+
+class HelpMenu : public DialogTest {
+protected:
+    HelpMenu()
+    {
+        // The help ends on the form with the current profile.
+        writeWholeFile(settingsPath(), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n"
+                                       "1\r\nftp.example.nl\r\njan\r\n\r\nindex.html\r\na\r\n\r\n");
+        state.formShown = 1;
+    }
+
+    bool formShown() const { return rowText(3, 1, 19) == "        FTP-server:"; }
+};
+
+}  // namespace
+
+TEST_F(HelpMenu, IndexFillsRowsThreeToTwentyAndLeavesTheCursorOnRow21)
+{
+    screen.setColors(state.colorHelpText, state.colorHelpBack);
+    drawHelpIndex(state);
+    for (int row = 3; row <= 19; ++row)
+        EXPECT_EQ(rowText(row), kHelpIndexRows[row - 3]) << row;
+    EXPECT_EQ(rowText(20), kProgramLine);
+    EXPECT_EQ(rowText(7), "    - Introductie. Wat is Wexel Updater?                          ->    ");
+    EXPECT_EQ(rowText(17, 30, 36), "\xA0 \xA2 \xA1 \x94");
+    EXPECT_EQ(screen.cursorRow(), 21);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
+{
+    std::thread program([&] { showHelp(state); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (screen.foregroundAt(7, 3) != state.colorHelpBack &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    struct Cell {
+        int column;
+        bool inverted;
+    } cells[] = {{1, false}, {2, false}, {3, true}, {36, true}, {70, true}, {71, false}, {72, false}};
+    for (const Cell& cell : cells) {
+        const Color text = cell.inverted ? state.colorHelpBack : state.colorHelpText;
+        const Color back = cell.inverted ? state.colorHelpText : state.colorHelpBack;
+        EXPECT_EQ(screen.foregroundAt(7, cell.column), text) << cell.column;
+        EXPECT_EQ(screen.backgroundAt(7, cell.column), back) << cell.column;
+    }
+    EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
+    EXPECT_EQ(screen.backgroundAt(9, 3), state.colorHelpBack);
+
+    screen.queueKey(Key::Escape);
+    program.join();
+}
+
+TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
+{
+    const std::string& up = Key::Up;
+    const std::string& down = Key::Down;
+    struct Case {
+        std::vector<std::string> keys;
+        int row;
+    } cases[] = {
+        {{}, 7},
+        {{up}, 17},
+        {{down}, 9},
+        {{down, down, down, down, down}, 17},
+        {{down, down, down, down, down, down}, 7},
+        {{up, up}, 15},
+        {{down, up, up}, 17},
+        {{Key::Tab}, 7},  // Tab is no arrow: it ends the help
+    };
+    for (const Case& c : cases) {
+        for (const std::string& key : c.keys)
+            screen.queueKey(key);
+        screen.queueKey(Key::Escape);
+        showHelp(state);
+        EXPECT_EQ(state.helpRow, c.row) << c.keys.size() << " keys";
+        EXPECT_EQ(state.lineBuffer, "");
+        screen.pollKey();  // the Escape that Tab left over
+        EXPECT_EQ(screen.pollKey(), "");
+    }
+}
+
+TEST_F(HelpMenu, APageClosedWithAKeyBringsBackTheIndexOnTheSameEntry)
+{
+    // Down, Enter opens the profile page; "x" closes it; Up then moves from
+    // row 9, proving the index came back on that entry.
+    queueKeys({Key::Down, Key::Enter, "x", Key::Up, Key::Escape});
+    showHelp(state);
+    EXPECT_EQ(state.helpRow, 7);
+    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_TRUE(formShown());
+}
+
+TEST_F(HelpMenu, APageClosedWithEscapeGoesStraightBackToTheForm)
+{
+    queueKeys({Key::Down, Key::Right, Key::Escape, "z"});
+    showHelp(state);
+    EXPECT_EQ(state.lineBuffer, "");
+    EXPECT_EQ(state.helpRow, 9);
+    EXPECT_TRUE(formShown());
+    EXPECT_EQ(rowText(3, 21, 34), "ftp.example.nl");
+    // The index did not wait for another key.
+    EXPECT_EQ(screen.pollKey(), "z");
+}
+
+TEST_F(HelpMenu, AnyOtherKeyEndsTheHelpAndIsUsedUp)
+{
+    for (const std::string& key : {std::string("a"), Key::Left, Key::Close, Key::Home, Key::F1}) {
+        screen.queueKey(key);
+        showHelp(state);
+        EXPECT_EQ(state.lineBuffer, "");
+        EXPECT_EQ(screen.pollKey(), "");
+        EXPECT_TRUE(formShown());
+    }
+}

@@ -1,0 +1,264 @@
+#include "help/help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "help/codes_document.h"
+#include "help/help_menu.h"
+#include "help/help_texts.h"
+#include "help/links.h"
+#include "help/stand_in_opener.h"
+#include "screen/dialog_test_fixture.h"
+
+namespace {
+
+class HelpPages : public DialogTest {
+protected:
+    HelpPages()
+    {
+        screen.setColors(state.colorHelpText, state.colorHelpBack);
+        screen.clearScreen();
+        screen.write(state.blankLine);
+        screen.write(state.blankLine);
+        drawHelpIndex(state);
+    }
+
+    // Runs a help screen on a thread of its own, as the window runs the
+    // program, until `shown` holds; then hands it `key` and waits for it.
+    void runUntil(const std::function<void(AppState&)>& helpScreen,
+                  const std::function<bool()>& shown, const std::string& key)
+    {
+        std::thread program([&] { helpScreen(state); });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!shown() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        screen.queueKey(key);
+        program.join();
+    }
+
+    bool rowsShow(const HelpPageText& lines) const
+    {
+        for (int i = 0; i < 8; ++i)
+            if (rowText(3 + 2 * i) != lines[i])
+                return false;
+        return true;
+    }
+};
+
+struct PageCase {
+    const char* name;
+    void (*show)(AppState&);
+    const HelpPageText* text;
+};
+
+const PageCase kPages[] = {
+    {"introduction", showHelpIntroduction, &kIntroductionText},
+    {"profile", showHelpProfile, &kProfileText},
+    {"fetching", showHelpFetching, &kFetchingText},
+    {"switching", showHelpSwitching, &kSwitchingText},
+    {"editor", showHelpEditor, &kEditorText},
+    {"special characters", showHelpSpecialCharacters, &kSpecialCharactersText},
+};
+
+}  // namespace
+
+TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
+{
+    for (const PageCase& page : kPages) {
+        SCOPED_TRACE(page.name);
+        runUntil(
+            page.show, [&] { return rowsShow(*page.text); },
+            "x");
+        // Checked after the fact through what the page left: "123" asks for
+        // the index, which is on the screen again.
+        EXPECT_EQ(state.lineBuffer, "123");
+        EXPECT_EQ(rowText(3), kHelpIndexRows[0]);
+        EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
+        EXPECT_EQ(rowText(20), kProgramLine);
+    }
+}
+
+TEST_F(HelpPages, APageShowsItsTextWhileWaiting)
+{
+    bool sawPage = false;
+    bool blanksBetween = false;
+    bool programLineKept = false;
+    std::string exampleServer;
+    runUntil(
+        showHelpProfile,
+        [&] {
+            if (!rowsShow(kProfileText))
+                return false;
+            sawPage = true;
+            blanksBetween = rowText(4) == state.blankLine && rowText(16) == state.blankLine;
+            programLineKept = rowText(20) == kProgramLine;
+            exampleServer = rowText(11, 5, 27);
+            return true;
+        },
+        std::string(Key::Escape));
+    EXPECT_TRUE(sawPage);
+    EXPECT_TRUE(blanksBetween);
+    EXPECT_TRUE(programLineKept);
+    EXPECT_EQ(exampleServer, "ftp.voorbeeld.nl/submap");
+    EXPECT_EQ(state.lineBuffer, Key::Escape);
+}
+
+TEST_F(HelpPages, ThePageTextsHoldTheirCodePage437Letters)
+{
+    EXPECT_EQ(kSpecialCharactersText[0].substr(27, 7), "\xA0 \xA2 \xA1 \x94");
+    EXPECT_EQ(kHelpIndexRows[14].substr(29, 7), "\xA0 \xA2 \xA1 \x94");
+    EXPECT_EQ(kTechnicalText[2].substr(12, 4), "v\xA2\xA2r");
+    EXPECT_EQ(kTechnicalText[2].substr(20, 3), "n\xA0 ");
+}
+
+TEST_F(HelpPages, ProgramLineHoldsNameNoticeAndAddressInTheirColumns)
+{
+    EXPECT_EQ(kProgramLine.substr(0, 23), "    Wexel Updater 1.8  ");
+    EXPECT_EQ(kProgramLine.substr(49, 3), " - ");
+    EXPECT_EQ(kProgramLine.substr(52, 16), kMakerAddress);
+    EXPECT_EQ(kProgramLine.substr(68), "    ");
+}
+
+TEST_F(HelpPages, EscapeOnAPageIsLeftForTheMenuAndAnyOtherKeyAsksForTheIndex)
+{
+    struct Case {
+        std::string key;
+        std::string left;
+    } cases[] = {{Key::Escape, Key::Escape}, {"a", "123"}, {Key::Enter, "123"},
+                 {Key::Left, "123"},         {Key::Close, "123"}};
+    for (const Case& c : cases) {
+        screen.queueKey(c.key);
+        showHelpEditor(state);
+        EXPECT_EQ(state.lineBuffer, c.left);
+        EXPECT_EQ(rowText(15), kHelpIndexRows[12]);
+    }
+}
+
+TEST_F(HelpPages, TheSiteAddressIsShownInTheLinkColourWhileWaiting)
+{
+    screen.queueKey("q");
+    waitKeyWithSiteLink(state);
+    EXPECT_EQ(state.lineBuffer, "q");
+    EXPECT_EQ(screen.foregroundAt(20, 52), state.colorHelpText);
+    for (int column = 53; column <= 68; ++column)
+        EXPECT_EQ(screen.foregroundAt(20, column), state.colorHelpLink) << column;
+    EXPECT_EQ(screen.foregroundAt(20, 69), state.colorHelpText);
+    EXPECT_EQ(screen.backgroundAt(20, 60), state.colorHelpBack);
+}
+
+TEST_F(HelpPages, AClickOpensTheSiteOnlyWithTheLeftButtonAloneInsideTheArea)
+{
+    struct Case {
+        int x, y, buttons;
+        bool opens;
+    } cases[] = {
+        {450, 310, 1, true},  {414, 304, 1, true},  {543, 320, 1, true},
+        {413, 310, 1, false}, {544, 310, 1, false}, {450, 303, 1, false},
+        {450, 321, 1, false}, {450, 310, 2, false}, {450, 310, 3, false},
+        {-1, -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        StandInOpener opener;
+        state.mouseButtons = -1;
+        screen.setMouse(c.x, c.y, c.buttons);
+        screen.queueKey("k");
+        waitKeyWithSiteLink(state);
+        const std::vector<std::string> expected =
+            c.opens ? std::vector<std::string>{std::string(kMakerAddress)}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(opener.targets(), expected) << c.x << "," << c.y << " buttons " << c.buttons;
+    }
+}
+
+TEST_F(HelpPages, HoldingTheButtonDownOpensTheLinkOnce)
+{
+    StandInOpener opener;
+    screen.setMouse(450, 310, 1);
+    runUntil(
+        waitKeyWithSiteLink,
+        [&] {
+            // Let the wait poll a good many times with the button held.
+            if (opener.targets().empty())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return true;
+        },
+        "k");
+    EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kMakerAddress)});
+}
+
+TEST_F(HelpPages, TheCodeListLinkOpensTheOutsideList)
+{
+    StandInOpener opener;
+    screen.setMouse(300, 168, 1);
+    screen.queueKey(Key::Escape);
+    showHelpSpecialCharacters(state);
+    EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kCodeListAddress)});
+    EXPECT_EQ(state.lineBuffer, Key::Escape);
+}
+
+TEST_F(HelpPages, TheLinksOfTheSpecialPageShowInTheLinkColour)
+{
+    bool linkColours = false;
+    runUntil(
+        showHelpSpecialCharacters,
+        [&] {
+            if (!rowsShow(kSpecialCharactersText) ||
+                screen.foregroundAt(20, 53) != state.colorHelpLink)
+                return false;
+            linkColours = screen.foregroundAt(11, 34) == state.colorHelpText &&
+                          screen.foregroundAt(11, 35) == state.colorHelpLink &&
+                          screen.foregroundAt(11, 67) == state.colorHelpLink &&
+                          screen.foregroundAt(11, 68) == state.colorHelpText &&
+                          screen.foregroundAt(17, 9) == state.colorHelpText &&
+                          screen.foregroundAt(17, 13) == state.colorHelpLink &&
+                          screen.foregroundAt(17, 14) == state.colorHelpText;
+            return true;
+        },
+        "x");
+    EXPECT_TRUE(linkColours);
+}
+
+TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
+{
+    StandInOpener opener;
+    screen.setMouse(80, 260, 1);
+    screen.queueKey("x");
+    showHelpSpecialCharacters(state);
+
+    const std::filesystem::path document = folder / "codes.txt";
+    EXPECT_EQ(opener.targets(), std::vector<std::string>{document.string()});
+    EXPECT_FALSE(std::filesystem::exists(document));
+    const std::string text = opener.copiedFile();
+    EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
+    EXPECT_NE(text.find("   \xC3\xA1 = &#225   \xC3\xA0 = &#224;"), std::string::npos);
+    EXPECT_NE(text.find("\xE2\x82\xAC = &#8364  \xC2\xBD = &#189;"), std::string::npos);
+    EXPECT_EQ(state.lineBuffer, "123");
+}
+
+TEST(CodesDocument, HoldsFifteenLinesWithCrLf)
+{
+    TestFolder folder;
+    ASSERT_TRUE(writeCodesDocument(folder / "codes.txt"));
+    std::string expected = "\r\n\r\n";
+    for (std::string_view line : kCodeLines)
+        expected += std::string(line) + "\r\n\r\n";
+    expected += "\r\n";
+    EXPECT_EQ(readWholeFile(folder / "codes.txt"), expected);
+    size_t lineEnds = 0;
+    for (size_t at = expected.find("\r\n"); at != std::string::npos;
+         at = expected.find("\r\n", at + 2))
+        ++lineEnds;
+    EXPECT_EQ(lineEnds, 15u);
+}
+
+TEST(CodesDocument, ReplacesAnOlderDocument)
+{
+    TestFolder folder;
+    writeWholeFile(folder / "codes.txt", std::string(5000, 'z'));
+    ASSERT_TRUE(writeCodesDocument(folder / "codes.txt"));
+    EXPECT_EQ(readWholeFile(folder / "codes.txt").find('z'), std::string::npos);
+}
