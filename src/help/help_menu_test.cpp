@@ -20,7 +20,7 @@ protected:
         state.formShown = 1;
     }
 
-    bool formShown() const { return rowText(3, 1, 19) == "        FTP-server:"; }
+    bool formShown() const { return rowText(3, 9, 19) == "FTP-server:"; }
 };
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include "control/app_state.h"
 #include "platform/test_folder.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 #include "screen/color_schemes.h"
+#include "screen/form.h"
 #include "screen/text_screen.h"
 
 class DialogTest : public ::testing::Test {
@@ -39,6 +42,24 @@ protected:
     }
 
     std::filesystem::path settingsPath() const { return folder / "wexel.ini"; }
+    std::string settingsText() const { return readWholeFile(settingsPath()); }
+    std::string appDataSettingsText() const
+    {
+        return readWholeFile(state.appDataFolder / "wexel.ini");
+    }
+
+    // The form as it stands when the form's keys are read: drawn, with the
+    // current profile of `settings` loaded and the cursor in the server box.
+    void showForm(const std::string& settings)
+    {
+        writeWholeFile(settingsPath(), settings);
+        screen.moveCursor(1, 1);
+        drawForm(state);
+        state.formShown = 1;
+        countProfileLines(state);
+        loadCurrentProfile(state);
+        state.profileEdited = 0;
+    }
 
     TestFolder folder;
     TextScreen screen;

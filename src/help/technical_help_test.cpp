@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "help/help_pages.h"
+#include "help/help_texts.h"
+#include "help/stand_in_opener.h"
+#include "screen/dialog_test_fixture.h"
+#include "settings/settings_test_text.h"
+
+namespace {
+
+class TechnicalHelp : public DialogTest {
+protected:
+    TechnicalHelp() { showForm(settingsWithRecords({profileRecord("1", "a")})); }
+};
+
+}  // namespace
+
+TEST_F(TechnicalHelp, ShowsItsLinesAndTheProgramLineWhileWaiting)
+{
+    std::thread program([&] { showTechnicalHelp(state); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (screen.foregroundAt(20, 53) != state.colorHelpLink &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(rowText(3 + 2 * i), kTechnicalText[i]) << i;
+    for (int row : {1, 2, 4, 16, 18, 19, 21, 22})
+        EXPECT_EQ(rowText(row), state.blankLine) << row;
+    EXPECT_EQ(rowText(20), kProgramLine);
+    EXPECT_EQ(screen.backgroundAt(1, 1), state.colorHelpBack);
+    EXPECT_EQ(screen.backgroundAt(22, 72), state.colorHelpBack);
+
+    screen.queueKey(Key::Escape);
+    program.join();
+}
+
+TEST_F(TechnicalHelp, AnyKeyReturnsToTheFormWithTheCurrentProfile)
+{
+    StandInOpener opener;
+    screen.setMouse(500, 312, 1);
+    screen.queueKey("q");
+    showTechnicalHelp(state);
+    EXPECT_EQ(rowText(3, 9, 19), "FTP-server:");
+    EXPECT_EQ(rowText(3, 21, 35), "ftp.a.nl/site  ");
+    EXPECT_EQ(rowText(20, 5, 43), "Teksteditor instellen met de End toets.");
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 21);
+    EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kMakerAddress)});
+}
