@@ -42,7 +42,8 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
 {
     std::thread program([&] { showHelp(state); });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (screen.foregroundAt(7, 3) != state.colorHelpBack &&
+    // Column 70 is the last one the highlight paints.
+    while (screen.foregroundAt(7, 70) != state.colorHelpBack &&
            std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 

@@ -112,10 +112,12 @@ TEST_F(EditorChooser, TheEditorLineStandsOnRow20WhileOpen)
         chooseEditor(state);
     });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (rowText(20, 5, 12) != "Editor: " && std::chrono::steady_clock::now() < giveUp)
+    // Up once the editor has painted its caret into the first cell.
+    while (screen.backgroundAt(20, 13) != state.colorCaretBack &&
+           std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
+    EXPECT_EQ(rowText(20, 5, 12), "Editor: ");
     EXPECT_EQ(rowText(20, 13, 23), "Notepad.exe");
     EXPECT_EQ(screen.foregroundAt(20, 5), state.colorFormText);
     EXPECT_EQ(screen.backgroundAt(20, 30), state.colorFieldBack);
