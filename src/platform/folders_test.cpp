@@ -63,3 +63,15 @@ TEST(Folders, TempFolderThatIsALinkOrAFileIsRefused)
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(Folders, TempFolderOfAnotherUserIsRefused)
+{
+    TestFolder root;
+    fs::create_directory(root / "theirs");
+    if (chown((root / "theirs").c_str(), geteuid() + 1, getegid()) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user here";
+    ScopedEnvironment temp("temp", (root / "theirs").c_str());
+    std::string error;
+    EXPECT_TRUE(resolveTempFolder(error).empty());
+    EXPECT_NE(error.find("andere gebruiker"), std::string::npos);
+}
