@@ -1,0 +1,121 @@
+// Page work against the machine's limit: extracting a field, converting the
+// edited text and rebuilding the page, side by side with copying the same
+// page twice (the program reads and writes the page twice: once into the edit
+// file, once into the rebuilt page). Each case runs in the same process, so
+// the ratios hold even on a busy machine. bench/page_work.py prints them.
+#include "bench_folder.h"
+
+#include "platform/files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PageCase {
+    std::string name;  // "10MB-large"
+    PageShape shape;
+};
+
+std::vector<PageCase> pageCases()
+{
+    std::vector<PageCase> cases;
+    for (std::size_t bytes : {std::size_t{100} * 1024, std::size_t{10} * 1024 * 1024,
+                              std::size_t{100} * 1024 * 1024}) {
+        PageShape small;
+        small.pageBytes = bytes;
+        small.fieldBytes = 400;
+        cases.push_back({describeSize(bytes) + "-small", small});
+        PageShape large = small;
+        large.fieldBytes = bytes / 10 * 9;  // the field is most of the page
+        cases.push_back({describeSize(bytes) + "-large", large});
+    }
+    return cases;
+}
+
+BenchFolder* folder = nullptr;
+
+// Plain copy in 64 KB blocks into a new file, without the flush to the disk
+// (the old file is removed first: ext4 flushes a file truncated and
+// rewritten in place when it is closed).
+bool copyPlain(const fs::path& from, const fs::path& to)
+{
+    ::unlink(to.c_str());
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<char> block(1 << 16);
+    bool ok = in >= 0 && out >= 0;
+    while (ok) {
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = ::write(out, block.data(), static_cast<std::size_t>(got)) == got;
+    }
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0)
+        ::close(out);
+    return ok;
+}
+
+void setPageBytes(benchmark::State& state, const fs::path& page, int passes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * passes *
+                            static_cast<int64_t>(fs::file_size(page)));
+}
+
+// The program's own copy: written beside the target, flushed, renamed.
+void copyTwice(benchmark::State& state, const PageCase& pageCase)
+{
+    const fs::path page = folder->page(pageCase.name, pageCase.shape);
+    for (auto _ : state) {
+        if (!copyFile(page, folder->path() / "copy1") || !copyFile(page, folder->path() / "copy2"))
+            state.SkipWithError("copy failed");
+    }
+    setPageBytes(state, page, 2);
+}
+
+void copyTwicePlain(benchmark::State& state, const PageCase& pageCase)
+{
+    const fs::path page = folder->page(pageCase.name, pageCase.shape);
+    for (auto _ : state) {
+        if (!copyPlain(page, folder->path() / "copy1") || !copyPlain(page, folder->path() / "copy2"))
+            state.SkipWithError("copy failed");
+    }
+    setPageBytes(state, page, 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchFolder benchFolder;
+    folder = &benchFolder;
+
+    for (const PageCase& pageCase : pageCases()) {
+        const auto add = [&](const char* what, void (*run)(benchmark::State&, const PageCase&)) {
+            benchmark::RegisterBenchmark((std::string(what) + "/" + pageCase.name).c_str(), run, pageCase)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        add("CopyTwice", copyTwice);
+        add("CopyTwicePlain", copyTwicePlain);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
