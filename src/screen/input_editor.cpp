@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "control/app_state.h"
+#include "help/help_pages.h"
 #include "platform/files.h"
 #include "screen/input_editor_box.h"
 #include "screen/text_screen.h"
@@ -142,7 +143,11 @@ void editField(AppState& st, std::string& text, int firstColumn, int lastColumn,
                 st.lineBuffer = "get";
                 st.wholeDocumentMode = 1;
             } else if (st.lineBuffer == Key::F1) {
-                st.lineBuffer.clear();  // the technical help page is not there yet
+                // The help ends on a freshly drawn form with the cursor in
+                // the server box: the caller starts the editor there.
+                showTechnicalHelp(st);
+                st.lineBuffer.clear();
+                return;
             } else if (st.lineBuffer == Key::F2) {
                 st.lineBuffer.clear();
                 copySettingsToStartFolder(st);

@@ -1,0 +1,137 @@
+#include "screen/form_keys.h"
+
+#include <string_view>
+
+#include "control/app_state.h"
+#include "help/help_menu.h"
+#include "platform/files.h"
+#include "screen/color_switch.h"
+#include "screen/editor_chooser.h"
+#include "screen/form.h"
+#include "screen/input_editor.h"
+#include "screen/text_screen.h"
+#include "settings/profile_deletion.h"
+#include "settings/profile_store.h"
+
+namespace
+{
+
+constexpr int kBoxColumn = 21;
+constexpr int kLastBoxColumn = 68;
+constexpr int kFirstBoxRow = 3;
+constexpr int kLastBoxRow = 11;
+
+const char* const kLoginFailedNotice = "           Inloggen mislukt                 ";
+
+bool isBoxRow(int row)
+{
+    return row >= kFirstBoxRow && row <= kLastBoxRow && row % 2 == 1;
+}
+
+// The last transfer's login was refused: say so over the status message.
+void showLoginNotice(AppState& st)
+{
+    const std::string& reply = st.loginReply;
+    if (reply.find("Login") == std::string::npos || reply.find("failed") == std::string::npos)
+        return;
+    TextScreen& screen = *st.screen;
+    screen.setBackground(st.colorFormBack);
+    screen.moveCursor(11, 25);
+    screen.write(kLoginFailedNotice);
+    screen.moveCursor(kFirstBoxRow, kBoxColumn);
+}
+
+void startForm(AppState& st)
+{
+    TextScreen& screen = *st.screen;
+    screen.moveCursor(1, 1);
+    screen.setColors(st.colorFormText, st.colorFormBack);
+    drawForm(st);
+    st.formShown = 1;
+    countProfileLines(st);
+    loadCurrentProfile(st);
+    st.profileEdited = 0;
+    showLoginNotice(st);
+    // The FTP log is normally gone already; a missing file is no error.
+    removeFile(st.tempFolder / "wexel.004");
+    screen.moveCursor(kFirstBoxRow, 0);
+}
+
+bool isTwoByteKey(const std::string& key)
+{
+    return key.size() == 2 && static_cast<unsigned char>(key[0]) == 255;
+}
+
+bool keyIs(const AppState& st, char code)
+{
+    return isTwoByteKey(st.lineBuffer) && st.lineBuffer[1] == code;
+}
+
+// Each test looks at the key buffer as the actions before it left it.
+void actOnTwoByteKey(AppState& st)
+{
+    TextScreen& screen = *st.screen;
+    if (keyIs(st, 'I'))
+        selectPreviousProfile(st);
+    if (keyIs(st, 'Q'))
+        selectNextProfile(st);
+    if (keyIs(st, 'S'))
+        deleteCurrentProfile(st);
+    if (keyIs(st, 'G')) {
+        st.lineBuffer = "get";
+        st.wholeDocumentMode = 0;
+    }
+    if (keyIs(st, 'H')) {
+        screen.moveCursor(screen.cursorRow() - 2, kBoxColumn);
+        if (screen.cursorRow() == kFirstBoxRow - 2)
+            screen.moveCursor(kLastBoxRow, kBoxColumn);
+    }
+    if (keyIs(st, 'P')) {
+        screen.moveCursor(screen.cursorRow() + 2, kBoxColumn);
+        if (screen.cursorRow() == kLastBoxRow + 2)
+            screen.moveCursor(kFirstBoxRow, 0);
+    }
+    if (keyIs(st, 'O'))
+        chooseEditor(st);
+    if (keyIs(st, ';'))
+        showHelp(st);
+    if (keyIs(st, '<'))
+        nextColorScheme(st);
+    if (keyIs(st, 'k'))
+        st.lineBuffer = Key::Escape;
+}
+
+// Enter moves down one box; after the field letter it saves the profile as
+// a new one and starts again at the server box.
+void actOnEnter(AppState& st)
+{
+    TextScreen& screen = *st.screen;
+    screen.moveCursor(screen.cursorRow() + 2, kBoxColumn);
+    if (screen.cursorRow() == kLastBoxRow + 2) {
+        saveProfileAsNew(st);
+        screen.moveCursor(kFirstBoxRow, kBoxColumn);
+    }
+}
+
+} // namespace
+
+void runForm(AppState& st)
+{
+    TextScreen& screen = *st.screen;
+    startForm(st);
+    do {
+        // The box being edited is the one on the cursor's row.
+        if (!isBoxRow(screen.cursorRow()))
+            screen.moveCursor(kFirstBoxRow, kBoxColumn);
+        const int row = screen.cursorRow();
+        editField(st, st.profileEntry((row - 1) / 2), kBoxColumn, kLastBoxColumn, row);
+        actOnTwoByteKey(st);
+        if (st.lineBuffer == Key::Enter)
+            actOnEnter(st);
+    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get");
+
+    if (st.profileEdited != 0) {
+        saveProfileAsNew(st);
+        st.profileEdited = 0;
+    }
+}
