@@ -1,4 +1,28 @@
 #include "control/main_loop.h"
 
-// Placeholder until the form's loop exists.
-void runWindowMode(AppState&) {}
+#include <string>
+
+#include "control/app_state.h"
+#include "screen/color_schemes.h"
+#include "screen/form_keys.h"
+#include "screen/message_area.h"
+#include "screen/text_screen.h"
+
+void runWindowMode(AppState& st)
+{
+    applyColorScheme(st);
+    blankMessageArea(st);
+    for (;;) {
+        runForm(st);
+        // The profile deletion asks for a fresh form when the store has
+        // become empty; that is no request to leave.
+        while (st.formRebuild == -1) {
+            st.formRebuild = 0;
+            runForm(st);
+        }
+        const std::string commandWord = st.lineBuffer;
+        if (commandWord == Key::Escape)
+            break;
+        // "get": the fetch-edit cycle follows once it is in the program.
+    }
+}

@@ -1,0 +1,82 @@
+#include "control/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "screen/text_screen.h"
+#include "settings/password_codec.h"
+#include "settings/settings_file.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const std::string kOneProfile =
+    "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\nftp.een.nl\r\njan\r\n" +
+    encodedPassword("abc") + "\r\nindex.html\r\na\r\n\r\n";
+
+struct MainLoopTest : ::testing::Test {
+    TestFolder root;
+    TextScreen screen;
+    AppState st;
+
+    void SetUp() override
+    {
+        st.tempFolder = root / "temp";
+        st.appDataFolder = root / "appdata";
+        fs::create_directory(st.tempFolder);
+        fs::create_directory(st.appDataFolder);
+        st.screen = &screen;
+        st.colorScheme = 1;
+        writeWholeFile(settingsFile(st), kOneProfile);
+    }
+
+    void queue(std::initializer_list<std::string> keys)
+    {
+        for (const std::string& key : keys)
+            screen.queueKey(key);
+    }
+};
+
+} // namespace
+
+TEST_F(MainLoopTest, EscapeOnTheFormEnds)
+{
+    // Without profiles nothing is written into the message area: what an
+    // earlier screen left there is blanked before the first form.
+    writeWholeFile(settingsFile(st), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
+    screen.moveCursor(11, 25);
+    screen.write("stale message");
+    queue({Key::Escape});
+    runWindowMode(st);
+    EXPECT_EQ(st.lineBuffer, Key::Escape);
+    EXPECT_EQ(st.colorFormBack, 0xECEDA0u);
+    EXPECT_EQ(screen.backgroundAt(1, 1), 0xECEDA0u);
+    for (int column = 25; column <= 68; ++column) {
+        EXPECT_EQ(screen.charAt(11, column), ' ') << column;
+        EXPECT_EQ(screen.backgroundAt(11, column), 0xECEDA0u) << column;
+    }
+}
+
+TEST_F(MainLoopTest, TheCloseButtonEnds)
+{
+    queue({Key::Close});
+    runWindowMode(st);
+    EXPECT_EQ(st.lineBuffer, Key::Escape);
+}
+
+TEST_F(MainLoopTest, DeletingTheLastProfileBringsTheFormBack)
+{
+    // Deleting the only profile, then Delete again on the empty store: each
+    // time the form comes back, and only a plain Escape ends the loop.
+    queue({Key::Delete, "j", Key::Delete, Key::Escape, Key::Escape});
+    runWindowMode(st);
+    EXPECT_EQ(screen.pollKey(), "");
+    EXPECT_EQ(st.formRebuild, 0);
+    EXPECT_EQ(readWholeFile(settingsFile(st)), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
+}

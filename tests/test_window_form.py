@@ -1,0 +1,147 @@
+"""The real program in a real window under Xvfb: a new profile typed on the
+form, the settings file it gives, the form's colours on the screen, and the
+ways the window is closed."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xvfb  # noqa: E402
+
+BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
+
+# Scheme 1
+FORM_BACK = 0xECEDA0
+FORM_TEXT = 0x007B83
+FIELD_BACK = 0xF4F5D6
+FIELD_TEXT = 0x007B83
+BEVEL_DARK = 0x9C9E76
+BEVEL_LIGHT = 0xFFFFFF
+CARET_BACK = 0x885588
+
+WORK_FILES = ("wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003", "wexel.004",
+              "wexel.ans", "wexel.bak")
+
+
+def encoded_password(clear):
+    """The stored form: character codes in decimal, last character first,
+    every digit one up (9 becomes 0)."""
+    digits = "".join(str(ord(ch)) for ch in reversed(clear))
+    return "".join(str((int(d) + 1) % 10) for d in digits)
+
+
+@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
+@unittest.skipUnless(os.path.exists(BINARY), "program not built")
+class WindowFormTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="wexel-window-")
+        self.appdata = os.path.join(self.root, "appdata")
+        self.temp = os.path.join(self.root, "temp")
+        self.start_folder = os.path.join(self.root, "start")
+        for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
+            os.makedirs(folder)
+        self.x = xvfb.XvfbSession()
+        self.x.start()
+        self.process = None
+
+    def tearDown(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def start_program(self):
+        env = self.x.environment({
+            "appdata": self.appdata,
+            "temp": self.temp,
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
+        })
+        self.process = subprocess.Popen([BINARY], cwd=self.start_folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        window = self.x.wait_for_window("Wexel")
+        # The form is up once the server box's dark left edge is drawn.
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        return window
+
+    def wait_for_exit(self):
+        try:
+            out, err = self.process.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.fail("the program did not end")
+        return self.process.returncode, out, err
+
+    def assert_ended_cleanly(self):
+        code, out, err = self.wait_for_exit()
+        self.assertEqual(code, 0, err)
+        self.assertTrue(os.path.exists(os.path.join(self.appdata, "wexel.ini")))
+        left = [name for name in WORK_FILES if os.path.exists(os.path.join(self.temp, name))]
+        self.assertEqual(left, [])
+
+    def settings_lines(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        self.assertTrue(data.endswith(b"\r\n"))
+        return data[:-2].split(b"\r\n")
+
+    def test_new_profile_typed_on_the_form_then_close_button(self):
+        window = self.start_program()
+        for value in ("ftp.voorbeeld.nl/www", "Jos\u00e9", "geheim", "index.html", "b"):
+            self.x.type_text(window, value)
+            self.x.press(window, "Return")
+
+        # Enter in the field-letter box saved the profile; the settings rewrite
+        # copies it to the application-data folder at once.
+        expected = [b"1", b"ftp.voorbeeld.nl/www", b"Jos\x82", encoded_password("geheim").encode(),
+                    b"index.html", b"b", b""]
+        appdata_file = os.path.join(self.appdata, "wexel.ini")
+        xvfb.wait_until(lambda: os.path.exists(appdata_file)
+                        and self.settings_lines(appdata_file)[-7:] == expected,
+                        what="the saved profile")
+        lines = self.settings_lines(appdata_file)
+        self.assertEqual(lines[lines.index(b"[profiles]") + 1:], expected)
+
+        # Back in the server box: its first cell shows the cursor.
+        shot = self.x.wait_for_pixel(window, 160, 32, CARET_BACK)
+        self.assertEqual((shot.width, shot.height), (576, 352))
+        self.assertEqual(shot.at(4, 4), FORM_BACK)
+        self.assertEqual(shot.at(158, 40), BEVEL_DARK)         # left edge of the server box
+        self.assertEqual(shot.at(159, 40), FIELD_BACK)         # its inner left edge
+        self.assertEqual(shot.at(300, 31), BEVEL_DARK)         # top edge
+        self.assertEqual(shot.at(544, 40), BEVEL_LIGHT)        # right edge
+        self.assertEqual(shot.at(300, 48), BEVEL_LIGHT)        # bottom edge
+        self.assertEqual(shot.at(500, 40), FIELD_BACK)         # inside the box, past the text
+        self.assertEqual(shot.colours_in(64, 32, 151, 47), {FORM_BACK, FORM_TEXT})  # "FTP-server:"
+        self.assertIn(FIELD_TEXT, shot.colours_in(168, 32, 320, 47))              # the server typed
+        self.assertEqual(shot.colours_in(160, 160, 167, 175) - {FIELD_BACK, FIELD_TEXT}, set())
+
+        self.x.close_window(window)
+        self.assert_ended_cleanly()
+        lines = self.settings_lines(appdata_file)
+        self.assertEqual(lines[lines.index(b"[profiles]") + 1:], expected)
+
+    def test_alt_f4_ends_the_program(self):
+        window = self.start_program()
+        self.x.press(window, "alt+F4")
+        self.assert_ended_cleanly()
+
+    def test_escape_after_typing_saves_the_profile(self):
+        window = self.start_program()
+        self.x.type_text(window, "ftp.a.nl")
+        self.x.press(window, "Return")
+        self.x.type_text(window, "piet")
+        self.x.press(window, "Escape")
+        self.assert_ended_cleanly()
+        lines = self.settings_lines(os.path.join(self.appdata, "wexel.ini"))
+        # The user name was typed but not taken over.
+        self.assertEqual(lines[lines.index(b"[profiles]") + 1:][:3], [b"1", b"ftp.a.nl", b""])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,218 @@
+"""A private X server for window tests: Xvfb on a free display, xdotool for
+keys, ImageMagick's import for screenshots, and the window manager's close
+request sent straight to a window (there is no window manager under Xvfb).
+
+Usage:
+    with XvfbSession() as x:
+        proc = subprocess.Popen([...], env=x.environment(extra))
+        window = x.wait_for_window("Wexel")
+        x.type_text(window, "abc"); x.press(window, "Return")
+        pixels = x.screenshot(window)   # Screenshot: pixels.at(x, y) -> 0xRRGGBB
+        x.close_window(window)          # like the title bar's close button
+"""
+
+import ctypes
+import os
+import shutil
+import subprocess
+import time
+
+DEFAULT_TIMEOUT = 20.0
+
+
+class XvfbError(RuntimeError):
+    pass
+
+
+def tools_missing():
+    """Names of the programs these tests need that are not installed."""
+    return [tool for tool in ("Xvfb", "xdotool", "import", "xwininfo") if shutil.which(tool) is None]
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, pause=0.05, what="condition"):
+    """Polls `condition` until it returns something true, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise XvfbError("timed out waiting for " + what)
+        time.sleep(pause)
+
+
+class Screenshot:
+    """The pixels of one window, read back as 0xRRGGBB."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return (self.rgb[i] << 16) | (self.rgb[i + 1] << 8) | self.rgb[i + 2]
+
+    def colours_in(self, left, top, right, bottom):
+        """The set of colours in the rectangle, end points included."""
+        return {self.at(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)}
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int),
+        ("serial", ctypes.c_ulong),
+        ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p),
+        ("window", ctypes.c_ulong),
+        ("message_type", ctypes.c_ulong),
+        ("format", ctypes.c_int),
+        ("data", ctypes.c_long * 5),
+    ]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+_CLIENT_MESSAGE = 33
+
+
+class XvfbSession:
+    def __init__(self, width=800, height=600):
+        self.width = width
+        self.height = height
+        self.display = None
+        self._server = None
+
+    # ---- server ---------------------------------------------------------------
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+    def start(self):
+        # Xvfb picks a free display number itself and writes it to the pipe
+        # once it accepts connections.
+        read_end, write_end = os.pipe()
+        try:
+            self._server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.stop()
+            raise XvfbError("Xvfb did not start")
+        self.display = ":" + number
+
+    def stop(self):
+        if self._server is not None:
+            self._server.terminate()
+            try:
+                self._server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._server.kill()
+                self._server.wait()
+            self._server = None
+
+    def environment(self, extra=None):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        if extra:
+            env.update(extra)
+        return env
+
+    # ---- xdotool ----------------------------------------------------------------
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.environment(),
+                                capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+        if check and result.returncode != 0:
+            raise XvfbError("xdotool %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
+        return result.stdout
+
+    def find_windows(self, name):
+        out = self.xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
+        return [int(line) for line in out.split()]
+
+    def wait_for_window(self, name, timeout=DEFAULT_TIMEOUT):
+        windows = wait_until(lambda: self.find_windows(name), timeout, what="window " + name)
+        window = windows[0]
+        self.xdotool("windowfocus", "--sync", window)
+        return window
+
+    def window_exists(self, window):
+        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.environment(),
+                                capture_output=True, text=True, timeout=DEFAULT_TIMEOUT)
+        return result.returncode == 0 and "IsViewable" in result.stdout
+
+    def type_text(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", 20, text)
+
+    def press(self, window, *keys):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--delay", 20, *keys)
+
+    # ---- pictures -------------------------------------------------------------------
+
+    def screenshot(self, window):
+        size = subprocess.run(["xwininfo", "-id", str(window)], env=self.environment(),
+                              capture_output=True, text=True, timeout=DEFAULT_TIMEOUT).stdout
+        width = int(size.split("Width:")[1].split()[0])
+        height = int(size.split("Height:")[1].split()[0])
+        rgb = subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
+                             env=self.environment(), capture_output=True,
+                             timeout=DEFAULT_TIMEOUT, check=True).stdout
+        if len(rgb) != width * height * 3:
+            raise XvfbError("screenshot of %d bytes for %dx%d" % (len(rgb), width, height))
+        return Screenshot(width, height, rgb)
+
+    def wait_for_pixel(self, window, x, y, colour, timeout=DEFAULT_TIMEOUT):
+        """Screenshots until pixel (x, y) has `colour`; returns that screenshot."""
+        def matching():
+            shot = self.screenshot(window)
+            return shot if shot.at(x, y) == colour else None
+        return wait_until(matching, timeout, pause=0.1,
+                          what="pixel (%d, %d) to become %06X" % (x, y, colour))
+
+    # ---- the close button -------------------------------------------------------------
+
+    def close_window(self, window):
+        """Sends WM_DELETE_WINDOW, which is what a window manager sends when
+        the title bar's close button is clicked."""
+        xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(_XEvent)]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        display = xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise XvfbError("cannot open display " + self.display)
+        try:
+            event = _XEvent()
+            event.xclient.type = _CLIENT_MESSAGE
+            event.xclient.window = window
+            event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+            event.xclient.format = 32
+            event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            event.xclient.data[1] = 0  # CurrentTime
+            if not xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+                raise XvfbError("XSendEvent failed")
+            xlib.XFlush(display)
+        finally:
+            xlib.XCloseDisplay(display)
