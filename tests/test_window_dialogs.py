@@ -1,0 +1,137 @@
+"""The dialogs of the real window under Xvfb: F2 switches and stores the
+colour scheme, End picks another editor, Delete removes the current profile
+after "j", and F1 opens the help index over the whole window."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xvfb  # noqa: E402
+
+BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
+
+SCHEME_1_BEVEL_DARK = 0x9C9E76
+SCHEME_2_FORM_BACK = 0x88CFFF
+SCHEME_2_FORM_TEXT = 0x033F7F
+SCHEME_2_FIELD_BACK = 0xB7DBFF
+SCHEME_2_BEVEL_DARK = 0x037FFF
+HELP_BACK = 0x009BA3
+HELP_TEXT = 0xFEFFE3
+HELP_LINK = 0xB0C0FF
+
+
+def record(flag, name):
+    return [flag, "ftp.%s.nl/site" % name, "user-" + name, "000908", name + ".html", "a", ""]
+
+
+def crlf(lines):
+    return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
+
+
+def settings(editors, scheme, records):
+    lines = editors + ["[colors]", scheme, "[profiles]"]
+    for r in records:
+        lines += r
+    return crlf(lines)
+
+
+@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
+@unittest.skipUnless(os.path.exists(BINARY), "program not built")
+class WindowDialogsTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="wexel-dialogs-")
+        self.appdata = os.path.join(self.root, "appdata")
+        self.temp = os.path.join(self.root, "temp")
+        self.start_folder = os.path.join(self.root, "start")
+        for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
+            os.makedirs(folder)
+        self.settings_file = os.path.join(self.appdata, "wexel.ini")
+        self.x = xvfb.XvfbSession()
+        self.x.start()
+        self.process = None
+
+    def tearDown(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def start_program(self):
+        env = self.x.environment({
+            "appdata": self.appdata,
+            "temp": self.temp,
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
+        })
+        self.process = subprocess.Popen([BINARY], cwd=self.start_folder, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        window = self.x.wait_for_window("Wexel")
+        self.x.wait_for_pixel(window, 158, 40, SCHEME_1_BEVEL_DARK)
+        return window
+
+    def stored(self):
+        with open(self.settings_file, "rb") as f:
+            return f.read()
+
+    def wait_for_settings(self, expected, what):
+        xvfb.wait_until(lambda: self.stored() == expected, what=what)
+
+    def test_f2_end_delete_and_f1(self):
+        editors = ["-Notepad.exe", " gedit"]
+        a, b = record("0", "a"), record("1", "b")
+        with open(self.settings_file, "wb") as f:
+            f.write(settings(editors, " 1", [a, b]))
+        window = self.start_program()
+
+        # F2: scheme 2 on the screen and in the file, as plain digits.
+        self.x.press(window, "F2")
+        self.x.wait_for_pixel(window, 4, 4, SCHEME_2_FORM_BACK)
+        self.wait_for_settings(settings(editors, "2", [a, b]), "scheme 2 stored")
+
+        # End, Down, Enter: the second editor becomes the marked one.
+        self.x.press(window, "End")
+        shot = self.x.wait_for_pixel(window, 94, 310, SCHEME_2_BEVEL_DARK)   # the line's frame
+        self.assertEqual(shot.at(200, 310), SCHEME_2_FIELD_BACK)
+        self.x.press(window, "Down", "Return")
+        editors = [" Notepad.exe", "-gedit"]
+        self.wait_for_settings(settings(editors, "2", [a, b]), "gedit marked")
+
+        # Delete: the question box in inverted form colours with its shadow.
+        self.x.press(window, "Delete")
+        shot = self.x.wait_for_pixel(window, 160, 72 + 80, SCHEME_2_FORM_TEXT)
+        self.assertEqual(shot.at(19 * 8 + 2, 7 * 16 + 2), SCHEME_2_FORM_TEXT)   # box, row 8
+        self.assertEqual(shot.at(53 * 8 + 4, 12 * 16 + 4), 0x000008)           # shadow, row 13
+        self.assertEqual(shot.at(53 * 8 + 4, 8 * 16 + 4), 0x000000)            # shadow, row 9
+        self.x.type_text(window, "j")
+        # The only other profile is now current.
+        self.wait_for_settings(settings(editors, "2", [record("1", "a")]), "profile b deleted")
+        self.x.wait_for_pixel(window, 320, 135, SCHEME_2_FIELD_BACK)   # page-file box again
+
+        # F1: the help index over the whole window, entry 1 highlighted in
+        # columns 3 to 70, the maker's address in the link colour.
+        self.x.press(window, "F1")
+        self.x.wait_for_pixel(window, 4, 4, HELP_BACK)
+        shot = self.x.wait_for_pixel(window, 2 * 8 + 1, 6 * 16 + 1, HELP_TEXT)
+        self.assertEqual(shot.at(1 * 8 + 4, 6 * 16 + 1), HELP_BACK)    # column 2
+        self.assertEqual(shot.at(69 * 8 + 4, 6 * 16 + 1), HELP_TEXT)   # column 70
+        self.assertEqual(shot.at(70 * 8 + 4, 6 * 16 + 1), HELP_BACK)   # column 71
+        self.assertIn(HELP_LINK, shot.colours_in(52 * 8, 19 * 16, 68 * 8 - 1, 20 * 16 - 1))
+        self.assertNotIn(HELP_LINK, shot.colours_in(0, 19 * 16, 52 * 8 - 1, 20 * 16 - 1))
+
+        # Escape: back on the form in scheme 2.
+        self.x.press(window, "Escape")
+        self.x.wait_for_pixel(window, 4, 4, SCHEME_2_FORM_BACK)
+
+        self.x.close_window(window)
+        out, err = self.process.communicate(timeout=20)
+        self.assertEqual(self.process.returncode, 0, err)
+        self.assertEqual(self.stored(), settings(editors, "2", [record("1", "a")]))
+
+
+if __name__ == "__main__":
+    unittest.main()
