@@ -41,7 +41,7 @@ constexpr std::array<std::string_view, 17> kHelpIndexRows = {
     kBlank,
     "    - Andere editor instellen                                     ->    ",
     kBlank,
-    "    - Speciale tekens zoals: " "\xA0" " " "\xA2" " " "\xA1" " " "\x94" "                              ->    ",
+    "    - Speciale tekens zoals: \xA0 \xA2 \xA1 \x94                              ->    ",
     kBlank,
     kBlank,
 };
@@ -65,7 +65,7 @@ constexpr HelpPageText kProfileText = {
     "    opstart is er nog geen profiel aanwezig, deze kan ingevuld worden   ",
     "    volgens de FTP-gegevens van de website. Als de site in een submap   ",
     "    zit, moet die achter de servernaam ingevuld worden, bijvoorbeeld:   ",
-    "    " "ftp.voorbeeld.nl/submap" "   Ook als betreffende webpage in een map    ",
+    "    ftp.voorbeeld.nl/submap   Ook als betreffende webpage in een map    ",
     "    zit, moet die map erachter gezet worden. De gegevens kunnen ook     ",
     "    (tussen)geplakt worden, Backspace werkt, en ook Shift-Backspace,    ",
     "    om tussen te voegen. Insert en Delete werken niet voor de invoer.   ",
@@ -111,11 +111,11 @@ static_assert(allRowsFit(kEditorText));
 // Line 5 carries the code list's address from column 35, line 8 the word
 // "hier" in columns 10 to 13; the page writes both again in the link colour.
 constexpr HelpPageText kSpecialCharactersText = {
-    "    Speciale tekens, zoals " "\xA0" " " "\xA2" " " "\xA1" " " "\x94" " kunnen het beste met een speciale    ",
+    "    Speciale tekens, zoals \xA0 \xA2 \xA1 \x94 kunnen het beste met een speciale    ",
     "    code weergegeven worden, dan bent u niet afhankelijk van de code    ",
     "    die gedeclareerd is in de webpagina of als er niets gedeclareerd    ",
     "    is. Die codes zien er bijv. zo uit: &#225; &#243; &#237; &#246;     ",
-    "    Een lijst is te vinden op URL " "https://oinam.github.io/entities/" "     ",
+    "    Een lijst is te vinden op URL https://oinam.github.io/entities/     ",
     "    De code moet zonder spaties tussengevoegd worden, behalve als er    ",
     "    een spatie moet staan. B.v.: Z&#243; doe je dat, r&#225;&#225;k.    ",
     "    Klik hier voor een document met veelgebruikte kopieerbare codes.    ",
@@ -127,7 +127,7 @@ static_assert(kSpecialCharactersText[7].substr(9, 4) == "hier");
 constexpr HelpPageText kTechnicalText = {
     "    Deze 'help' is voor de 'technische' persoon. Door op 'Insert' te    ",
     "    drukken en daarna op 'Home' is het hele webdocument op te halen,    ",
-    "    en door v" "\xA2" "\xA2" "r en n" "\xA0" " de te veranderen tekst <wexel> en </wexel> te    ",
+    "    en door v\xA2\xA2r en n\xA0 de te veranderen tekst <wexel> en </wexel> te    ",
     "    zetten, kan die tekst voorbereid worden om later door een andere    ",
     "    'niet technische' persoon opgehaald en aangepast te worden. Door    ",
     "    opslaan en afsluiten van de teksteditor, wordt het document weer    ",
