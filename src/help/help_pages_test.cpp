@@ -28,15 +28,18 @@ protected:
 
     // Runs a help screen on a thread of its own, as the window runs the
     // program, until `shown` holds; then hands it `key` and waits for it.
-    void runUntil(const std::function<void(AppState&)>& helpScreen,
+    // False when `shown` never held.
+    bool runUntil(const std::function<void(AppState&)>& helpScreen,
                   const std::function<bool()>& shown, const std::string& key)
     {
         std::thread program([&] { helpScreen(state); });
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!shown() && std::chrono::steady_clock::now() < giveUp)
+        bool seen = false;
+        while (!(seen = shown()) && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         screen.queueKey(key);
         program.join();
+        return seen;
     }
 
     bool rowsShow(const HelpPageText& lines) const
@@ -69,11 +72,8 @@ TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
 {
     for (const PageCase& page : kPages) {
         SCOPED_TRACE(page.name);
-        runUntil(
-            page.show, [&] { return rowsShow(*page.text); },
-            "x");
-        // Checked after the fact through what the page left: "123" asks for
-        // the index, which is on the screen again.
+        EXPECT_TRUE(runUntil(page.show, [&] { return rowsShow(*page.text); }, "x"));
+        // "123" asks for the index, which is on the screen again.
         EXPECT_EQ(state.lineBuffer, "123");
         EXPECT_EQ(rowText(3), kHelpIndexRows[0]);
         EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
@@ -177,7 +177,7 @@ TEST_F(HelpPages, HoldingTheButtonDownOpensTheLinkOnce)
 {
     StandInOpener opener;
     screen.setMouse(450, 310, 1);
-    runUntil(
+    EXPECT_TRUE(runUntil(
         waitKeyWithSiteLink,
         [&] {
             // Let the wait poll a good many times with the button held.
@@ -186,7 +186,7 @@ TEST_F(HelpPages, HoldingTheButtonDownOpensTheLinkOnce)
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
             return true;
         },
-        "k");
+        "k"));
     EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kMakerAddress)});
 }
 
