@@ -1,10 +1,9 @@
 #include "transfer/ftp_script.h"
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 #include "transfer/work_files.h"
 
 ServerParts splitServer(std::string_view server)
@@ -62,19 +61,16 @@ void writeFtpScript(AppState& st, std::string_view verb)
     st.folder2 = parts.folder2;
     st.folder3 = parts.folder3;
 
-    const std::filesystem::path script = workFile(st, "wexel.ans");
-    std::error_code ignored;
-    std::filesystem::remove(script, ignored);
-    {
-        std::ofstream out(script, std::ios::binary | std::ios::trunc);
-        // Owner-only before the password is written into it.
-        std::filesystem::permissions(script,
-                                     std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::replace, ignored);
-        for (const std::string& line : ftpScriptLines(st, parts.host, verb))
-            out << line << "\r\n";
-    }
+    // The script holds the password: created readable by its owner only.
+    std::string script;
+    for (const std::string& line : ftpScriptLines(st, parts.host, verb))
+        script += line + "\r\n";
+    const std::filesystem::path scriptFile = workFile(st, "wexel.ans");
+    removeFile(scriptFile);
+    OutputFile out;
+    out.open(scriptFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);
+    out.write(script.data(), script.size());
+    out.close();
 
     st.server = joinServer(parts);
     st.folder1.clear();

@@ -5,9 +5,7 @@
 #include <filesystem>
 
 #include "control/app_state.h"
-#include "transfer/test_folder.h"
-
-using transfer_test::TestFolder;
+#include "platform/test_folder.h"
 
 TEST(FtpScriptTest, ServerFieldSplitsIntoHostAndThreeFolders)
 {
@@ -70,7 +68,7 @@ TEST(FtpScriptTest, ScriptLinesForFetchAndUpload)
     for (const Case& c : cases) {
         st.server = c.server;
         writeFtpScript(st, c.verb);
-        EXPECT_EQ(temp.read("wexel.ans"), c.script) << c.server;
+        EXPECT_EQ(readWholeFile(temp / "wexel.ans"), c.script) << c.server;
         EXPECT_EQ(st.server, c.serverAfter);
         EXPECT_EQ(st.folder1, "");
         EXPECT_EQ(st.folder2, "");
@@ -87,9 +85,7 @@ TEST(FtpScriptTest, EmptyPasswordKeepsTheBlankAndScriptIsPrivate)
     st.userName = "jan";
     st.pageFile = "a.html";
     writeFtpScript(st, "Get");
-    const std::string script = temp.read("wexel.ans");
+    const std::string script = readWholeFile(temp / "wexel.ans");
     EXPECT_NE(script.find("\r\nUSER jan \r\n"), std::string::npos);
-    const auto perms = std::filesystem::status(temp.path() / "wexel.ans").permissions();
-    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
-              std::filesystem::perms::none);
+    EXPECT_EQ(permissionBits(temp / "wexel.ans"), 0600u);
 }
