@@ -1,0 +1,449 @@
+// The one file that knows libcurl.
+#include "transfer/ftp_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "platform/files.h"
+#include "transfer/work_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Script {
+    std::vector<std::string> lines;
+    std::string host;
+    std::string user;
+    std::string password;
+    std::vector<std::string> folders;
+    std::string verb;      // "Get" or "Put"
+    std::string fileName;  // the remote name, quotes removed
+};
+
+std::string readBytes(const fs::path& file)
+{
+    std::string bytes;
+    InputFile in;
+    if (in.open(file) != 0)
+        return bytes;
+    char buffer[8192];
+    while (std::size_t got = in.read(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+// Lines end at CR LF, LF or CR.
+std::vector<std::string> splitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+std::string unquote(std::string_view text)
+{
+    const auto first = text.find('"');
+    const auto last = text.rfind('"');
+    if (first != std::string_view::npos && last > first)
+        return std::string(text.substr(first + 1, last - first - 1));
+    return std::string(text);
+}
+
+Script parseScript(const fs::path& scriptFile)
+{
+    Script script;
+    script.lines = splitLines(readBytes(scriptFile));
+    for (const std::string& line : script.lines) {
+        const std::string_view text = line;
+        if (text.starts_with("open ")) {
+            script.host = std::string(text.substr(5));
+        } else if (text.starts_with("USER ")) {
+            // The user name ends at the first blank; the password is the rest.
+            const std::string_view rest = text.substr(5);
+            const auto blank = rest.find(' ');
+            script.user = std::string(rest.substr(0, blank));
+            if (blank != std::string_view::npos)
+                script.password = std::string(rest.substr(blank + 1));
+        } else if (text.starts_with("cd ")) {
+            script.folders.push_back(std::string(text.substr(3)));
+        } else if (text.starts_with("Get ") || text.starts_with("Put ")) {
+            script.verb = std::string(text.substr(0, 3));
+            script.fileName = unquote(text.substr(4));
+        }
+    }
+    return script;
+}
+
+void ensureCurlReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isHostCharacter(unsigned char c)
+{
+    return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+}
+
+bool isIpv6Character(unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; }
+
+// "ftp://host:port" for "host", "host:port", "[v6]" or "[v6]:port"; nothing
+// for anything else, so no typed text can reshape the address.
+std::optional<std::string> serverAddress(const std::string& hostPart)
+{
+    std::string host;
+    std::string port = "21";
+    bool ipv6 = false;
+    if (hostPart.starts_with("[")) {
+        const auto close = hostPart.find(']');
+        if (close == std::string::npos)
+            return std::nullopt;
+        host = hostPart.substr(1, close - 1);
+        const std::string rest = hostPart.substr(close + 1);
+        if (!rest.empty()) {
+            if (!rest.starts_with(":"))
+                return std::nullopt;
+            port = rest.substr(1);
+        }
+        ipv6 = true;
+    } else if (std::count(hostPart.begin(), hostPart.end(), ':') > 1) {
+        host = hostPart;
+        ipv6 = true;
+    } else {
+        const auto colon = hostPart.find(':');
+        host = hostPart.substr(0, colon);
+        if (colon != std::string::npos)
+            port = hostPart.substr(colon + 1);
+    }
+    if (host.empty() || port.empty() || port.size() > 5)
+        return std::nullopt;
+    for (unsigned char c : host) {
+        if (ipv6 ? !isIpv6Character(c) : !isHostCharacter(c))
+            return std::nullopt;
+    }
+    for (unsigned char c : port) {
+        if (!std::isdigit(c))
+            return std::nullopt;
+    }
+    const long number = std::stol(port);
+    if (number < 1 || number > 65535)
+        return std::nullopt;
+    return "ftp://" + (ipv6 ? "[" + host + "]" : host) + ":" + port;
+}
+
+// The names of a remote path, "/" separating them; empty names drop out.
+std::vector<std::string> pathNames(std::string_view path)
+{
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty())
+            names.emplace_back(name);
+        if (slash == std::string_view::npos)
+            break;
+        path.remove_prefix(slash + 1);
+    }
+    return names;
+}
+
+// One easy handle for the whole run, so the transfers share a connection.
+class Session {
+public:
+    Session(const Script& script, const FtpLimits& limits) : script_(script), limits_(limits)
+    {
+        ensureCurlReady();
+        curl_ = curl_easy_init();
+    }
+    ~Session()
+    {
+        if (curl_)
+            curl_easy_cleanup(curl_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool ready() const { return curl_ != nullptr; }
+    const std::string& detail() const { return detail_; }
+
+    // The URL of `name` in the remote folder of the page. Every name is
+    // escaped, so blanks, "#", "?" and "%" reach the server as they are.
+    std::string urlOf(const std::string& address, const std::vector<std::string>& folders,
+                      const std::string& name)
+    {
+        std::string url = address;
+        for (const std::string& folder : folders)
+            url += "/" + escape(folder);
+        return url + "/" + escape(name);
+    }
+
+    CURLcode download(const std::string& url, OutputFile& out)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::writeData);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out);
+        return perform();
+    }
+
+    CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size,
+                    const std::vector<std::string>& afterwards)
+    {
+        InputFile in;
+        if (in.open(file) != 0) {
+            detail_ = "cannot read " + file.string();
+            return CURLE_READ_ERROR;
+        }
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, size);
+        curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &Session::readData);
+        curl_easy_setopt(curl_, CURLOPT_READDATA, &in);
+        curl_slist* commands = nullptr;
+        for (const std::string& command : afterwards)
+            commands = curl_slist_append(commands, command.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands);
+        const CURLcode result = perform();
+        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(commands);
+        return result;
+    }
+
+    // The size the server reports for `url`; -1 when it reports none.
+    CURLcode remoteSize(const std::string& url, curl_off_t& size)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        const CURLcode result = perform();
+        size = -1;
+        if (result == CURLE_OK)
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        return result;
+    }
+
+private:
+    std::string escape(const std::string& name)
+    {
+        char* escaped = curl_easy_escape(curl_, name.data(), static_cast<int>(name.size()));
+        std::string text = escaped ? escaped : "";
+        curl_free(escaped);
+        return text;
+    }
+
+    void prepare(const std::string& url)
+    {
+        curl_easy_reset(curl_);  // keeps the open connection
+        error_[0] = '\0';
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(curl_, CURLOPT_USERNAME, script_.user.c_str());
+        curl_easy_setopt(curl_, CURLOPT_PASSWORD, script_.password.c_str());
+        // TLS whenever the server offers it, with its certificate checked;
+        // a server without TLS is still served in plain FTP.
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits_.replySeconds);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
+        // Nothing a transfer says reaches the console.
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
+    }
+
+    CURLcode perform()
+    {
+        const CURLcode result = curl_easy_perform(curl_);
+        detail_ = error_[0] ? error_ : curl_easy_strerror(result);
+        return result;
+    }
+
+    static size_t writeData(char* data, size_t size, size_t count, void* target)
+    {
+        auto* out = static_cast<OutputFile*>(target);
+        return out->write(data, size * count) ? size * count : 0;
+    }
+
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    static size_t readData(char* buffer, size_t size, size_t count, void* source)
+    {
+        return static_cast<InputFile*>(source)->read(buffer, size * count);
+    }
+
+    const Script& script_;
+    const FtpLimits& limits_;
+    CURL* curl_ = nullptr;
+    char error_[CURL_ERROR_SIZE] = {};
+    std::string detail_;
+};
+
+FtpOutcome outcomeOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_OK: return FtpOutcome::Done;
+    case CURLE_LOGIN_DENIED: return FtpOutcome::LoginRefused;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: return FtpOutcome::FileMissing;
+    default: return FtpOutcome::Failed;
+    }
+}
+
+FtpOutcome fetch(Session& session, const std::string& address, const Script& script,
+                 const std::vector<std::string>& folders, const std::string& name,
+                 const fs::path& localFolder)
+{
+    const fs::path local = localFolder / localPageName(script.fileName);
+    OutputFile out;
+    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly) != 0)
+        return FtpOutcome::Failed;
+    const CURLcode result = session.download(session.urlOf(address, folders, name), out);
+    const bool written = out.close();
+    // A page that did not arrive whole is never left behind: it could be
+    // edited and sent back cut short.
+    if (result != CURLE_OK || !written) {
+        removeFile(local);
+        return result == CURLE_OK ? FtpOutcome::Failed : outcomeOf(result);
+    }
+    return FtpOutcome::Done;
+}
+
+FtpOutcome store(Session& session, const std::string& address, const Script& script,
+                 const std::vector<std::string>& folders, const std::string& name,
+                 const fs::path& localFolder)
+{
+    const fs::path local = localFolder / localPageName(script.fileName);
+    std::error_code error;
+    const auto size = static_cast<curl_off_t>(fs::file_size(local, error));
+    if (error)
+        return FtpOutcome::Failed;
+
+    // Up under a temporary name, then renamed over the page: the page on the
+    // server is either the old one or the whole new one.
+    const std::string temporary = "wexel-upload-" + name;
+    const std::string pageUrl = session.urlOf(address, folders, name);
+    CURLcode result = session.upload(session.urlOf(address, folders, temporary), local, size,
+                                     {"RNFR " + temporary, "RNTO " + name});
+    if (result == CURLE_QUOTE_ERROR) {
+        // The server refuses the rename: send the page under its own name
+        // and clear the temporary file away.
+        result = session.upload(pageUrl, local, size, {"*DELE " + temporary});
+    }
+    if (result != CURLE_OK)
+        return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+
+    curl_off_t reported = -1;
+    result = session.remoteSize(pageUrl, reported);
+    if (result != CURLE_OK || (reported >= 0 && reported != size))
+        return FtpOutcome::Failed;
+    return FtpOutcome::Done;
+}
+
+void writeLog(const fs::path& logFile, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    OutputFile out;
+    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);
+    out.write(text.data(), text.size());
+    out.close();
+}
+
+}  // namespace
+
+std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines,
+                                     FtpOutcome outcome, const std::string& detail)
+{
+    std::vector<std::string> log;
+    std::string host;
+    for (const std::string& line : scriptLines) {
+        const std::string_view text = line;
+        if (text.starts_with("open "))
+            host = line.substr(5);
+        if (text.starts_with("USER ")) {
+            const std::string_view rest = text.substr(5);
+            log.push_back("USER " + std::string(rest.substr(0, rest.find(' '))));
+            if (outcome == FtpOutcome::LoginRefused)
+                log.push_back("Login failed.");
+            continue;
+        }
+        log.push_back(line);
+        if (text.starts_with("Get ") || text.starts_with("Put ")) {
+            switch (outcome) {
+            case FtpOutcome::Done: break;
+            case FtpOutcome::LoginRefused: log.push_back("Not connected."); break;
+            case FtpOutcome::FileMissing:
+                log.push_back("550 " + unquote(text.substr(4)) +
+                              ": No such file or directory (" + detail + ")");
+                break;
+            case FtpOutcome::Failed:
+                log.push_back("I won't open a connection to " + host + " (" + detail + ")");
+                break;
+            }
+        }
+    }
+    return log;
+}
+
+FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
+                        const fs::path& logFile, const FtpLimits& limits)
+{
+    const Script script = parseScript(scriptFile);
+    FtpOutcome outcome = FtpOutcome::Failed;
+    std::string detail;
+
+    std::vector<std::string> folders;
+    for (const std::string& folder : script.folders) {
+        for (std::string& name : pathNames(folder))
+            folders.push_back(std::move(name));
+    }
+    // A page name may hold folders of its own; the last name is the file.
+    std::vector<std::string> fileNames = pathNames(script.fileName);
+    const bool namesFile = !script.fileName.empty() && !script.fileName.ends_with("/");
+    const std::optional<std::string> address = serverAddress(script.host);
+
+    Session session(script, limits);
+    if (!address) {
+        detail = "not a server address";
+    } else if (!namesFile || fileNames.empty()) {
+        // A name ending in "/" would fetch a folder listing as the page.
+        outcome = FtpOutcome::FileMissing;
+        detail = "no file name";
+    } else if (!session.ready()) {
+        detail = "no transfer handle";
+    } else {
+        const std::string name = fileNames.back();
+        fileNames.pop_back();
+        folders.insert(folders.end(), fileNames.begin(), fileNames.end());
+        outcome = script.verb == "Put"
+                      ? store(session, *address, script, folders, name, localFolder)
+                      : fetch(session, *address, script, folders, name, localFolder);
+        detail = session.detail();
+    }
+
+    if (!logFile.empty())
+        writeLog(logFile, ftpLogLines(script.lines, outcome, detail));
+    return outcome;
+}

@@ -1,0 +1,206 @@
+#include "transfer/ftp_client.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/test_folder.h"
+#include "transfer/ftp_test_server.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kPage = "<html>\r\n<p>regel</p>\n\xE9\xFF\x00 binair\r\n"
+                          "<!-- 8746575538A1 -->\r\nlaatste"s;
+
+std::vector<std::string> logLinesOf(const std::filesystem::path& log)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : readWholeFile(log)) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+// The log line that follows the first line starting with `command`.
+std::string lineAfter(const std::vector<std::string>& log, const std::string& command)
+{
+    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+        if (log[i].starts_with(command))
+            return log[i + 1];
+    }
+    return "<none>";
+}
+
+class FtpClientTest : public ::testing::Test {
+protected:
+    void writeScript(const std::string& host, const std::string& password,
+                     const std::vector<std::string>& folders, const std::string& verbLine)
+    {
+        std::string script = "open " + host + "\r\nUSER jan " + password + "\r\ntype ascii\r\n";
+        for (const std::string& folder : folders)
+            script += "cd " + folder + "\r\n";
+        script += verbLine + "\r\nquit\r\n";
+        writeWholeFile(script_, script);
+    }
+
+    FtpOutcome run(const FtpLimits& limits = {})
+    {
+        return runFtpScript(script_, temp.path(), temp / "wexel.004", limits);
+    }
+
+    std::vector<std::string> log() { return logLinesOf(temp / "wexel.004"); }
+
+    TestFolder root;
+    TestFolder temp;
+    TestFolder work;
+    std::filesystem::path script_ = temp / "wexel.ans";
+};
+
+}  // namespace
+
+TEST(FtpClientLogTest, OutcomeLinesFollowTheirCommands)
+{
+    const std::vector<std::string> script = {"open host", "USER jan geheim", "type ascii",
+                                             "cd www", "Get \"a b.html\"", "quit"};
+    struct Case {
+        FtpOutcome outcome;
+        const char* afterUser;
+        const char* afterGet;
+    };
+    const Case cases[] = {
+        {FtpOutcome::Done, "type ascii", "quit"},
+        {FtpOutcome::LoginRefused, "Login failed.", "Not connected."},
+        {FtpOutcome::FileMissing, "type ascii",
+         "550 a b.html: No such file or directory (detail)"},
+        {FtpOutcome::Failed, "type ascii", "I won't open a connection to host (detail)"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> log = ftpLogLines(script, c.outcome, "detail");
+        EXPECT_EQ(lineAfter(log, "USER "), c.afterUser);
+        EXPECT_EQ(lineAfter(log, "Get "), c.afterGet);
+        EXPECT_EQ(log[1], "USER jan") << "the password stays out of the log";
+    }
+}
+
+TEST_F(FtpClientTest, FetchBringsThePageByteForByte)
+{
+    const std::string& page = kPage;
+    std::filesystem::create_directories(root / "www" / "my pages");
+    writeWholeFile(root / "www" / "my pages" / "a #1%?.html", page);
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+
+    writeScript(server.address(), "geheim", {"www", "my pages"}, "Get \"a #1%?.html\"");
+    EXPECT_EQ(run(), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(temp / "a #1%?.html"), page);
+    const auto lines = log();
+    EXPECT_EQ(lineAfter(lines, "Get "), "quit");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("geheim"), std::string::npos) << line;
+    EXPECT_EQ(server.commands().find("geheim"), std::string::npos);
+}
+
+TEST_F(FtpClientTest, FetchFailuresLeaveTheirLogLineAndNoPage)
+{
+    writeWholeFile(root / "a.html", "x");
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    const std::string closed = "127.0.0.1:" + std::to_string(closedLoopbackPort());
+
+    struct Case {
+        std::string host;
+        std::string password;
+        std::vector<std::string> folders;
+        std::string file;
+        FtpOutcome outcome;
+        std::string afterUser;
+        std::string afterGet;
+    };
+    const Case cases[] = {
+        {server.address(), "fout", {}, "a.html", FtpOutcome::LoginRefused, "Login failed.",
+         "Not connected."},
+        {server.address(), "geheim", {}, "weg.html", FtpOutcome::FileMissing, "type ascii",
+         "No such file or directory"},
+        {server.address(), "geheim", {"geen-map"}, "a.html", FtpOutcome::FileMissing,
+         "type ascii", "No such file or directory"},
+        {closed, "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+         "I won't open a connection to " + closed},
+        {"nosuchhost.invalid", "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+         "I won't open a connection to nosuchhost.invalid"},
+        {"host name@evil", "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+         "I won't open a connection to"},
+        {server.address(), "geheim", {}, "map/", FtpOutcome::FileMissing, "type ascii",
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        writeScript(c.host, c.password, c.folders, "Get \"" + c.file + "\"");
+        EXPECT_EQ(run(), c.outcome) << c.host << " " << c.file;
+        const auto lines = log();
+        EXPECT_EQ(lineAfter(lines, "USER ").find(c.afterUser), 0u) << c.host << " " << c.file;
+        EXPECT_NE(lineAfter(lines, "Get ").find(c.afterGet), std::string::npos)
+            << lineAfter(lines, "Get ");
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html")) << c.host;
+        EXPECT_FALSE(std::filesystem::exists(temp / "weg.html"));
+    }
+}
+
+TEST_F(FtpClientTest, ServerThatNeverAnswersEndsWithinTheLimit)
+{
+    FtpTestServer server(root.path(), work.path(), {"--silent"});
+    ASSERT_TRUE(server.running());
+    writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
+    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2}),
+              FtpOutcome::Failed);
+    EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
+}
+
+TEST_F(FtpClientTest, UploadReplacesThePageThroughATemporaryName)
+{
+    const std::string& page = kPage;
+    std::filesystem::create_directories(root / "www");
+    writeWholeFile(root / "www" / "my page.html", "old");
+    writeWholeFile(temp / "my page.html", page);
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+
+    writeScript(server.address(), "geheim", {"www"}, "Put \"my page.html\"");
+    EXPECT_EQ(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(root / "www" / "my page.html"), page);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "www"), {}), 1);
+    const std::string commands = server.commands();
+    EXPECT_NE(commands.find("STOR wexel-upload-my page.html"), std::string::npos) << commands;
+    EXPECT_NE(commands.find("RNTO my page.html"), std::string::npos) << commands;
+}
+
+TEST_F(FtpClientTest, UploadWhereRenameIsRefusedStillSendsThePage)
+{
+    writeWholeFile(root / "a.html", "old");
+    writeWholeFile(temp / "a.html", "new page\r\n");
+    FtpTestServer server(root.path(), work.path(), {"--refuse-rename"});
+    ASSERT_TRUE(server.running());
+
+    writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
+    EXPECT_EQ(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(root / "a.html"), "new page\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html"));
+}
+
+TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
+{
+    for (const char* fault : {"--refuse-stor", "--cut-stor"}) {
+        writeWholeFile(root / "a.html", "old");
+        writeWholeFile(temp / "a.html", std::string(200000, 'x'));
+        FtpTestServer server(root.path(), work.path(), {fault});
+        ASSERT_TRUE(server.running());
+
+        writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
+        EXPECT_NE(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done) << fault;
+        EXPECT_EQ(readWholeFile(root / "a.html"), "old") << fault;
+    }
+}
