@@ -54,6 +54,7 @@ struct AppState {
     std::string loginReply;
     std::string getReply;
     std::string fieldIndent;
+    int32_t uploadFailed = 0;  // 1: the last upload did not reach the server (edit kept)
 
     // --- Deletion and editor chooser ----------------------------------------
     int32_t formRebuild = 0;

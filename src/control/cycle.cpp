@@ -1,0 +1,79 @@
+#include "control/cycle.h"
+
+#include <cctype>
+
+#include "control/app_state.h"
+#include "settings/profile_store.h"
+#include "transfer/editor_run.h"
+#include "transfer/fetch.h"
+#include "transfer/field_extraction.h"
+#include "transfer/kept_edits.h"
+#include "transfer/merge.h"
+#include "transfer/whole_document.h"
+
+namespace {
+
+void takeProfile(AppState& st)
+{
+    if (isAccountForm(st)) {
+        st.server = st.arguments[0];
+        st.userName = st.arguments[1];
+        st.password = st.arguments[2];
+        st.pageFile = st.arguments[3];
+        st.fieldId = upperCase(st.arguments[4]);
+        return;
+    }
+    loadCurrentProfile(st);
+    st.fieldId = upperCase(st.commandLineMode() ? st.argumentText : st.fieldId);
+}
+
+// The editor, then the edited field back into the page, which goes up when
+// it changed.
+void editField(AppState& st)
+{
+    const bool edited = runEditor(st);
+    normaliseEditFile(st);
+    if (!rebuildPage(st)) {
+        // The page cannot be rebuilt here: keep the edited text.
+        st.uploadFailed = 1;
+        keepFailedUpload(st);
+        return;
+    }
+    // An editor that could not be started changed nothing.
+    installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
+}
+
+}  // namespace
+
+bool isAccountForm(const AppState& st)
+{
+    return st.commandLineMode() && st.arguments.size() >= 5 && st.arguments[4].size() == 1;
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void runCycle(AppState& st)
+{
+    st.uploadFailed = 0;
+    takeProfile(st);
+    fetchPage(st);
+    if (st.wholeDocumentMode == 1) {
+        wholeDocumentCycle(st);
+        return;
+    }
+
+    const auto length = extractField(st);
+    recordFieldsPresent(st);
+    if (length == 0) {
+        reportMissingField(st);
+        return;
+    }
+    editField(st);
+    reportFieldsPresent(st);
+    reportUploadFailure(st);
+}

@@ -1,0 +1,18 @@
+// Edited lines back into page lines: a line end in the edit file is no line
+// break on the page, an empty line is one "<br>", each further empty line
+// one more.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct AppState;
+
+// The page lines for the normalised edit lines (whose last line is empty).
+// A blank line is one that is empty or equal to `fieldIndent`.
+std::vector<std::string> convertEditedLines(const std::vector<std::string>& editLines,
+                                            const std::string& fieldIndent);
+
+// Reads the normalised edit file wexel.001 and gives the page lines that
+// replace the field.
+std::vector<std::string> convertEditedText(const AppState& st);

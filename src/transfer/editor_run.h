@@ -1,0 +1,34 @@
+// The editor run on the edit file, its normalisation afterwards, and the
+// change test between the rebuilt and the fetched page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct AppState;
+
+// The argument vector that starts `editorCommand` on `file`: the program
+// (a name on the search path or a path, blanks allowed) and the file as its
+// one argument. The stored default "Notepad.exe" means the desktop's editor
+// where no program of that name exists. Empty when nothing can be started.
+std::vector<std::string> editorArguments(const std::string& editorCommand, const std::string& file);
+
+// Runs the editor on `file` and waits until it is closed. False when it
+// could not be started.
+bool runEditorOn(AppState& st, const std::string& file);
+
+// Runs the editor on the edit file wexel.001, waits until it is closed,
+// then pauses 500 ms. False when it could not be started.
+bool runEditor(AppState& st);
+
+// Rewrites wexel.001 so that its last line is empty.
+void normaliseEditFile(AppState& st);
+
+// The edit lines with an empty last line.
+std::vector<std::string> normalisedEditLines(std::vector<std::string> lines);
+
+enum class PageComparison { Unchanged, Changed };
+
+// Compares the rebuilt page wexel.002 with the local copy of the page, line
+// by line, line ends ignored. A file that cannot be read counts as changed.
+PageComparison comparePages(AppState& st);
