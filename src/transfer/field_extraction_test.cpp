@@ -1,0 +1,197 @@
+#include "transfer/field_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kStartA = "<!-- 8746575538A1 -->";
+const std::string kEndA = "<!-- 8746575538A2 -->";
+
+// A page with field a holding `field`, between a head and a tail line.
+Lines pageWithFieldA(const Lines& field)
+{
+    Lines page = {"<html>", kStartA};
+    page.insert(page.end(), field.begin(), field.end());
+    page.push_back(kEndA);
+    page.push_back("</html>");
+    return page;
+}
+
+std::string messageArea(const TextScreen& screen)
+{
+    std::string text;
+    for (int column = 25; column <= 68; ++column)
+        text += static_cast<char>(screen.charAt(11, column));
+    return text;
+}
+
+}  // namespace
+
+TEST(FieldExtractionTest, FieldLinesBecomeEditLines)
+{
+    struct Case {
+        const char* name;
+        Lines field;
+        Lines edit;
+        const char* indent;
+    };
+    const Case cases[] = {
+        {"text then <br>, next line", {"Hello<br>", "World"}, {"Hello", "", "World", ""}, ""},
+        {"text followed by <br>", {"text<br>"}, {"text", "", ""}, ""},
+        {"<br> alone", {"<br>"}, {"", ""}, ""},
+        {"text <br> more text", {"text<br>more"}, {"text", "", "more", ""}, ""},
+        {"text <br> <br>", {"text<br><br>"}, {"text", "", "", ""}, ""},
+        {"text without <br>", {"text"}, {"text", ""}, ""},
+        {"empty field", {}, {""}, ""},
+        {"indent of the first <br> line goes to every line",
+         {"    a<br>", "b", "    "},
+         {"    a", "", "    b", "    ", ""},
+         "    "},
+        {"tabs and blanks as indent", {"\t a<br>", "b<br>c"}, {"\t a", "", "\t b", "", "\t c", ""},
+         "\t "},
+        {"an empty indent lets the next <br> line try again",
+         {"a<br>", "  b<br>", "c"},
+         {"a", "", "  b", "", "  c", ""},
+         "  "},
+        {"a line holding only the indent before <br>", {"  x<br>", "  <br>"},
+         {"  x", "", "", ""}, "  "},
+    };
+    for (const Case& c : cases) {
+        const FieldExtraction result = extractFieldLines(pageWithFieldA(c.field), "A");
+        EXPECT_TRUE(result.found) << c.name;
+        EXPECT_FALSE(result.unterminated) << c.name;
+        EXPECT_EQ(result.editLines, c.edit) << c.name;
+        EXPECT_EQ(result.fieldIndent, c.indent) << c.name;
+        EXPECT_EQ(result.fieldsPresent, "A") << c.name;
+    }
+}
+
+TEST(FieldExtractionTest, MarkersFoundAndMissing)
+{
+    struct Case {
+        const char* name;
+        Lines page;
+        const char* fieldId;
+        bool found;
+        bool unterminated;
+        const char* fieldsPresent;
+        Lines edit;
+    };
+    const Case cases[] = {
+        {"no markers", {"<html>", "<p>hi</p>", "</html>"}, "A", false, false, "@", {}},
+        {"markers A and C, field B asked",
+         {kStartA, "x", kEndA, "<!-- 8746575538C1 -->", "y", "<!-- 8746575538C2 -->"},
+         "B", false, false, "C", {}},
+        {"markers with other HTML on their lines",
+         {"<p><!-- 8746575538A1 --> kop", "tekst", "staart <!-- 8746575538A2 --></p>"},
+         "A", true, false, "A", {"tekst", ""}},
+        {"lower-case markers are never found", {"<!-- 8746575538a1 -->", "x",
+                                                "<!-- 8746575538a2 -->"},
+         "A", false, false, "a", {}},
+        {"a digit as field letter is found but not counted",
+         {"<!-- 874657553811 -->", "x", "<!-- 874657553812 -->"}, "1", true, false, "@",
+         {"x", ""}},
+        {"every field of the same letter is copied",
+         {kStartA, "een", kEndA, "midden", kStartA, "twee", kEndA},
+         "A", true, false, "A", {"een", "", "twee", ""}},
+        {"start marker as the last line", {"x", kStartA}, "A", true, true, "A", {}},
+        {"start marker without end marker", {kStartA, "een", "twee", "</html>"}, "A", true, true,
+         "A", {}},
+        {"end marker on the last line", {kStartA, "een", kEndA}, "A", true, false, "A",
+         {"een", ""}},
+        {"the marker scan skips field lines",
+         {kStartA, "<!-- 8746575538Z1 -->", kEndA}, "A", true, false, "A",
+         {"<!-- 8746575538Z1 -->", ""}},
+    };
+    for (const Case& c : cases) {
+        const FieldExtraction result = extractFieldLines(c.page, c.fieldId);
+        EXPECT_EQ(result.found, c.found) << c.name;
+        EXPECT_EQ(result.unterminated, c.unterminated) << c.name;
+        EXPECT_EQ(result.fieldsPresent, c.fieldsPresent) << c.name;
+        if (!c.unterminated) {
+            EXPECT_EQ(result.editLines, c.edit) << c.name;
+        }
+    }
+}
+
+class ExtractFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        st.tempFolder = temp.path();
+        st.screen = &screen;
+        st.pageFile = "pagina.html";
+        st.fieldId = "A";
+        st.getReply = "quit";
+    }
+    TestFolder temp;
+    TextScreen screen;
+    AppState st;
+};
+
+TEST_F(ExtractFieldTest, WritesTheEditFileAndGivesItsLength)
+{
+    writeWholeFile(temp / "pagina.html", "<p>\r\n" + kStartA + "\r\nHello<br>\r\nWorld\r\n" +
+                                             kEndA + "\r\n</p>\r\n");
+    EXPECT_EQ(extractField(st), 14u);
+    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello\n\nWorld\n\n");
+    EXPECT_EQ(st.fieldsPresent, "A");
+}
+
+TEST_F(ExtractFieldTest, MissingOrEmptyPageIsAFailedFetch)
+{
+    st.getReply = "550 pagina.html: No such file or directory";
+    EXPECT_EQ(extractField(st), 0u);
+    EXPECT_EQ(st.fetchStatus, 1);
+    EXPECT_EQ(messageArea(screen), "          Bestand niet gevonden             ");
+
+    st.fetchStatus = 0;
+    st.getReply = "quit";
+    writeWholeFile(temp / "pagina.html", "");
+    EXPECT_EQ(extractField(st), 0u);
+    EXPECT_EQ(st.fetchStatus, 1);
+    EXPECT_EQ(st.fieldsPresent, "@");
+}
+
+TEST_F(ExtractFieldTest, FieldWithoutEndMarkerIsReportedAndNotEdited)
+{
+    writeWholeFile(temp / "pagina.html", kStartA + "\nHello\n</html>\n");
+    EXPECT_EQ(extractField(st), 0u);
+    EXPECT_EQ(st.fetchStatus, 2);
+    EXPECT_EQ(messageArea(screen), "     Einde van het veld niet gevonden       ");
+    reportMissingField(st);
+    EXPECT_EQ(messageArea(screen), "     Einde van het veld niet gevonden       ");
+}
+
+TEST_F(ExtractFieldTest, MissingFieldMessages)
+{
+    struct Case {
+        const char* page;
+        const char* getReply;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<p>geen markers</p>\n", "quit", 1, "          Geen ID gevonden                  "},
+        {"<!-- 8746575538C1 -->\nx\n<!-- 8746575538C2 -->\n", "quit", 2,
+         "          ID niet gevonden                  "},
+        {"<p>geen markers</p>\n", "iets anders", 0, "                                            "},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "pagina.html", c.page);
+        screen.clearScreen();
+        st.fetchStatus = 0;
+        st.getReply = c.getReply;
+        st.fieldId = "B";
+        EXPECT_EQ(extractField(st), 0u);
+        reportMissingField(st);
+        EXPECT_EQ(st.fetchStatus, c.status) << c.page;
+        EXPECT_EQ(messageArea(screen), c.message) << c.page;
+    }
+}

@@ -1,0 +1,184 @@
+#include "transfer/merge.h"
+
+#include <gtest/gtest.h>
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "screen/text_screen.h"
+#include "settings/settings_file.h"
+#include "transfer/kept_edits.h"
+
+namespace {
+
+std::string messageArea(const TextScreen& screen)
+{
+    std::string text;
+    for (int column = 25; column <= 68; ++column)
+        text += static_cast<char>(screen.charAt(11, column));
+    return text;
+}
+
+std::string joined(const PageLines& lines)
+{
+    std::string bytes;
+    for (const PageLine& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+PageLines split(const std::string& bytes)
+{
+    PageLines lines;
+    PageLine line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r') {
+            line.end = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'
+                           ? (++i, "\r\n")
+                           : std::string(1, bytes[i]);
+            lines.push_back(line);
+            line = {};
+        } else {
+            line.text += bytes[i];
+        }
+    }
+    if (!line.text.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(RebuildPageTest, EverythingOutsideTheFieldStaysByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::string page;
+        std::vector<std::string> field;
+        std::string rebuilt;
+    };
+    const Case cases[] = {
+        {"LF page",
+         "<html>\n  <p><!-- 8746575538A1 --> kop\nHallo<br>\nWereld\nstaart <!-- "
+         "8746575538A2 --></p>\n</html>",
+         {"Hallo<br>", "Aarde"},
+         "<html>\n  <p><!-- 8746575538A1 --> kop\nHallo<br>\nAarde\nstaart <!-- "
+         "8746575538A2 --></p>\n</html>"},
+        {"CR LF page",
+         "<html>\r\n<!-- 8746575538A1 -->\r\nHallo\r\n<!-- 8746575538A2 -->\r\n</html>\r\n",
+         {"Dag<br>", "allemaal"},
+         "<html>\r\n<!-- 8746575538A1 -->\r\nDag<br>\r\nallemaal\r\n<!-- 8746575538A2 "
+         "-->\r\n</html>\r\n"},
+        {"mixed ends outside the field are kept",
+         "a\r\nb\n<!-- 8746575538A1 -->\r\nx\n<!-- 8746575538A2 -->\rc\n",
+         {"y"},
+         "a\r\nb\n<!-- 8746575538A1 -->\r\ny\r\n<!-- 8746575538A2 -->\rc\n"},
+        {"only the first pair of the letter",
+         "<!-- 8746575538A1 -->\nx\n<!-- 8746575538A2 -->\n<!-- 8746575538A1 -->\nz\n<!-- "
+         "8746575538A2 -->\n",
+         {"y"},
+         "<!-- 8746575538A1 -->\ny\n<!-- 8746575538A2 -->\n<!-- 8746575538A1 -->\nz\n<!-- "
+         "8746575538A2 -->\n"},
+        {"empty field gets lines", "<!-- 8746575538A1 -->\n<!-- 8746575538A2 -->\n", {"nieuw"},
+         "<!-- 8746575538A1 -->\nnieuw\n<!-- 8746575538A2 -->\n"},
+    };
+    for (const Case& c : cases) {
+        const auto rebuilt = rebuildPageLines(split(c.page), "A", c.field);
+        ASSERT_TRUE(rebuilt.has_value()) << c.name;
+        EXPECT_EQ(joined(*rebuilt), c.rebuilt) << c.name;
+    }
+}
+
+TEST(RebuildPageTest, NoLineIsLostWhenAMarkerIsMissing)
+{
+    for (const char* page : {"<!-- 8746575538A1 -->\nx\nlaatste regel\n", "geen markers\n",
+                             "<!-- 8746575538A2 -->\n<!-- 8746575538A1 -->\n"}) {
+        EXPECT_FALSE(rebuildPageLines(split(page), "A", {"y"}).has_value()) << page;
+    }
+}
+
+class MergeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        st.tempFolder = temp.path();
+        st.appDataFolder = appData.path();
+        st.screen = &screen;
+        st.pageFile = "site/pagina.html";
+        st.fieldId = "A";
+        st.getReply = "quit";
+        writeWholeFile(temp / "wexel.ini", std::string(kDefaultSettings) +
+                                               "1\r\nhost\r\njan\r\n\r\npagina.html\r\na\r\n\r\n");
+    }
+    TestFolder temp;
+    TestFolder appData;
+    TextScreen screen;
+    AppState st;
+};
+
+TEST_F(MergeTest, UnchangedPageIsInstalledAndNotSent)
+{
+    const std::string page = "<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n";
+    writeWholeFile(temp / "pagina.html", page);
+    writeWholeFile(temp / "wexel.001", "Hallo\n\nWereld\n\n");
+    ASSERT_TRUE(rebuildPage(st));
+    ASSERT_EQ(comparePages(st), PageComparison::Unchanged);
+    st.server = "127.0.0.1:1";  // would fail, were anything sent
+    installRebuiltPage(st, PageComparison::Unchanged);
+    EXPECT_EQ(st.uploadFailed, 0);
+    EXPECT_EQ(readWholeFile(temp / "pagina.html"), page);
+    EXPECT_EQ(readWholeFile(temp / "wexel.bak"), page);
+    EXPECT_FALSE(std::filesystem::exists(temp / "wexel.002"));
+}
+
+TEST_F(MergeTest, FailedUploadKeepsPageAndTextInTheAppDataFolder)
+{
+    writeWholeFile(temp / "pagina.html", "<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n");
+    writeWholeFile(temp / "wexel.001", "Dag\n\n");
+    ASSERT_TRUE(rebuildPage(st));
+    ASSERT_EQ(comparePages(st), PageComparison::Changed);
+    st.server = "127.0.0.1:1";  // nothing listens there
+    st.userName = "jan";
+    installRebuiltPage(st, PageComparison::Changed);
+    EXPECT_EQ(st.uploadFailed, 1);
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(keptEditsFolder(st)))
+        kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].filename().string().rfind("pagina.html-", 0), 0u);
+    EXPECT_EQ(readWholeFile(kept[0]), "<!-- 8746575538A1 -->\nDag\n<!-- 8746575538A2 -->\n");
+    EXPECT_EQ(readWholeFile(kept[1]), "Dag\n\n");
+    EXPECT_EQ(kept[1].extension(), ".txt");
+
+    reportUploadFailure(st);
+    EXPECT_EQ(messageArea(screen), "        Opslaan op de server mislukt        ");
+}
+
+TEST_F(MergeTest, ClosingReportShowsTheFieldsPresent)
+{
+    struct Case {
+        const char* fieldsPresent;
+        const char* getReply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"A", "quit", "       Aanwezige velden: a                  "},
+        {"B", "quit", "       Aanwezige velden: a en b             "},
+        {"C", "quit", "       Aanwezige velden: a tm c             "},
+        {"", "quit", "   (a, b, c, enz. tm. laatste veld.)        "},
+        {"@", "quit", "          Geen ID gevonden                  "},
+        {"@", "anders", "                                            "},
+    };
+    for (const Case& c : cases) {
+        screen.clearScreen();
+        st.fieldsPresent = c.fieldsPresent;
+        st.getReply = c.getReply;
+        reportFieldsPresent(st);
+        EXPECT_EQ(messageArea(screen), c.message) << c.fieldsPresent;
+    }
+    st.fieldsPresent = "C";
+    reportFieldsPresent(st);
+    EXPECT_NE(readWholeFile(temp / "wexel.ini").find("pagina.html\r\na\r\nC\r\n"),
+              std::string::npos);
+}

@@ -1,0 +1,162 @@
+#include "transfer/whole_document.h"
+
+#include <gtest/gtest.h>
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "screen/text_screen.h"
+#include "transfer/fetch.h"
+#include "transfer/ftp_test_server.h"
+
+namespace {
+
+std::string joined(const PageLines& lines)
+{
+    std::string bytes;
+    for (const PageLine& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+PageLines linesOf(std::initializer_list<const char*> texts, const char* end = "\n")
+{
+    PageLines lines;
+    for (const char* text : texts)
+        lines.push_back({text, end});
+    return lines;
+}
+
+std::string messageArea(const TextScreen& screen)
+{
+    std::string text;
+    for (int column = 25; column <= 68; ++column)
+        text += static_cast<char>(screen.charAt(11, column));
+    return text;
+}
+
+}  // namespace
+
+TEST(WholeDocumentTest, NextFieldLetter)
+{
+    struct Case {
+        std::vector<std::string> page;
+        int letter;
+    };
+    const Case cases[] = {
+        {{"<p>niets</p>"}, 'A'},
+        {{"<!-- 8746575538A1 -->", "x", "<!-- 8746575538A2 -->"}, 'B'},
+        {{"<!-- 8746575538C1 -->", "<!-- 8746575538A1 -->"}, 'D'},
+        {{"a <!-- 8746575538B2 --> b"}, 'C'},
+        {{"<!-- 8746575538"}, 'A'},
+        {{"<!-- 8746575538Z1 -->"}, '['},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nextFieldLetter(c.page), c.letter) << c.page.front();
+}
+
+TEST(WholeDocumentTest, TagsBecomeMarkers)
+{
+    struct Case {
+        const char* name;
+        PageLines page;
+        int first;
+        std::string converted;
+    };
+    const Case cases[] = {
+        {"two pairs on lines of their own",
+         linesOf({"<p>", "<wexel>", "een", "</wexel>", "<wexel>", "twee", "</wexel>", "</p>"}), 'A',
+         "<p>\n<!-- 8746575538A1 -->\neen\n<!-- 8746575538A2 -->\n<!-- 8746575538B1 -->\ntwee\n"
+         "<!-- 8746575538B2 -->\n</p>\n"},
+        {"indent before the tag stays", linesOf({"    <wexel>", "x", "    </wexel>"}), 'C',
+         "    <!-- 8746575538C1 -->\nx\n    <!-- 8746575538C2 -->\n"},
+        {"text after a start tag becomes the field's first line",
+         linesOf({"<p><wexel>Hallo", "wereld", "</wexel></p>"}), 'A',
+         "<p><!-- 8746575538A1 -->\nHallo\nwereld\n<!-- 8746575538A2 --></p>\n"},
+        {"both tags on one line", linesOf({"<p><wexel>Hallo</wexel></p>"}, "\r\n"), 'A',
+         "<p><!-- 8746575538A1 -->\r\nHallo\r\n<!-- 8746575538A2 --></p>\r\n"},
+        {"end tag, then a start tag on one line",
+         linesOf({"<wexel>", "a", "</wexel> en <wexel>", "b", "</wexel>"}), 'A',
+         "<!-- 8746575538A1 -->\na\n<!-- 8746575538A2 -->\n en <!-- 8746575538B1 -->\nb\n"
+         "<!-- 8746575538B2 -->\n"},
+        {"text before an end tag stays on the marker line",
+         linesOf({"<wexel>", "a", "b</wexel>"}), 'A',
+         "<!-- 8746575538A1 -->\na\nb<!-- 8746575538A2 -->\n"},
+        {"last line without a line end", {{"<p>", "\r\n"}, {"<wexel>x</wexel>", ""}}, 'A',
+         "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n<!-- 8746575538A2 -->"},
+        {"only the first tag of a kind in a line counts",
+         linesOf({"<wexel><wexel>", "</wexel>"}), 'A',
+         "<!-- 8746575538A1 -->\n<wexel>\n<!-- 8746575538A2 -->\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joined(convertTags(c.page, c.first)), c.converted) << c.name;
+}
+
+class WholeDocumentCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        st.tempFolder = temp.path();
+        st.appDataFolder = appData.path();
+        st.screen = &screen;
+        st.userName = "jan";
+        st.password = "geheim";
+        st.pageFile = "pagina.html";
+        st.wholeDocumentMode = 1;
+        // The "editor" puts tags around two lines of the page.
+        const auto editor = tools / "tag editor.sh";
+        writeWholeFile(editor, "#!/usr/bin/python3\nimport sys\n"
+                               "page = open(sys.argv[1], 'rb').read()\n"
+                               "for word in (b'een', b'twee'):\n"
+                               "    page = page.replace(word + b'\\r\\n',\n"
+                               "        b'<wexel>\\r\\n' + word + b'\\r\\n</wexel>\\r\\n')\n"
+                               "open(sys.argv[1], 'wb').write(page)\n");
+        std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+        st.editorCommand = editor.string();
+    }
+    TestFolder temp;
+    TestFolder appData;
+    TestFolder tools;
+    TestFolder root;
+    TestFolder work;
+    TextScreen screen;
+    AppState st;
+};
+
+TEST_F(WholeDocumentCycleTest, TwoTagPairsBecomeFieldsAAndB)
+{
+    writeWholeFile(root / "pagina.html", "<p>\r\neen\r\ntwee\r\n</p>\r\n");
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+
+    fetchPage(st);
+    wholeDocumentCycle(st);
+    EXPECT_EQ(st.wholeDocumentMode, 0);
+    EXPECT_EQ(readWholeFile(root / "pagina.html"),
+              "<p>\r\n<!-- 8746575538A1 -->\r\neen\r\n<!-- 8746575538A2 -->\r\n"
+              "<!-- 8746575538B1 -->\r\ntwee\r\n<!-- 8746575538B2 -->\r\n</p>\r\n");
+}
+
+TEST_F(WholeDocumentCycleTest, NoPageAfterTheFetchMeansNoUpload)
+{
+    writeWholeFile(root / "pagina.html", "<p>\neen\n</p>\n");
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+
+    st.password = "fout";
+    fetchPage(st);
+    wholeDocumentCycle(st);
+    EXPECT_NE(st.loginReply.find("failed"), std::string::npos);
+    EXPECT_EQ(messageArea(screen), "             Ophalen mislukt                ");
+
+    st.password = "geheim";
+    st.pageFile = "weg.html";
+    st.wholeDocumentMode = 1;
+    fetchPage(st);
+    wholeDocumentCycle(st);
+    EXPECT_EQ(messageArea(screen), "          Bestand niet gevonden             ");
+
+    EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "<p>\neen\n</p>\n");
+}
