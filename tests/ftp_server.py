@@ -11,8 +11,6 @@ data connection is dropped halfway), --silent (accept and never greet).
 import argparse
 import os
 import socket
-import sys
-import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -91,6 +89,8 @@ def main():
                 self.recv(16)
                 self.cmd_channel.respond("426 Connection closed; transfer aborted.")
                 self.close()
+
+            handle_read_event = handle_read
 
         Handler.dtp_handler = CuttingDTP
 

@@ -1,9 +1,23 @@
 #include "control/command_line_mode.h"
 
+#include <string>
+
 #include "control/app_state.h"
 #include "control/cycle.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
+
+namespace {
+
+// There is no form to show the refused login on the command line.
+void reportRefusedLogin(AppState& st)
+{
+    const std::string& reply = st.loginReply;
+    if (reply.find("Login") != std::string::npos && reply.find("failed") != std::string::npos)
+        showMessage(st, "           Inloggen mislukt                 ");
+}
+
+}  // namespace
 
 void runCommandLineMode(AppState& st)
 {
@@ -11,4 +25,5 @@ void runCommandLineMode(AppState& st)
     blankMessageArea(st);
     st.wholeDocumentMode = 0;
     runCycle(st);
+    reportRefusedLogin(st);
 }

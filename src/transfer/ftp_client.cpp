@@ -190,10 +190,15 @@ public:
     std::string urlOf(const std::string& address, const std::vector<std::string>& folders,
                       const std::string& name)
     {
+        return folderUrlOf(address, folders) + "/" + escape(name);
+    }
+
+    std::string folderUrlOf(const std::string& address, const std::vector<std::string>& folders)
+    {
         std::string url = address;
         for (const std::string& folder : folders)
             url += "/" + escape(folder);
-        return url + "/" + escape(name);
+        return url;
     }
 
     CURLcode download(const std::string& url, OutputFile& out)
@@ -225,6 +230,18 @@ public:
         curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
         curl_slist_free_all(commands);
         return result;
+    }
+
+    // Deletes `name` in the remote folder `folderUrl`; failures are ignored.
+    void removeQuietly(const std::string& folderUrl, const std::string& name)
+    {
+        prepare(folderUrl + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        curl_slist* commands = curl_slist_append(nullptr, ("*DELE " + name).c_str());
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, commands);
+        perform();
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(commands);
     }
 
     // The size the server reports for `url`; -1 when it reports none.
@@ -310,6 +327,20 @@ FtpOutcome outcomeOf(CURLcode result)
     }
 }
 
+// False for failures before the server let us in: nothing to clear away
+// there, and trying again would only wait once more.
+bool reachedTheServer(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED: return false;
+    default: return true;
+    }
+}
+
 FtpOutcome fetch(Session& session, const std::string& address, const Script& script,
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder)
@@ -349,6 +380,9 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
         // The server refuses the rename: send the page under its own name
         // and clear the temporary file away.
         result = session.upload(pageUrl, local, size, {"*DELE " + temporary});
+    } else if (result != CURLE_OK && reachedTheServer(result)) {
+        // A broken upload may have left part of the temporary file.
+        session.removeQuietly(session.folderUrlOf(address, folders), temporary);
     }
     if (result != CURLE_OK)
         return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);

@@ -202,5 +202,7 @@ TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
         writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
         EXPECT_NE(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done) << fault;
         EXPECT_EQ(readWholeFile(root / "a.html"), "old") << fault;
+        EXPECT_NE(server.commands().find("STOR"), std::string::npos) << fault;
+        EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html")) << fault;
     }
 }

@@ -27,6 +27,8 @@ public:
                   std::vector<std::string> options = {})
         : portFile_(workFolder / "server.port"), commandLog_(workFolder / "server.commands")
     {
+        std::filesystem::remove(portFile_);
+        std::filesystem::remove(commandLog_);
         std::vector<std::string> arguments = {
             "/usr/bin/python3", std::string(WEXEL_SOURCE_DIR) + "/tests/ftp_server.py",
             "--root", root.string(), "--port-file", portFile_.string(),

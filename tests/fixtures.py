@@ -1,0 +1,221 @@
+"""Shared helpers for the end-to-end tests of the fetch-edit-upload cycle.
+
+- FtpServer: tests/ftp_server.py (pyftpdlib) on a free loopback port, run by
+  Debian's python, with a served folder; stopped again on exit.
+- Sandbox: isolated appdata, temp and start folders, a served folder, the
+  settings file with a profile, editor scripts, and running the built binary
+  (env WEXEL_BINARY) with its console output.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PYTHON = "/usr/bin/python3"
+DEFAULT_BINARY = os.path.join(HERE, "..", "build", "wexel")
+
+# Work files that must never stay behind in the temporary folder.
+WORK_FILES = ("wexel.ans", "wexel.004", "wexel.001", "wexel.002", "wexel.003", "wexel.bak")
+
+
+def binary():
+    return os.path.abspath(os.environ.get("WEXEL_BINARY", DEFAULT_BINARY))
+
+
+def pyftpdlib_missing():
+    """True when Debian's python has no pyftpdlib."""
+    result = subprocess.run([PYTHON, "-c", "import pyftpdlib"], capture_output=True)
+    return result.returncode != 0
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def encoded_password(clear):
+    """The stored form of a password in the settings file: the character
+    codes in decimal, last character first, each digit moved up by one."""
+    digits = "".join(str(ord(c)) for c in reversed(clear))
+    return "".join(str((int(d) + 1) % 10) for d in digits)
+
+
+def visible_text(console_output):
+    """The console output without its VT escape sequences."""
+    text = console_output.decode("latin-1")
+    return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
+
+
+class FtpServer:
+    """The test FTP server on a free loopback port, serving `root`."""
+
+    def __init__(self, root, work, *options, user="jan", password="geheim"):
+        self.root = root
+        self.port_file = os.path.join(work, "server.port")
+        self.command_log = os.path.join(work, "server.commands")
+        for stale in (self.port_file, self.command_log):
+            if os.path.exists(stale):
+                os.remove(stale)
+        self.process = subprocess.Popen(
+            [PYTHON, os.path.join(HERE, "ftp_server.py"), "--root", root,
+             "--port-file", self.port_file, "--command-log", self.command_log,
+             "--user", user, "--password", password, *options],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.port = self._wait_for_port()
+
+    def _wait_for_port(self, timeout=15.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.port_file):
+                with open(self.port_file) as f:
+                    text = f.read().strip()
+                if text:
+                    return int(text)
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        self.stop()
+        raise RuntimeError("the test FTP server did not start")
+
+    @property
+    def address(self):
+        return "127.0.0.1:%d" % self.port
+
+    def commands(self):
+        """Every command the server received, one a line."""
+        if not os.path.exists(self.command_log):
+            return []
+        with open(self.command_log, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def stored(self):
+        """The STOR commands the server received."""
+        return [c for c in self.commands() if c.startswith("STOR")]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Sandbox:
+    """Isolated folders for one run of the program."""
+
+    def __init__(self):
+        self.base = tempfile.mkdtemp(prefix="wexel-e2e-")
+        self.appdata = self._folder("appdata")
+        self.temp = self._folder("temp")
+        self.start = self._folder("start")
+        self.root = self._folder("served")
+        self.work = self._folder("work")
+        self.tools = self._folder("editor tools")
+
+    def _folder(self, name):
+        path = os.path.join(self.base, name)
+        os.makedirs(path)
+        return path
+
+    def cleanup(self):
+        shutil.rmtree(self.base, ignore_errors=True)
+
+    # ---- files -------------------------------------------------------------
+
+    def serve(self, name, data):
+        """Puts a page (bytes) into the served folder; `name` may hold folders."""
+        path = os.path.join(self.root, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def served(self, name):
+        return read_bytes(os.path.join(self.root, name))
+
+    def write_settings(self, editor, profile=None):
+        """wexel.ini in appdata: the editor and, when given, one current
+        profile (server, user, clear password, page file, field letter)."""
+        lines = ["-" + editor, "[colors]", " 1", "[profiles]"]
+        if profile:
+            server, user, password, page, field = profile
+            lines += ["1", server, user, encoded_password(password), page, field, ""]
+        with open(self.settings_path(), "wb") as f:
+            f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
+
+    def settings_path(self):
+        return os.path.join(self.appdata, "wexel.ini")
+
+    def settings_lines(self):
+        with open(self.settings_path(), "rb") as f:
+            return f.read().decode("latin-1").split("\r\n")
+
+    def editor(self, name, body):
+        """An editor script (python) that gets the file to edit as argv[1]."""
+        path = os.path.join(self.tools, name)
+        with open(path, "w") as f:
+            f.write("#!%s\nimport sys\npath = sys.argv[1]\n%s\n" % (PYTHON, body))
+        os.chmod(path, 0o700)
+        return path
+
+    def replacing_editor(self, old, new):
+        """An editor that replaces the bytes `old` by `new` and records the
+        file it was given."""
+        return self.editor("vervang.py", (
+            "data = open(path, 'rb').read()\n"
+            "open(path, 'wb').write(data.replace(%r, %r))\n"
+            "open(%r, 'a').write(path + '\\n')\n") % (old, new, self.editor_log()))
+
+    def unchanging_editor(self):
+        """An editor that saves the file as it was (and records the call)."""
+        return self.editor("niets.py", "open(%r, 'a').write(path + '\\n')\n" % self.editor_log())
+
+    def editor_log(self):
+        return os.path.join(self.work, "editor.log")
+
+    def editor_calls(self):
+        if not os.path.exists(self.editor_log()):
+            return []
+        with open(self.editor_log()) as f:
+            return f.read().splitlines()
+
+    def kept_edits(self):
+        folder = os.path.join(self.appdata, "bewaard")
+        if not os.path.isdir(folder):
+            return []
+        return sorted(os.path.join(folder, name) for name in os.listdir(folder))
+
+    def leftovers(self, page_name):
+        """Work files or the page copy still in the temporary folder."""
+        names = set(WORK_FILES) | {os.path.basename(page_name)}
+        return sorted(name for name in os.listdir(self.temp) if name in names)
+
+    # ---- running -----------------------------------------------------------
+
+    def run(self, *arguments, timeout=120):
+        """Runs the program with isolated folders; returns (exit code, the
+        console output as text without escape sequences)."""
+        env = dict(os.environ)
+        env["appdata"] = self.appdata
+        env["temp"] = self.temp
+        for variable in ("VISUAL", "EDITOR", "DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(variable, None)
+        result = subprocess.run([binary(), *arguments], cwd=self.start, env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=timeout)
+        if result.stderr:
+            sys.stderr.write(result.stderr.decode("latin-1"))
+        return result.returncode, visible_text(result.stdout)
