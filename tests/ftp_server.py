@@ -6,6 +6,8 @@ When the server listens, its port is written into the port file. Every
 command it receives goes, one a line, into --command-log (PASS masked).
 Faults for tests: --refuse-stor, --refuse-rename, --cut-stor (the upload's
 data connection is dropped halfway), --silent (accept and never greet).
+With --tls-cert and --tls-key the server speaks explicit FTPS and refuses a
+login without it.
 """
 
 import argparse
@@ -46,6 +48,8 @@ def main():
     parser.add_argument("--refuse-rename", action="store_true")
     parser.add_argument("--cut-stor", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     options = parser.parse_args()
 
     if options.silent:
@@ -56,8 +60,29 @@ def main():
     authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
 
     command_log = options.command_log
+    base = FTPHandler
+    if options.tls_cert:
+        from pyftpdlib.handlers import TLS_FTPHandler
 
-    class Handler(FTPHandler):
+        base = TLS_FTPHandler
+        base.certfile = options.tls_cert
+        base.keyfile = options.tls_key
+        base.tls_control_required = True
+        base.tls_data_required = True
+
+    class Handler(base):
+        if options.tls_cert:
+            from pyftpdlib.handlers import TLS_DTPHandler
+
+            class dtp_handler(TLS_DTPHandler):
+                # curl begins the data connection's TLS handshake before it
+                # sends RETR or STOR: let the handshake run instead of taking
+                # the early bytes for a closed connection.
+                def readable(self):
+                    if getattr(self, "_ssl_accepting", False):
+                        return True
+                    return super().readable()
+
         def pre_process_command(self, line, cmd, arg):
             if command_log:
                 shown = "PASS ******" if cmd == "PASS" else line
@@ -83,7 +108,7 @@ def main():
     if options.cut_stor:
         from pyftpdlib.handlers import DTPHandler
 
-        class CuttingDTP(DTPHandler):
+        class CuttingDTP(Handler.dtp_handler if options.tls_cert else DTPHandler):
             def handle_read(self):
                 # Take a few bytes, then drop the data connection.
                 self.recv(16)

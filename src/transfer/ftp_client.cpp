@@ -169,7 +169,7 @@ std::vector<std::string> pathNames(std::string_view path)
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
 public:
-    Session(const Script& script, const FtpLimits& limits) : script_(script), limits_(limits)
+    Session(const Script& script, const FtpOptions& options) : script_(script), options_(options)
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
@@ -277,13 +277,16 @@ private:
         // TLS whenever the server offers it, with its certificate checked;
         // a server without TLS is still served in plain FTP.
         curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options_.certificateAuthorities.empty())
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits_.replySeconds);
+        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
+        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, options_.replySeconds);
         curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, options_.stallSeconds);
         curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
         // Nothing a transfer says reaches the console.
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
@@ -310,7 +313,7 @@ private:
     }
 
     const Script& script_;
-    const FtpLimits& limits_;
+    const FtpOptions& options_;
     CURL* curl_ = nullptr;
     char error_[CURL_ERROR_SIZE] = {};
     std::string detail_;
@@ -442,7 +445,7 @@ std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines
 }
 
 FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
-                        const fs::path& logFile, const FtpLimits& limits)
+                        const fs::path& logFile, const FtpOptions& options)
 {
     const Script script = parseScript(scriptFile);
     FtpOutcome outcome = FtpOutcome::Failed;
@@ -458,7 +461,7 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
     const bool namesFile = !script.fileName.empty() && !script.fileName.ends_with("/");
     const std::optional<std::string> address = serverAddress(script.host);
 
-    Session session(script, limits);
+    Session session(script, options);
     if (!address) {
         detail = "not a server address";
     } else if (!namesFile || fileNames.empty()) {

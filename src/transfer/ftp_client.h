@@ -15,11 +15,13 @@ enum class FtpOutcome {
     Failed,        // no connection, a dropped or stalled one, or a refused transfer
 };
 
-// Time limits of one run. Tests shorten them; the program uses the defaults.
-struct FtpLimits {
+// Time limits and trust of one run. Tests shorten the limits and name their
+// own certificate authority; the program uses the defaults.
+struct FtpOptions {
     long connectSeconds = 20;  // to open the connection
     long replySeconds = 30;    // for each reply of the server, the greeting included
     long stallSeconds = 30;    // with no data moving during a transfer
+    std::string certificateAuthorities;  // a CA file instead of the system's; "" = system
 };
 
 // Runs `scriptFile`: "open host[:port]", "USER name password", "cd folder"
@@ -31,7 +33,7 @@ struct FtpLimits {
 // is written there. The password never reaches the log.
 FtpOutcome runFtpScript(const std::filesystem::path& scriptFile,
                         const std::filesystem::path& localFolder,
-                        const std::filesystem::path& logFile, const FtpLimits& limits = {});
+                        const std::filesystem::path& logFile, const FtpOptions& options = {});
 
 // The log of a run: every script line echoed ("USER" without the password),
 // with the outcome lines the fetch looks for after the "USER" and the

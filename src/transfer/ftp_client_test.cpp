@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/process.h"
 #include "platform/test_folder.h"
 #include "transfer/ftp_test_server.h"
 
@@ -49,9 +50,9 @@ protected:
         writeWholeFile(script_, script);
     }
 
-    FtpOutcome run(const FtpLimits& limits = {})
+    FtpOutcome run(const FtpOptions& options = {})
     {
-        return runFtpScript(script_, temp.path(), temp / "wexel.004", limits);
+        return runFtpScript(script_, temp.path(), temp / "wexel.004", options);
     }
 
     std::vector<std::string> log() { return logLinesOf(temp / "wexel.004"); }
@@ -155,9 +156,44 @@ TEST_F(FtpClientTest, ServerThatNeverAnswersEndsWithinTheLimit)
     FtpTestServer server(root.path(), work.path(), {"--silent"});
     ASSERT_TRUE(server.running());
     writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
-    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2}),
+    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2, .certificateAuthorities = {}}),
               FtpOutcome::Failed);
     EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
+}
+
+TEST_F(FtpClientTest, ExplicitTlsWithTheCertificateChecked)
+{
+    const auto key = work / "server.key";
+    const auto certificate = work / "server.crt";
+    const auto made = runProgramQuietly(
+        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.string(),
+         "-out", certificate.string(), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+         "subjectAltName=IP:127.0.0.1"});
+    if (!made || *made != 0)
+        GTEST_SKIP() << "openssl could not make a test certificate";
+    writeWholeFile(root / "a.html", "over TLS\r\n");
+    FtpTestServer server(root.path(), work.path(),
+                         {"--tls-cert", certificate.string(), "--tls-key", key.string()});
+    ASSERT_TRUE(server.running());
+    writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
+
+    // A certificate nobody vouches for: no connection, no password sent.
+    EXPECT_EQ(run(), FtpOutcome::Failed);
+    EXPECT_EQ(server.commands().find("PASS"), std::string::npos);
+
+    // Trusted: the login and the page go over TLS (the server refuses them
+    // otherwise).
+    FtpOptions trusting;
+    trusting.certificateAuthorities = certificate.string();
+    EXPECT_EQ(run(trusting), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(temp / "a.html"), "over TLS\r\n");
+    EXPECT_NE(server.commands().find("AUTH TLS"), std::string::npos);
+    EXPECT_NE(server.commands().find("PROT P"), std::string::npos);
+
+    writeWholeFile(temp / "a.html", "terug over TLS\r\n");
+    writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
+    EXPECT_EQ(runFtpScript(script_, temp.path(), {}, trusting), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(root / "a.html"), "terug over TLS\r\n");
 }
 
 TEST_F(FtpClientTest, UploadReplacesThePageThroughATemporaryName)
