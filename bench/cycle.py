@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The whole command-line cycle against curl, measured alternately in one run.
+
+Usage: /usr/bin/python3 bench/cycle.py [build-folder] [--runs N] [--sizes 10K,10M]
+
+For each page size a pyftpdlib server on loopback serves a generated page
+with field A. One Wexel run is `wexel SERVER USER PASSWORD page.html a`: it
+fetches the page, extracts the field, runs the editor (a script that changes
+one word with sed), rebuilds the page and uploads it. The same work with curl
+is: `curl` downloads the page, the same editor changes the word in it, `curl`
+uploads it. Both ask the server for TLS first (Wexel always does; `--ssl`
+for curl). Before every run the server's page is put back, so every run
+changes and uploads it. Prints the medians and their ratio.
+"""
+import argparse
+import os
+import shutil
+import stat
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench_support  # noqa: E402
+
+OLD_WORD, NEW_WORD = "training", "wedstrijd"
+
+
+def spawn_and_wait(argv, env):
+    devnull = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    pid = os.posix_spawn(argv[0], argv, env, file_actions=devnull)
+    _, status = os.waitpid(pid, 0)
+    return os.waitstatus_to_exitcode(status)
+
+
+def parse_size(text):
+    units = {"K": 1024, "M": 1024 * 1024}
+    return int(text[:-1]) * units[text[-1].upper()] if text[-1].upper() in units else int(text)
+
+
+def measure(size_text, args, wexel, curl):
+    folders = bench_support.WorkFolders("wexel-cycle-")
+    server = None
+    try:
+        master = os.path.join(folders.root, "page.master")
+        bench_support.generate_page(master, parse_size(size_text))
+        served = os.path.join(folders.site, "page.html")
+        editor = os.path.join(folders.root, "editor.sh")
+        with open(editor, "w") as out:
+            out.write(f"#!/bin/sh\nexec sed -i 's/{OLD_WORD}/{NEW_WORD}/' \"$1\"\n")
+        os.chmod(editor, stat.S_IRWXU)
+        bench_support.write_settings(folders.appdata, editor)
+        server = bench_support.LoopbackFtpServer(folders.site)
+        env = folders.env()
+        url = f"ftp://{server.address}/page.html"
+        local = os.path.join(folders.root, "curl-page.html")
+        wexel_run = [wexel, server.address, bench_support.USER, bench_support.PASSWORD, "page.html", "a"]
+        credentials = f"{bench_support.USER}:{bench_support.PASSWORD}"
+        curl_get = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-o", local, url]
+        curl_put = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-T", local, url]
+
+        def run_wexel():
+            start = time.perf_counter()
+            code = spawn_and_wait(wexel_run, env)
+            return time.perf_counter() - start, code
+
+        def run_curl():
+            start = time.perf_counter()
+            code = spawn_and_wait(curl_get, env) or spawn_and_wait([editor, local], env) \
+                or spawn_and_wait(curl_put, env)
+            return time.perf_counter() - start, code
+
+        times = {"wexel": [], "curl": []}
+        for run in range(args.runs + 1):  # the first round warms up and is not counted
+            for name, runner in (("wexel", run_wexel), ("curl", run_curl)):
+                shutil.copyfile(master, served)
+                elapsed, code = runner()
+                with open(served, "rb") as page:
+                    changed = NEW_WORD.encode() in page.read()
+                if code != 0 or not changed:
+                    sys.exit(f"{name} run failed (exit {code}, page changed: {changed})")
+                if run > 0:
+                    times[name].append(elapsed * 1000)
+        return {name: statistics.median(values) for name, values in times.items()}
+    finally:
+        if server:
+            server.stop()
+        folders.remove()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--sizes", default="10K,10M")
+    args = parser.parse_args()
+    wexel = os.path.abspath(os.path.join(args.build, "wexel"))
+    curl = shutil.which("curl")
+    bench_support.quiet_pyftpdlib()
+
+    print(f"median of {args.runs} runs each, alternating")
+    print(f"{'page':>6} {'wexel ms':>10} {'curl ms':>10} {'ratio':>7}")
+    for size in args.sizes.split(","):
+        medians = measure(size, args, wexel, curl)
+        print(f"{size:>6} {medians['wexel']:10.1f} {medians['curl']:10.1f} "
+              f"{medians['wexel'] / medians['curl']:7.2f}")
+    print("target: ratio at most 1.2")
+
+
+if __name__ == "__main__":
+    main()
