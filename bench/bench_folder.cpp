@@ -25,7 +25,9 @@ fs::path BenchFolder::page(const std::string& name, const PageShape& shape)
     auto found = pages_.find(name);
     if (found != pages_.end())
         return found->second;
-    fs::path file = root_ / (name + ".html");
+    std::error_code ec;
+    fs::create_directory(root_ / name, ec);
+    fs::path file = root_ / name / "page.html";
     if (!writeGeneratedPage(file, shape))
         return {};
     pages_[name] = file;

@@ -16,7 +16,8 @@ public:
     BenchFolder& operator=(const BenchFolder&) = delete;
 
     const std::filesystem::path& path() const { return root_; }
-    // The page of this shape, generated on first use; empty when it could not be written.
+    // The page of this shape, NAME/page.html, generated on first use; empty
+    // when it could not be written.
     std::filesystem::path page(const std::string& name, const PageShape& shape);
 
 private:

@@ -17,6 +17,9 @@ std::string makeLine(std::size_t length, std::size_t seed, bool fieldLine)
     std::string line = "    ";
     const std::string_view tail = fieldLine ? "<br>" : "";
     std::size_t offset = (seed * 7) % kWords.size();
+    // Every line starts with the same indentation, as a tidy page does.
+    while (kWords[offset] == ' ')
+        offset = (offset + 1) % kWords.size();
     while (line.size() + tail.size() < length) {
         line += kWords[offset];
         offset = (offset + 1) % kWords.size();

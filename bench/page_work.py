@@ -53,7 +53,8 @@ def main():
         what, _, page = name.partition("/")
         if page and page not in pages:
             pages.append(page)
-    steps = ["Extract", "Convert", "Rebuild", "PageWork", "CopyTwice", "CopyTwicePlain"]
+    steps = ["Extract", "Convert", "Rebuild", "PageWork", "CopyTwice", "CopyTwicePlain",
+             "Normalise", "Compare"]
     def order(page):
         size, _, field = page.partition("-")
         number = int(size.rstrip("KMB"))

@@ -5,7 +5,13 @@
 // the ratios hold even on a busy machine. bench/page_work.py prints them.
 #include "bench_folder.h"
 
+#include "control/app_state.h"
 #include "platform/files.h"
+#include "screen/text_screen.h"
+#include "transfer/edited_text.h"
+#include "transfer/editor_run.h"
+#include "transfer/field_extraction.h"
+#include "transfer/merge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +86,7 @@ void copyTwice(benchmark::State& state, const PageCase& pageCase)
 {
     const fs::path page = folder->page(pageCase.name, pageCase.shape);
     for (auto _ : state) {
-        if (!copyFile(page, folder->path() / "copy1") || !copyFile(page, folder->path() / "copy2"))
+        if (!copyFile(page, page.parent_path() / "copy1") || !copyFile(page, page.parent_path() / "copy2"))
             state.SkipWithError("copy failed");
     }
     setPageBytes(state, page, 2);
@@ -90,10 +96,102 @@ void copyTwicePlain(benchmark::State& state, const PageCase& pageCase)
 {
     const fs::path page = folder->page(pageCase.name, pageCase.shape);
     for (auto _ : state) {
-        if (!copyPlain(page, folder->path() / "copy1") || !copyPlain(page, folder->path() / "copy2"))
+        if (!copyPlain(page, page.parent_path() / "copy1") || !copyPlain(page, page.parent_path() / "copy2"))
             state.SkipWithError("copy failed");
     }
     setPageBytes(state, page, 2);
+}
+
+// The program's state for a cycle on the page: its folder is the temporary
+// folder, the page is the local copy, field A is asked for.
+struct PageState {
+    TextScreen screen;
+    AppState st;
+    fs::path page;
+
+    PageState(benchmark::State& state, const PageCase& pageCase)
+    {
+        page = folder->page(pageCase.name, pageCase.shape);
+        st.screen = &screen;
+        st.tempFolder = page.parent_path();
+        st.pageFile = page.filename().string();
+        st.fieldId = "A";
+        if (page.empty())
+            state.SkipWithError("the page could not be written");
+    }
+
+    // The edit file as the editor leaves it: extracted, then normalised.
+    bool prepareEditFile()
+    {
+        if (extractField(st) == 0)
+            return false;
+        normaliseEditFile(st);
+        return true;
+    }
+};
+
+void extract(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    for (auto _ : state) {
+        if (extractField(ps.st) == 0)
+            state.SkipWithError("field not found");
+    }
+    setPageBytes(state, ps.page, 1);
+}
+
+void normalise(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    if (!ps.prepareEditFile())
+        state.SkipWithError("field not found");
+    for (auto _ : state)
+        normaliseEditFile(ps.st);
+    setPageBytes(state, ps.page, 1);
+}
+
+void convert(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    if (!ps.prepareEditFile())
+        state.SkipWithError("field not found");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convertEditedText(ps.st));
+    setPageBytes(state, ps.page, 1);
+}
+
+void rebuild(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    if (!ps.prepareEditFile())
+        state.SkipWithError("field not found");
+    for (auto _ : state) {
+        if (!rebuildPage(ps.st))
+            state.SkipWithError("rebuild failed");
+    }
+    setPageBytes(state, ps.page, 1);
+}
+
+void compare(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    if (!ps.prepareEditFile() || !rebuildPage(ps.st))
+        state.SkipWithError("rebuild failed");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(comparePages(ps.st));
+    setPageBytes(state, ps.page, 2);
+}
+
+// Extract, then rebuild (which converts the edited text): the work the
+// program does on the page around the editor run.
+void pageWork(benchmark::State& state, const PageCase& pageCase)
+{
+    PageState ps(state, pageCase);
+    for (auto _ : state) {
+        if (extractField(ps.st) == 0 || !rebuildPage(ps.st))
+            state.SkipWithError("page work failed");
+    }
+    setPageBytes(state, ps.page, 2);
 }
 
 }  // namespace
@@ -112,6 +210,12 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         };
+        add("Extract", extract);
+        add("Normalise", normalise);
+        add("Convert", convert);
+        add("Rebuild", rebuild);
+        add("Compare", compare);
+        add("PageWork", pageWork);
         add("CopyTwice", copyTwice);
         add("CopyTwicePlain", copyTwicePlain);
     }
