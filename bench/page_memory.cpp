@@ -64,7 +64,7 @@ int runCase(const MemoryCase& memoryCase)
     st.screen = &screen;
     st.tempFolder = page.parent_path();
     st.pageFile = page.filename().string();
-    st.fieldId = "A";
+    st.fieldId.assign(1, 'A');  // assign: g++ 12 warns wrongly on = "A"
     if (extractField(st) == 0)
         return 1;
     normaliseEditFile(st);

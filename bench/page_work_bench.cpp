@@ -115,7 +115,7 @@ struct PageState {
         st.screen = &screen;
         st.tempFolder = page.parent_path();
         st.pageFile = page.filename().string();
-        st.fieldId = "A";
+        st.fieldId.assign(1, 'A');  // assign: g++ 12 warns wrongly on = "A"
         if (page.empty())
             state.SkipWithError("the page could not be written");
     }
@@ -156,7 +156,7 @@ void convert(benchmark::State& state, const PageCase& pageCase)
     if (!ps.prepareEditFile())
         state.SkipWithError("field not found");
     for (auto _ : state)
-        benchmark::DoNotOptimize(convertEditedText(ps.st));
+        forEachConvertedLine(ps.st, [](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
     setPageBytes(state, ps.page, 1);
 }
 
