@@ -3,6 +3,7 @@
 // one more.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,7 @@ std::vector<std::string> convertEditedLines(const std::vector<std::string>& edit
 // Reads the normalised edit file wexel.001 and gives the page lines that
 // replace the field.
 std::vector<std::string> convertEditedText(const AppState& st);
+
+// The same, handing each page line to `take` as soon as it is known, so a
+// large field never sits in memory whole.
+void forEachConvertedLine(const AppState& st, const std::function<void(const std::string&)>& take);

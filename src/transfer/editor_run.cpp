@@ -6,6 +6,7 @@
 #include "control/app_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "settings/line_io.h"
 #include "screen/text_screen.h"
 #include "transfer/default_editor.h"
 #include "transfer/page_lines.h"
@@ -48,18 +49,47 @@ std::vector<std::string> normalisedEditLines(std::vector<std::string> lines)
 
 void normaliseEditFile(AppState& st)
 {
+    // Line by line through a buffer file: the edit file may be as large as
+    // the page.
     const auto editFile = workFile(st, "wexel.001");
     const auto buffer = workFile(st, "wexel.002");
-    if (writeTextLines(buffer, normalisedEditLines(readLineTexts(editFile))))
+    LineWriter out;
+    if (out.open(buffer) != 0)
+        return;
+    LineReader in;
+    bool lastLineEmpty = false;
+    if (in.open(editFile) == 0) {
+        std::string line;
+        std::string lineEnd;
+        while (!in.atEnd()) {
+            in.readLineInto(line, lineEnd);
+            out.write(line);
+            out.write("\n");
+            lastLineEmpty = line.empty();
+        }
+    }
+    if (!lastLineEmpty)
+        out.write("\n");
+    if (out.close())
         replaceFile(buffer, editFile);
 }
 
 PageComparison comparePages(AppState& st)
 {
-    const std::optional<PageLines> rebuilt = readPageLines(workFile(st, "wexel.002"));
-    const std::optional<PageLines> fetched = readPageLines(localPageCopy(st));
-    if (!rebuilt || !fetched)
+    // Both files side by side, a line at a time.
+    LineReader rebuilt;
+    LineReader fetched;
+    if (rebuilt.open(workFile(st, "wexel.002")) != 0 || fetched.open(localPageCopy(st)) != 0)
         return PageComparison::Changed;
-    return lineTexts(*rebuilt) == lineTexts(*fetched) ? PageComparison::Unchanged
-                                                      : PageComparison::Changed;
+    std::string rebuiltLine, fetchedLine, lineEnd;
+    while (true) {
+        const bool rebuiltDone = rebuilt.atEnd();
+        const bool fetchedDone = fetched.atEnd();
+        if (rebuiltDone || fetchedDone)
+            return rebuiltDone && fetchedDone ? PageComparison::Unchanged : PageComparison::Changed;
+        rebuilt.readLineInto(rebuiltLine, lineEnd);
+        fetched.readLineInto(fetchedLine, lineEnd);
+        if (rebuiltLine != fetchedLine)
+            return PageComparison::Changed;
+    }
 }

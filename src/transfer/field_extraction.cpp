@@ -1,9 +1,11 @@
 #include "transfer/field_extraction.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "control/app_state.h"
 #include "screen/message_area.h"
+#include "settings/line_io.h"
 #include "settings/profile_store.h"
 #include "transfer/fetch.h"
 #include "transfer/page_lines.h"
@@ -14,34 +16,42 @@ namespace {
 constexpr std::string_view kMarkerOpening = "<!-- 8746575538";
 constexpr std::string_view kMarkerNumber = "8746575538";
 
-bool contains(const std::string& text, std::string_view part)
+bool contains(std::string_view text, std::string_view part)
 {
-    return text.find(part) != std::string::npos;
+    return text.find(part) != std::string_view::npos;
 }
 
-std::string leadingBlanks(const std::string& line)
+std::string leadingBlanks(std::string_view line)
 {
-    return line.substr(0, line.find_first_not_of(" \t"));
+    return std::string(line.substr(0, line.find_first_not_of(" \t")));
 }
 
 // One page line of the field as edit lines: every "<br>" ends an edit line
 // and leaves an empty one; the indent of the first "<br>" line is kept apart.
-void copyFieldLine(std::string line, std::string& indent, std::vector<std::string>& out)
+// The line is walked, not cut, so a long line with many breaks stays cheap.
+template <typename Emit>
+void copyFieldLine(std::string_view line, std::string& indent, Emit&& emit)
 {
     if (indent.empty() && contains(line, "<br>"))
         indent = leadingBlanks(line);
-    for (auto br = line.find("<br>"); br != std::string::npos; br = line.find("<br>")) {
-        const std::string before = line.substr(0, br);
+    const auto withIndent = [&](std::string_view text) {
+        if (line.starts_with(indent))
+            emit(text);
+        else
+            emit(indent + std::string(text));
+    };
+    for (auto br = line.find("<br>"); br != std::string_view::npos; br = line.find("<br>")) {
+        const std::string_view before = line.substr(0, br);
         if (!before.empty() && before != indent)
-            out.push_back((line.starts_with(indent) ? "" : indent) + before);
-        line.erase(0, br + 4);
+            withIndent(before);
+        line.remove_prefix(br + 4);
         if (!line.empty())
-            out.emplace_back();
+            emit(std::string_view());
     }
-    if (!line.empty() && !line.starts_with(indent))
-        out.push_back(indent + line);
+    if (!line.empty())
+        withIndent(line);
     else
-        out.push_back(line);
+        emit(line);
 }
 
 }  // namespace
@@ -65,35 +75,79 @@ bool markerCharacter(const std::string& line, int& code)
     return true;
 }
 
+namespace {
+
+// Walks a page one line at a time and hands the edit lines of the field on
+// as it meets them, so that only the current line is held in memory.
+class FieldScanner {
+public:
+    FieldScanner(const std::string& fieldId, std::string& indent)
+        : start_(fieldStartMarker(fieldId)), end_(fieldEndMarker(fieldId)), indent_(indent)
+    {
+    }
+
+    // `emit` takes each edit line; `fieldStarts` is told where a field begins.
+    template <typename Emit, typename FieldStarts>
+    void take(const std::string& line, Emit&& emit, FieldStarts&& fieldStarts)
+    {
+        if (inField_) {
+            if (contains(line, end_)) {
+                emit(std::string_view());
+                inField_ = false;  // the end-marker line is not scanned
+            } else {
+                copyFieldLine(line, indent_, emit);
+            }
+            return;
+        }
+        int code = 0;
+        if (markerCharacter(line, code) && code > static_cast<unsigned char>(fieldsPresent_[0]))
+            fieldsPresent_ = std::string(1, static_cast<char>(code));
+        if (contains(line, start_)) {
+            found_ = true;
+            inField_ = true;
+            indentBeforeField_ = indent_;
+            fieldStarts();
+        }
+    }
+
+    // At the end of the page: a field still open has no end marker; its lines
+    // count for nothing, so the indent goes back to what it was before it.
+    bool finishUnterminated()
+    {
+        if (inField_)
+            indent_ = indentBeforeField_;
+        return inField_;
+    }
+
+    bool found() const { return found_; }
+    const std::string& fieldsPresent() const { return fieldsPresent_; }
+
+private:
+    std::string start_;
+    std::string end_;
+    std::string& indent_;
+    std::string indentBeforeField_;
+    std::string fieldsPresent_ = "@";
+    bool inField_ = false;
+    bool found_ = false;
+};
+
+}  // namespace
+
 FieldExtraction extractFieldLines(const std::vector<std::string>& page,
                                   const std::string& fieldId)
 {
     FieldExtraction result;
-    const std::string start = fieldStartMarker(fieldId);
-    const std::string end = fieldEndMarker(fieldId);
-
-    std::size_t next = 0;
-    while (next < page.size()) {
-        const std::string& line = page[next++];
-        int code = 0;
-        if (markerCharacter(line, code) && code > static_cast<unsigned char>(result.fieldsPresent[0]))
-            result.fieldsPresent = std::string(1, static_cast<char>(code));
-        if (!contains(line, start))
-            continue;
-
-        result.found = true;
-        std::size_t close = next;
-        while (close < page.size() && !contains(page[close], end))
-            ++close;
-        if (close == page.size()) {
-            result.unterminated = true;
-            break;
-        }
-        for (; next < close; ++next)
-            copyFieldLine(page[next], result.fieldIndent, result.editLines);
-        result.editLines.emplace_back();
-        next = close + 1;  // the end-marker line is not scanned
-    }
+    FieldScanner scanner(fieldId, result.fieldIndent);
+    std::size_t fieldStart = 0;
+    const auto emit = [&](std::string_view line) { result.editLines.emplace_back(line); };
+    for (const std::string& line : page)
+        scanner.take(line, emit, [&] { fieldStart = result.editLines.size(); });
+    result.unterminated = scanner.finishUnterminated();
+    if (result.unterminated)
+        result.editLines.resize(fieldStart);
+    result.found = scanner.found();
+    result.fieldsPresent = scanner.fieldsPresent();
     return result;
 }
 
@@ -103,25 +157,38 @@ std::uintmax_t extractField(AppState& st)
     st.fieldIndent.clear();
 
     const std::filesystem::path pageCopy = localPageCopy(st);
-    const std::optional<PageLines> page = readPageLines(pageCopy);
+    LineReader page;
     std::error_code error;
-    if (!page || std::filesystem::file_size(pageCopy, error) == 0 || error) {
+    if (page.open(pageCopy) != 0 || std::filesystem::file_size(pageCopy, error) == 0 || error) {
         reportFetchFailure(st);
         return 0;
     }
 
-    const FieldExtraction field = extractFieldLines(lineTexts(*page), st.fieldId);
-    st.fieldsPresent = field.fieldsPresent;
-    st.fieldIndent = field.fieldIndent;
-
+    // The edit lines go straight to the file: a large field never sits in
+    // memory whole.
     const std::filesystem::path editFile = workFile(st, "wexel.001");
-    if (field.unterminated) {
+    LineWriter edit;
+    edit.open(editFile);
+    const auto emit = [&edit](std::string_view line) {
+        edit.write(line);
+        edit.write("\n");
+    };
+    FieldScanner scanner(st.fieldId, st.fieldIndent);
+    std::string line;
+    std::string lineEnd;
+    while (!page.atEnd()) {
+        page.readLineInto(line, lineEnd);
+        scanner.take(line, emit, [] {});
+    }
+    edit.close();
+    st.fieldsPresent = scanner.fieldsPresent();
+
+    if (scanner.finishUnterminated()) {
         writeTextLines(editFile, {});
         showMessage(st, kMessageFieldUnclosed);
         st.fetchStatus = 2;
         return 0;
     }
-    writeTextLines(editFile, field.found ? field.editLines : std::vector<std::string>{});
     const std::uintmax_t length = std::filesystem::file_size(editFile, error);
     return error ? 0 : length;
 }
