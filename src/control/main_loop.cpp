@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/app_state.h"
+#include "control/cycle.h"
 #include "screen/color_schemes.h"
 #include "screen/form_keys.h"
 #include "screen/message_area.h"
@@ -21,8 +22,9 @@ void runWindowMode(AppState& st)
             runForm(st);
         }
         const std::string commandWord = st.lineBuffer;
+        if (commandWord == "get")
+            runCycle(st);
         if (commandWord == Key::Escape)
             break;
-        // "get": the fetch-edit cycle follows once it is in the program.
     }
 }

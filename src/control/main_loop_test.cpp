@@ -80,3 +80,28 @@ TEST_F(MainLoopTest, DeletingTheLastProfileBringsTheFormBack)
     EXPECT_EQ(st.formRebuild, 0);
     EXPECT_EQ(readWholeFile(settingsFile(st)), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
 }
+
+TEST_F(MainLoopTest, HomeRunsOneCycleThenTheFormComesBack)
+{
+    // Nothing listens on port 1: the fetch fails at once, and its message
+    // stays in view on the form that follows.
+    writeWholeFile(settingsFile(st),
+                   "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\n127.0.0.1:1\r\njan\r\n" +
+                       encodedPassword("abc") + "\r\nindex.html\r\na\r\n\r\n");
+    const std::initializer_list<std::string> sequences[] = {
+        {Key::Home, Key::Escape},
+        {Key::Insert, Key::Home, Key::Escape}, // the whole page
+        {Key::Insert, Key::Home, Key::Home, Key::Escape},
+    };
+    for (const auto& keys : sequences) {
+        screen.moveCursor(11, 25);
+        screen.write(std::string(44, '-'));
+        queue(keys);
+        runWindowMode(st);
+        EXPECT_EQ(screen.pollKey(), "");
+        std::string message;
+        for (int column = 25; column <= 68; ++column)
+            message += static_cast<char>(screen.charAt(11, column));
+        EXPECT_EQ(message, "             Ophalen mislukt                ");
+    }
+}
