@@ -210,7 +210,14 @@ RunResult watchStart(Display* display, pid_t pid, Clock::time_point start, Windo
     while (msSince(start) < kGiveUpMs) {
         const uint64_t hash = pictureHash(display, window);
         const double now = msSince(start);
-        if (hash != 0 && hash != shown) {
+        if (hash == 0) {
+            // The window was made again (SDL does that when its renderer
+            // needs another kind of window): follow the new one.
+            if (const Window again = findWexelWindow(display))
+                window = again;
+            continue;
+        }
+        if (hash != shown) {
             shown = hash;
             shownSince = now;
             ++result.pictures;
