@@ -238,6 +238,10 @@ int runInWindow(TextScreen& screen, std::function<void()> program)
 {
     // Signals keep their usual meaning instead of becoming a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The software renderer draws straight into the window. Without this SDL
+    // first opens a hidden OpenGL window to decide whether to use OpenGL
+    // instead, which costs some 400 ms at start and makes the window again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "wexel: cannot open a window: %s\n", SDL_GetError());
         return 1;
