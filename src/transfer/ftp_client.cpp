@@ -284,6 +284,10 @@ private:
             curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
+        // libcurl 7.88 sometimes opens the passive data connection only when
+        // this timer runs out (200 ms by default, on every transfer that hits
+        // it); 100 ms is the lowest value the Happy Eyeballs rules advise.
+        curl_easy_setopt(curl_, CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 100L);
         curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, options_.replySeconds);
         curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, options_.stallSeconds);
