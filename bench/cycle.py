@@ -24,6 +24,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bench_support  # noqa: E402
 
 OLD_WORD, NEW_WORD = "training", "wedstrijd"
+# After the editor closes the program waits 500 ms by design (the editor run
+# pauses before it goes on); the second ratio leaves that wait out.
+EDITOR_PAUSE_MS = 500
 
 
 def spawn_and_wait(argv, env):
@@ -100,11 +103,12 @@ def main():
     bench_support.quiet_pyftpdlib()
 
     print(f"median of {args.runs} runs each, alternating")
-    print(f"{'page':>6} {'wexel ms':>10} {'curl ms':>10} {'ratio':>7}")
+    print(f"{'page':>6} {'wexel ms':>10} {'curl ms':>10} {'ratio':>7} {'ratio without the 500 ms pause':>32}")
     for size in args.sizes.split(","):
         medians = measure(size, args, wexel, curl)
         print(f"{size:>6} {medians['wexel']:10.1f} {medians['curl']:10.1f} "
-              f"{medians['wexel'] / medians['curl']:7.2f}")
+              f"{medians['wexel'] / medians['curl']:7.2f} "
+              f"{(medians['wexel'] - EDITOR_PAUSE_MS) / medians['curl']:32.2f}")
     print("target: ratio at most 1.2")
 
 
