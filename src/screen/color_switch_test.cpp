@@ -32,6 +32,9 @@ TEST(ColorSwitch, TheNumberUnderColorsIsReplacedAndEveryOtherLineKept)
          crlfLines({"-vim", "[profiles]"}) + records,
          crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
         {"no headers at all", crlfLines({"-vim"}), crlfLines({"-vim", "[colors]", "3"})},
+        {"no number under colors: the profiles header stays",
+         crlfLines({"-vim", "[colors]", "[profiles]"}) + records,
+         crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(afterRewrite(c.before,

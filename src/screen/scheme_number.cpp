@@ -18,9 +18,14 @@ bool replaceSchemeNumber(LineReader& in, LineWriter& out, int scheme)
         in.readLineInto(line, end);
         if (line == kColorsHeader) {
             out.writeLine(line);
-            if (!in.atEnd())
-                in.readLineInto(line, end);  // the old number
             out.writeLine(number);
+            if (!in.atEnd()) {
+                in.readLineInto(line, end);  // the old number
+                // A file that lost its number line: the header after
+                // "[colors]" must stay, or every profile would be lost.
+                if (line == kProfilesHeader)
+                    out.writeLine(line);
+            }
             copyRemainingLines(in, out);
             return true;
         }
