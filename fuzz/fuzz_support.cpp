@@ -1,0 +1,94 @@
+#include "fuzz_support.h"
+
+#include "screen/text_screen.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::function<void()>& pauseHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+// The program's pauses go through nanosleep. A short one runs the hook and
+// returns at once; anything longer sleeps for real.
+extern "C" int nanosleep(const struct timespec* requested, struct timespec* remaining)
+{
+    if (requested && requested->tv_sec == 0 && requested->tv_nsec < 50'000'000 && pauseHook()) {
+        pauseHook()();
+        return 0;
+    }
+    return static_cast<int>(syscall(SYS_nanosleep, requested, remaining));
+}
+
+TextScreen& freshScreen()
+{
+    static TextScreen screen;
+    while (!screen.pollKey().empty()) {
+    }
+    for (int scanCode = 0; scanCode < 128; ++scanCode)
+        screen.setKeyDown(scanCode, false);
+    screen.setShiftDown(false);
+    screen.setClipboardReader(nullptr);
+    screen.setColors(0xFFFFFF, 0x000000);
+    screen.clearScreen();
+    screen.moveCursor(1, 1);
+    return screen;
+}
+
+void setPauseHook(std::function<void()> hook) { pauseHook() = std::move(hook); }
+
+const fs::path& fuzzFolder()
+{
+    static const fs::path folder = [] {
+        std::error_code ec;
+        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                          : fs::temp_directory_path();
+        std::string pattern = (base / "wexel-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            fuzzFailure("no work folder");
+        fs::path made = pattern;
+        std::atexit([] { std::error_code ignored; fs::remove_all(fuzzFolder(), ignored); });
+        return made;
+    }();
+    return folder;
+}
+
+void clearFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        fs::remove_all(entry.path(), ec);
+}
+
+std::string FuzzInput::text(std::size_t most)
+{
+    std::size_t count = byte() % (most + 1);
+    std::string bytes;
+    while (count-- > 0 && !empty())
+        bytes += static_cast<char>(byte());
+    return bytes;
+}
+
+std::string FuzzInput::rest()
+{
+    std::string bytes;
+    while (!empty())
+        bytes += static_cast<char>(byte());
+    return bytes;
+}
+
+void fuzzFailure(const std::string& what)
+{
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    std::abort();
+}
