@@ -6,13 +6,21 @@ When the server listens, its port is written into the port file. Every
 command it receives goes, one a line, into --command-log (PASS masked).
 Faults for tests: --refuse-stor, --refuse-rename, --cut-stor (the upload's
 data connection is dropped halfway), --silent (accept and never greet).
+At a given byte N: --cut-stor-at N (the upload's data connection dropped,
+426), --short-stor-at N (the upload ends there as if complete, 226),
+--disk-full-at N (no room left on the disk); --refuse-rnto (RNFR accepted,
+RNTO refused); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
+download stops there and the server hangs); --slow-retr S (S seconds between
+the blocks of a download, --retr-block bytes each).
 With --tls-cert and --tls-key the server speaks explicit FTPS and refuses a
 login without it.
 """
 
 import argparse
+import errno
 import os
 import socket
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -37,6 +45,84 @@ def silent_server(port_file):
         held.append(connection)  # open, and never a word
 
 
+class FaultyProducer:
+    """Hands out a download's bytes and ends, breaks or hangs at a byte."""
+
+    def __init__(self, producer, options):
+        self.file = producer.file  # read by pyftpdlib
+        self.options = options
+        self.sent = 0
+
+    def more(self):
+        o = self.options
+        if o.slow_retr and self.sent > 0:
+            time.sleep(o.slow_retr)
+        limit = min(n for n in (o.cut_retr_at, o.short_retr_at, o.stall_retr_at, 1 << 62)
+                    if n is not None)
+        block = self.file.read(max(0, min(o.retr_block, limit - self.sent)))
+        self.sent += len(block)
+        if block:
+            return block
+        if self.sent < limit or o.short_retr_at is not None:
+            return b""  # the end of the file, or a server that says it was
+        if o.stall_retr_at is not None:
+            time.sleep(3600)  # the whole server hangs
+        raise OSError(errno.ECONNRESET, "connection dropped")
+
+
+def install_byte_faults(handler, options):
+    """The faults at byte N of an upload or a download."""
+    stor_at = [n for n in (options.cut_stor_at, options.short_stor_at, options.disk_full_at)
+               if n is not None]
+    retr = any(n is not None for n in (options.cut_retr_at, options.short_retr_at,
+                                       options.stall_retr_at, options.slow_retr))
+    if retr:
+        handler.use_sendfile = False
+        push = handler.push_dtp_data
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if isproducer and cmd == "RETR":
+                data = FaultyProducer(data, options)
+            return push(self, data, isproducer, file, cmd)
+
+        handler.push_dtp_data = push_dtp_data
+
+    if stor_at:
+        from pyftpdlib.handlers import _FileReadWriteError
+
+        limit = stor_at[0]
+
+        class FaultyDTP(handler.dtp_handler):
+            def handle_read(self):
+                try:
+                    chunk = self.recv(self.ac_in_buffer_size)
+                except socket.error:
+                    self.handle_error()
+                    return
+                if not chunk:
+                    self.transfer_finished = True
+                    return
+                room = limit - self.tot_bytes_received
+                kept = chunk[:max(room, 0)]
+                self.tot_bytes_received += len(kept)
+                self.file_obj.write(kept)
+                if len(chunk) <= room:
+                    return
+                if options.disk_full_at is not None:
+                    raise _FileReadWriteError(errno.ENOSPC, "No space left on device")
+                if options.short_stor_at is not None:
+                    self.transfer_finished = True
+                    self._resp = ("226 Transfer complete.", lambda *a, **k: None)
+                else:
+                    self._resp = ("426 Connection closed; transfer aborted.",
+                                  lambda *a, **k: None)
+                self.close()
+
+            handle_read_event = handle_read
+
+        handler.dtp_handler = FaultyDTP
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -48,6 +134,15 @@ def main():
     parser.add_argument("--refuse-rename", action="store_true")
     parser.add_argument("--cut-stor", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--cut-stor-at", type=int)
+    parser.add_argument("--short-stor-at", type=int)
+    parser.add_argument("--disk-full-at", type=int)
+    parser.add_argument("--refuse-rnto", action="store_true")
+    parser.add_argument("--cut-retr-at", type=int)
+    parser.add_argument("--short-retr-at", type=int)
+    parser.add_argument("--stall-retr-at", type=int)
+    parser.add_argument("--slow-retr", type=float)
+    parser.add_argument("--retr-block", type=int, default=65536)
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     options = parser.parse_args()
@@ -102,6 +197,12 @@ def main():
                 return
             return super().ftp_RNFR(path)
 
+        def ftp_RNTO(self, path):
+            if options.refuse_rnto:
+                self.respond("553 Renaming refused.")
+                return
+            return super().ftp_RNTO(path)
+
         def on_file_received(self, file):
             pass
 
@@ -119,6 +220,7 @@ def main():
 
         Handler.dtp_handler = CuttingDTP
 
+    install_byte_faults(Handler, options)
     Handler.authorizer = authorizer
     Handler.banner = "wexel test server"
     Handler.auth_failed_timeout = 0  # tests try wrong passwords on purpose

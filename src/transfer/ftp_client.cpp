@@ -232,16 +232,26 @@ public:
         return result;
     }
 
-    // Deletes `name` in the remote folder `folderUrl`; failures are ignored.
-    void removeQuietly(const std::string& folderUrl, const std::string& name)
+    // Runs `commands` in the remote folder `folderUrl`; CURLE_QUOTE_ERROR
+    // when the server refuses one (unless it starts with "*").
+    CURLcode command(const std::string& folderUrl, const std::vector<std::string>& commands)
     {
         prepare(folderUrl + "/");
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-        curl_slist* commands = curl_slist_append(nullptr, ("*DELE " + name).c_str());
-        curl_easy_setopt(curl_, CURLOPT_QUOTE, commands);
-        perform();
+        curl_slist* list = nullptr;
+        for (const std::string& line : commands)
+            list = curl_slist_append(list, line.c_str());
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
+        const CURLcode result = perform();
         curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
-        curl_slist_free_all(commands);
+        curl_slist_free_all(list);
+        return result;
+    }
+
+    // Deletes `name` in the remote folder `folderUrl`; failures are ignored.
+    void removeQuietly(const std::string& folderUrl, const std::string& name)
+    {
+        command(folderUrl, {"*DELE " + name});
     }
 
     // The size the server reports for `url`; -1 when it reports none.
@@ -380,16 +390,28 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
     // Up under a temporary name, then renamed over the page: the page on the
     // server is either the old one or the whole new one.
     const std::string temporary = "wexel-upload-" + name;
+    const std::string temporaryUrl = session.urlOf(address, folders, temporary);
+    const std::string folderUrl = session.folderUrlOf(address, folders);
     const std::string pageUrl = session.urlOf(address, folders, name);
-    CURLcode result = session.upload(session.urlOf(address, folders, temporary), local, size,
-                                     {"RNFR " + temporary, "RNTO " + name});
+    CURLcode result = session.upload(temporaryUrl, local, size, {});
+    if (result == CURLE_OK) {
+        // A server may take a dropped connection for the end of the file, or
+        // run out of room without saying so: only a whole copy may replace
+        // the page.
+        curl_off_t stored = -1;
+        result = session.remoteSize(temporaryUrl, stored);
+        if (result == CURLE_OK && stored >= 0 && stored != size)
+            result = CURLE_PARTIAL_FILE;
+    }
+    if (result == CURLE_OK)
+        result = session.command(folderUrl, {"RNFR " + temporary, "RNTO " + name});
     if (result == CURLE_QUOTE_ERROR) {
         // The server refuses the rename: send the page under its own name
         // and clear the temporary file away.
         result = session.upload(pageUrl, local, size, {"*DELE " + temporary});
     } else if (result != CURLE_OK && reachedTheServer(result)) {
         // A broken upload may have left part of the temporary file.
-        session.removeQuietly(session.folderUrlOf(address, folders), temporary);
+        session.removeQuietly(folderUrl, temporary);
     }
     if (result != CURLE_OK)
         return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
