@@ -29,7 +29,7 @@ void takeProfile(AppState& st)
 
 // The editor, then the edited field back into the page, which goes up when
 // it changed.
-void editField(AppState& st)
+void editAndPutBack(AppState& st)
 {
     const bool edited = runEditor(st);
     normaliseEditFile(st);
@@ -73,7 +73,7 @@ void runCycle(AppState& st)
         reportMissingField(st);
         return;
     }
-    editField(st);
+    editAndPutBack(st);
     reportFieldsPresent(st);
     reportUploadFailure(st);
 }

@@ -12,6 +12,7 @@
 #include "screen/text_screen.h"
 #include "settings/profile_deletion.h"
 #include "settings/profile_store.h"
+#include "transfer/kept_edits.h"
 
 namespace
 {
@@ -52,6 +53,9 @@ void startForm(AppState& st)
     loadCurrentProfile(st);
     st.profileEdited = 0;
     showLoginNotice(st);
+    // A failed upload must stay in view over the status line: the edit was
+    // kept, and the user has to know the page on the server is the old one.
+    reportUploadFailure(st);
     // The FTP log is normally gone already; a missing file is no error.
     removeFile(st.tempFolder / "wexel.004");
     screen.moveCursor(kFirstBoxRow, 0);

@@ -281,6 +281,20 @@ TEST_F(FormKeysTest, LoginNotice)
     }
 }
 
+TEST_F(FormKeysTest, AFailedUploadStaysInViewOverTheStatusLine)
+{
+    const std::string failed = "        Opslaan op de server mislukt        ";
+    // The stored profile has fields present, so the load writes its own status line.
+    writeWholeFile(settingsFile(st), kHeader + "1\r\nftp.een.nl\r\njan\r\n\r\nindex.html\r\na\r\nB\r\n");
+    for (int uploadFailed : {0, 1}) {
+        SCOPED_TRACE(uploadFailed);
+        st.uploadFailed = uploadFailed;
+        queue({Key::Escape});
+        runForm(st);
+        EXPECT_EQ(cells(11, 25, 44) == failed, uploadFailed == 1);
+    }
+}
+
 TEST_F(FormKeysTest, TheFtpLogIsDeletedWhenTheFormStarts)
 {
     writeWholeFile(st.tempFolder / "wexel.004", "Login failed\r\n");
