@@ -11,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xvfb  # noqa: E402
+from fixtures import encoded_password  # noqa: E402
 
 BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
 
@@ -25,13 +26,6 @@ CARET_BACK = 0x885588
 
 WORK_FILES = ("wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003", "wexel.004",
               "wexel.ans", "wexel.bak")
-
-
-def encoded_password(clear):
-    """The stored form: character codes in decimal, last character first,
-    every digit one up (9 becomes 0)."""
-    digits = "".join(str(ord(ch)) for ch in reversed(clear))
-    return "".join(str((int(d) + 1) % 10) for d in digits)
 
 
 @unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))

@@ -1,0 +1,88 @@
+"""The real program in a real window under Xvfb, with a real FTP server:
+Home fetches the field into the editor and uploads the edit; Insert then
+Home fetches the whole page and turns <wexel> tags into field markers."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
+import xvfb  # noqa: E402
+
+BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+
+PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
+        b"<!-- 8746575538A2 -->\r\n<p><wexel>Nieuw</wexel></p>\r\n</body>\r\n</html>\r\n")
+
+
+@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
+@unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+class WindowCycleTest(unittest.TestCase):
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+        self.box.serve("pagina.html", PAGE)
+        self.server = fixtures.FtpServer(self.box.root, self.box.work)
+        self.x = xvfb.XvfbSession()
+        self.x.start()
+        self.process = None
+
+    def tearDown(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.stop()
+        self.server.stop()
+        self.box.cleanup()
+
+    def start_program(self, editor):
+        self.box.write_settings(editor, (self.server.address, "jan", "geheim", "pagina.html", "a"))
+        env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
+        for variable in ("VISUAL", "EDITOR"):
+            env.pop(variable, None)
+        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        window = self.x.wait_for_window("Wexel")
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        return window
+
+    def end_program(self, window):
+        self.x.press(window, "Escape")
+        try:
+            _, err = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.fail("the program did not end")
+        self.assertEqual(self.process.returncode, 0, err)
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
+
+    def test_home_edits_the_field_and_uploads_the_page(self):
+        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"))
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: self.box.served("pagina.html") != PAGE, timeout=30,
+                        what="the edited page on the server")
+        self.assertEqual(self.box.served("pagina.html"), PAGE.replace(b"Wereld", b"Aarde"))
+        self.assertEqual(len(self.box.editor_calls()), 1)
+        # Back on the form; the fields present were stored in the profile.
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        self.end_program(window)
+        self.assertEqual(self.box.settings_lines()[-2], "A")
+
+    def test_insert_then_home_turns_tags_into_the_next_field(self):
+        window = self.start_program(self.box.unchanging_editor())
+        self.x.press(window, "Insert")
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: self.box.served("pagina.html") != PAGE, timeout=30,
+                        what="the prepared page on the server")
+        served = self.box.served("pagina.html")
+        self.assertIn(b"<!-- 8746575538B1 -->", served)
+        self.assertIn(b"<!-- 8746575538B2 -->", served)
+        self.assertNotIn(b"<wexel>", served)
+        self.assertTrue(served.startswith(PAGE[:PAGE.index(b"<p>")]))
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        self.end_program(window)
+
+
+if __name__ == "__main__":
+    unittest.main()
