@@ -2,13 +2,18 @@
 // the time from starting the program to its first complete form, the CPU it
 // uses while it waits for a key (and, on request, while the editor runs),
 // and the time from a key press to changed pixels. Keys go in through the
-// XTEST extension, pixels come back with XGetImage. Run it under Xvfb;
+// XTEST extension; the X server's DAMAGE events tell the moment the window's
+// pixels change, and XGetImage reads them. Waiting for events instead of
+// reading pixels in a loop keeps the probe from taking the CPU and the X
+// server away from the program it measures. Run it under Xvfb;
 // bench/window.py sets everything up.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,6 +96,87 @@ uint64_t pictureHash(Display* display, Window window)
     return hash == 0 ? 1 : hash;
 }
 
+// Damage reports on one window: each one says its pixels were drawn.
+class DamageWatch {
+public:
+    DamageWatch(Display* display, int eventBase) : display_(display), eventBase_(eventBase) {}
+    ~DamageWatch() { stop(); }
+    DamageWatch(const DamageWatch&) = delete;
+    DamageWatch& operator=(const DamageWatch&) = delete;
+
+    void watch(Window window)
+    {
+        stop();
+        window_ = window;
+        damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+        XSync(display_, False);
+        drain();
+    }
+
+    // Forgets what was reported so far and asks for the next report.
+    void drain()
+    {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+        }
+        if (damage_)
+            XDamageSubtract(display_, damage_, None, None);
+        XSync(display_, False);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+        }
+    }
+
+    // Waits up to `timeoutMs` for the window to be drawn; true when it was.
+    bool waitForDrawing(double timeoutMs)
+    {
+        const auto start = Clock::now();
+        while (true) {
+            while (XPending(display_)) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == eventBase_ + XDamageNotify) {
+                    XDamageSubtract(display_, damage_, None, None);
+                    XFlush(display_);
+                    return true;
+                }
+            }
+            const double left = timeoutMs - msSince(start);
+            if (left <= 0)
+                return false;
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            poll(&connection, 1, static_cast<int>(left) + 1);
+        }
+    }
+
+    void stop()
+    {
+        if (damage_)
+            XDamageDestroy(display_, damage_);
+        damage_ = 0;
+    }
+
+private:
+    Display* display_;
+    int eventBase_;
+    Window window_ = 0;
+    Damage damage_ = 0;
+};
+
+// A process that only sleeps 3 ms in a loop, as the program's key loop
+// does: the machine's own cost of waking up that often.
+pid_t startSleepLoop()
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        while (true)
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    return pid;
+}
+
 // CPU time of every thread of the process so far, in ns (children excluded).
 uint64_t processCpuNs(pid_t pid)
 {
@@ -148,16 +234,20 @@ void focus(Display* display, Window window)
     XSync(display, False);
 }
 
-// Milliseconds from the key press to the first changed picture; -1 when
-// nothing changed within a second.
-double keyToPixels(Display* display, Window window, KeySym symbol)
+// Milliseconds from the key press to the first drawing that changed the
+// picture; -1 when nothing changed within a second.
+double keyToPixels(Display* display, Window window, DamageWatch& damage, KeySym symbol)
 {
     const uint64_t before = pictureHash(display, window);
+    damage.drain();
     const auto start = Clock::now();
     pressKey(display, symbol);
     while (msSince(start) < 1000) {
+        if (!damage.waitForDrawing(1000 - msSince(start)))
+            break;
+        const double drawn = msSince(start);
         if (pictureHash(display, window) != before)
-            return msSince(start);
+            return drawn;
     }
     return -1;
 }
@@ -186,10 +276,11 @@ struct RunResult {
     int pictures = 0;
 };
 
-// Starts the program and follows its window until the picture has stood
-// still for `settleMs`; the first form is the moment that last picture
-// first appeared.
-RunResult watchStart(Display* display, pid_t pid, Clock::time_point start, Window& window)
+// Follows the program's window from its start until the picture has stood
+// still for a while; the first form is the moment that last picture first
+// appeared. Pictures are read when the X server reports drawing, and every
+// 50 ms besides, in case a report came before the watch began.
+RunResult watchStart(Display* display, DamageWatch& damage, pid_t pid, Clock::time_point start, Window& window)
 {
     RunResult result;
     constexpr double kSettleMs = 1500;
@@ -205,16 +296,19 @@ RunResult watchStart(Display* display, pid_t pid, Clock::time_point start, Windo
     if (window == 0)
         return result;
     result.mappedMs = msSince(start);
+    damage.watch(window);
     uint64_t shown = 0;
     double shownSince = result.mappedMs;
     while (msSince(start) < kGiveUpMs) {
         const uint64_t hash = pictureHash(display, window);
         const double now = msSince(start);
         if (hash == 0) {
-            // The window was made again (SDL does that when its renderer
-            // needs another kind of window): follow the new one.
-            if (const Window again = findWexelWindow(display))
+            // The window was made again: follow the new one.
+            if (const Window again = findWexelWindow(display); again != 0 && again != window) {
                 window = again;
+                damage.watch(window);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         if (hash != shown) {
@@ -224,6 +318,7 @@ RunResult watchStart(Display* display, pid_t pid, Clock::time_point start, Windo
         } else if (now - shownSince >= kSettleMs) {
             break;
         }
+        damage.waitForDrawing(50);
     }
     result.firstFormMs = shownSince;
     return result;
@@ -280,9 +375,15 @@ int main(int argc, char** argv)
         return 1;
     }
     XSetErrorHandler(ignoreXErrors);
+    int damageEvents = 0, damageErrors = 0;
+    if (!XDamageQueryExtension(display, &damageEvents, &damageErrors)) {
+        std::fprintf(stderr, "wexel_window_probe: the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    DamageWatch damage(display, damageEvents);
 
     std::vector<double> firstForm, mapped, keyMs;
-    double idleCpu = -1, editorCpu = -1;
+    double idleCpu = -1, editorCpu = -1, sleepLoopCpu = -1;
     for (int run = 0; run < options.runs; ++run) {
         const auto start = Clock::now();
         const pid_t pid = startProgram(options.program);
@@ -291,7 +392,7 @@ int main(int argc, char** argv)
             return 1;
         }
         Window window = 0;
-        const RunResult result = watchStart(display, pid, start, window);
+        const RunResult result = watchStart(display, damage, pid, start, window);
         if (window == 0 || result.firstFormMs < 0) {
             std::fprintf(stderr, "wexel_window_probe: no window appeared\n");
             waitForExit(pid, 0);
@@ -303,11 +404,19 @@ int main(int argc, char** argv)
         mapped.push_back(result.mappedMs);
 
         if (run == options.runs - 1) {
+            // The reference sleeps in the same seconds, so both see the same machine.
+            const pid_t sleeper = startSleepLoop();
+            const uint64_t sleeperBefore = processCpuNs(sleeper);
+            const auto sleeperStart = Clock::now();
             idleCpu = cpuPercentOver(pid, options.idleSeconds);
+            sleepLoopCpu = 100.0 * static_cast<double>(processCpuNs(sleeper) - sleeperBefore) /
+                           (msSince(sleeperStart) * 1e6);
+            kill(sleeper, SIGKILL);
+            waitpid(sleeper, nullptr, 0);
             focus(display, window);
             for (int i = 0; i < options.keys; ++i) {
                 // A letter into the first box, then Backspace takes it away.
-                keyMs.push_back(keyToPixels(display, window, i % 2 == 0 ? XK_x : XK_BackSpace));
+                keyMs.push_back(keyToPixels(display, window, damage, i % 2 == 0 ? XK_x : XK_BackSpace));
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             }
             if (!options.editorStarted.empty()) {
@@ -332,6 +441,7 @@ int main(int argc, char** argv)
                 median(firstForm), options.runs, median(mapped));
     std::printf("CPU while the form waits for a key: %.3f %% of one core over %.0f s   target: under 1 %%\n",
                 idleCpu, options.idleSeconds);
+    std::printf("  same seconds, a process that only sleeps 3 ms in a loop: %.3f %% of one core\n", sleepLoopCpu);
     if (editorCpu >= 0)
         std::printf("CPU while the editor runs: %.3f %% of one core over %.0f s   target: under 1 %%\n",
                     editorCpu, options.idleSeconds);
@@ -345,6 +455,7 @@ int main(int argc, char** argv)
         std::printf("key press to changed pixels: median %.1f ms, max %.1f ms over %zu keys%s   target: under 20 ms\n",
                     median(seen), seen.back(), seen.size(),
                     failed ? " (some keys changed nothing)" : "");
+    damage.stop();
     XCloseDisplay(display);
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-pc libcurl4-openssl-dev
   googletest libgtest-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-openssl
-  xvfb xdotool imagemagick x11-utils libxtst-dev
+  xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
   curl
 )
 
