@@ -5,6 +5,7 @@
 namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
+constexpr std::size_t kLfUnknown = static_cast<std::size_t>(-1);
 }  // namespace
 
 // ---- LineReader --------------------------------------------------------------
@@ -24,6 +25,7 @@ bool LineReader::fill()
     if (position_ < length_)
         return true;
     position_ = 0;
+    nextLf_ = kLfUnknown;
     length_ = file_.isOpen() ? file_.read(buffer_.data(), buffer_.size()) : 0;
     return length_ > 0;
 }
@@ -52,9 +54,16 @@ void LineReader::readLineInto(std::string& line, std::string& lineEnd)
     while (fill()) {
         const char* start = buffer_.data() + position_;
         std::size_t available = length_ - position_;
-        std::size_t taken = 0;
-        while (taken < available && start[taken] != '\n' && start[taken] != '\r')
-            ++taken;
+        // The next LF of the block is looked up once and kept, so a file of
+        // CR line ends is not searched to the end of the block for every line.
+        if (nextLf_ == kLfUnknown || nextLf_ < position_) {
+            const void* lf = std::memchr(start, '\n', available);
+            nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : length_;
+        }
+        const std::size_t beforeLf = nextLf_ - position_;
+        const void* cr = std::memchr(start, '\r', beforeLf);
+        const std::size_t taken =
+            cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : beforeLf;
         line.append(start, taken);
         position_ += taken;
         if (taken == available)

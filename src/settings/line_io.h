@@ -46,6 +46,7 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
+    std::size_t nextLf_ = static_cast<std::size_t>(-1);  // the block's next LF (length_: none; -1: not looked up)
 };
 
 class LineWriter {
