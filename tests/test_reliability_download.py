@@ -1,0 +1,84 @@
+"""A download that breaks off, a server that hangs or never speaks, and a
+slow one: the fetch fails with its message, the editor is not started,
+nothing is uploaded and the program ends on its own. A slow server that
+keeps sending is waited for."""
+
+import os
+import time
+import unittest
+
+import fixtures
+
+START_A = b"<!-- 8746575538A1 -->"
+END_A = b"<!-- 8746575538A2 -->"
+FAILED = "Ophalen mislukt"
+
+# Field a near the top, the rest of the page after it: a page cut short
+# after the field still has the whole field.
+PAGE = (b"<html>\n<body>\n" + START_A + b"\nHallo<br>\nWereld\n" + END_A + b"\n" +
+        b"".join(b"<p>regel %06d van de pagina</p>\n" % i for i in range(3000)) +
+        b"</body>\n</html>\n")
+FIELD_END = PAGE.index(END_A) + len(END_A) + 1
+
+
+@unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+class BrokenDownloadTest(unittest.TestCase):
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+
+    def tearDown(self):
+        self.box.cleanup()
+
+    def cycle(self, *server_options, timeout=120):
+        """One field cycle against a server with the given fault; returns the
+        console text and the server's commands."""
+        self.box.serve("pagina.html", PAGE)
+        if os.path.exists(self.box.editor_log()):
+            os.remove(self.box.editor_log())
+        with fixtures.FtpServer(self.box.root, self.box.work, *server_options) as server:
+            editor = self.box.replacing_editor(b"Wereld", b"Aarde")
+            self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+            code, console = self.box.run("a", timeout=timeout)
+            commands = server.commands()
+        self.assertEqual(code, 0)
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
+        return console, commands
+
+    def assert_failed_without_harm(self, console, commands):
+        self.assertIn(FAILED, console)
+        self.assertEqual(self.box.editor_calls(), [])
+        self.assertEqual([c for c in commands if c.startswith("STOR")], [])
+        self.assertEqual(self.box.served("pagina.html"), PAGE)
+        # A failed fetch stores that nothing is known about the page.
+        self.assertEqual(self.box.settings_lines()[10], "")
+
+    def test_download_broken_at_byte_n(self):
+        for fault in ("--cut-retr-at", "--short-retr-at"):
+            for n in (0, 1, FIELD_END - 5, FIELD_END + 10, len(PAGE) // 2, len(PAGE) - 1):
+                with self.subTest(fault=fault, n=n):
+                    self.assert_failed_without_harm(*self.cycle(fault, str(n)))
+
+    def test_server_that_hangs_mid_download(self):
+        console, commands = self.cycle("--stall-retr-at", str(len(PAGE) // 2), "--retr-block", "4096")
+        self.assert_failed_without_harm(console, commands)
+
+    def test_server_that_never_greets(self):
+        self.box.serve("pagina.html", PAGE)
+        with fixtures.FtpServer(self.box.root, self.box.work, "--silent") as server:
+            editor = self.box.replacing_editor(b"Wereld", b"Aarde")
+            self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+            code, console = self.box.run("a", timeout=120)
+        self.assertEqual(code, 0)
+        self.assertIn(FAILED, console)
+        self.assertEqual(self.box.editor_calls(), [])
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
+
+    def test_slow_server_that_keeps_sending_is_waited_for(self):
+        console, commands = self.cycle("--slow-retr", "1.5", "--retr-block", str(len(PAGE) // 3 + 1))
+        self.assertNotIn(FAILED, console)
+        self.assertEqual(len(self.box.editor_calls()), 1)
+        self.assertEqual(self.box.served("pagina.html"), PAGE.replace(b"Wereld", b"Aarde"))
+
+
+if __name__ == "__main__":
+    unittest.main()
