@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -292,6 +293,8 @@ private:
         curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options_.certificateAuthorities.empty())
             curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
+        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
         // libcurl 7.88 sometimes opens the passive data connection only when

@@ -21,7 +21,9 @@ struct FtpOptions {
     long connectSeconds = 20;  // to open the connection
     long replySeconds = 30;    // for each reply of the server, the greeting included
     long stallSeconds = 30;    // with no data moving during a transfer
-    std::string certificateAuthorities;  // a CA file instead of the system's; "" = system
+    // A CA file instead of the system's. "" = the system's, or the file that
+    // OpenSSL's SSL_CERT_FILE names when it is set.
+    std::string certificateAuthorities;
 };
 
 // Runs `scriptFile`: "open host[:port]", "USER name password", "cd folder"
