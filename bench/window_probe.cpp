@@ -414,11 +414,7 @@ int main(int argc, char** argv)
             kill(sleeper, SIGKILL);
             waitpid(sleeper, nullptr, 0);
             focus(display, window);
-            for (int i = 0; i < options.keys; ++i) {
-                // A letter into the first box, then Backspace takes it away.
-                keyMs.push_back(keyToPixels(display, window, damage, i % 2 == 0 ? XK_x : XK_BackSpace));
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            }
+            // The editor first: the key test below changes the profile in the form.
             if (!options.editorStarted.empty()) {
                 pressKey(display, XK_Home);
                 if (waitForFile(options.editorStarted, 20)) {
@@ -428,6 +424,11 @@ int main(int argc, char** argv)
                 }
                 std::ofstream(options.editorRelease).put('\n');
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            }
+            for (int i = 0; i < options.keys; ++i) {
+                // A letter into the first box, then Backspace takes it away.
+                keyMs.push_back(keyToPixels(display, window, damage, i % 2 == 0 ? XK_x : XK_BackSpace));
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
             }
         }
         pressKey(display, XK_Escape);
