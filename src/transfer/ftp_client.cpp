@@ -480,10 +480,17 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
     FtpOutcome outcome = FtpOutcome::Failed;
     std::string detail;
 
+    // A page name that starts with "/" is a path from the server's root, as
+    // an FTP client's own "get /page" takes it: the "cd" folders do not
+    // count then. "/" as a folder name becomes "%2F", the root, in the URL.
     std::vector<std::string> folders;
-    for (const std::string& folder : script.folders) {
-        for (std::string& name : pathNames(folder))
-            folders.push_back(std::move(name));
+    if (script.fileName.starts_with("/")) {
+        folders.push_back("/");
+    } else {
+        for (const std::string& folder : script.folders) {
+            for (std::string& name : pathNames(folder))
+                folders.push_back(std::move(name));
+        }
     }
     // A page name may hold folders of its own; the last name is the file.
     std::vector<std::string> fileNames = pathNames(script.fileName);
