@@ -6,6 +6,7 @@
 #include "control/app_state.h"
 #include "platform/files.h"
 #include "screen/message_area.h"
+#include "settings/line_io.h"
 #include "transfer/editor_run.h"
 #include "transfer/fetch.h"
 #include "transfer/field_extraction.h"
@@ -29,6 +30,96 @@ bool hasPage(const std::filesystem::path& page)
            std::filesystem::file_size(page, error) > 0 && !error;
 }
 
+// The letter after the highest marker character; "A" when there is none.
+int letterAfter(int highestMarker)
+{
+    return highestMarker + 1 == 1 ? 'A' : highestMarker + 1;
+}
+
+// One page line with its tags turned into markers, as one or more lines:
+// `emit` takes each. The last piece keeps the line's own end, the others
+// take `lineEnd`.
+template <typename Emit>
+void convertTagLine(const PageLine& line, int& letter, const std::string& lineEnd, Emit&& emit)
+{
+    const std::string& text = line.text;
+    const auto start = text.find(kStartTag);
+    const auto end = text.find(kEndTag);
+    if (start == std::string::npos && end == std::string::npos) {
+        emit(line);
+        return;
+    }
+
+    std::vector<std::string> pieces;
+    auto marker = [&letter](bool opening) {
+        return opening ? fieldStartMarker(std::string(1, static_cast<char>(letter)))
+                       : fieldEndMarker(std::string(1, static_cast<char>(letter)));
+    };
+    if (end == std::string::npos) {
+        pieces.push_back(text.substr(0, start) + marker(true));
+        pieces.push_back(text.substr(start + kStartTag.size()));
+    } else if (start == std::string::npos) {
+        pieces.push_back(text.substr(0, end) + marker(false) +
+                         text.substr(end + kEndTag.size()));
+        ++letter;
+    } else if (start < end) {
+        pieces.push_back(text.substr(0, start) + marker(true));
+        pieces.push_back(text.substr(start + kStartTag.size(), end - start - kStartTag.size()));
+        pieces.push_back(marker(false) + text.substr(end + kEndTag.size()));
+        ++letter;
+    } else {
+        pieces.push_back(text.substr(0, end) + marker(false));
+        ++letter;
+        pieces.push_back(text.substr(end + kEndTag.size(), start - end - kEndTag.size()) +
+                         marker(true));
+        pieces.push_back(text.substr(start + kStartTag.size()));
+    }
+    // An empty piece after a marker line would be a new empty line.
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
+
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        emit(PageLine{pieces[p], p + 1 == pieces.size() ? line.end : lineEnd});
+}
+
+// Converts the tags of the page file into `rewritten`, reading the page
+// twice a line at a time (first for the highest marker and the page's line
+// end, then to convert), so memory follows the longest line.
+bool convertTagsInFile(const std::filesystem::path& pageCopy, const std::filesystem::path& rewritten)
+{
+    LineReader page;
+    if (page.open(pageCopy) != 0)
+        return false;
+    int highest = 0;
+    std::string firstLineEnd;
+    PageLine line;
+    while (!page.atEnd()) {
+        page.readLineInto(line.text, line.end);
+        int code = 0;
+        if (markerCharacter(line.text, code))
+            highest = std::max(highest, code);
+        if (firstLineEnd.empty())
+            firstLineEnd = line.end;
+    }
+    if (firstLineEnd.empty())
+        firstLineEnd = "\n";
+
+    if (page.open(pageCopy) != 0)
+        return false;
+    LineWriter out;
+    if (out.open(rewritten) != 0)
+        return false;
+    int letter = letterAfter(highest);
+    while (!page.atEnd()) {
+        page.readLineInto(line.text, line.end);
+        convertTagLine(line, letter, line.end.empty() ? firstLineEnd : line.end,
+                       [&out](const PageLine& converted) {
+                           out.write(converted.text);
+                           out.write(converted.end);
+                       });
+    }
+    return out.close();
+}
+
 }  // namespace
 
 int nextFieldLetter(const std::vector<std::string>& page)
@@ -39,54 +130,16 @@ int nextFieldLetter(const std::vector<std::string>& page)
         if (markerCharacter(line, code))
             highest = std::max(highest, code);
     }
-    return highest + 1 == 1 ? 'A' : highest + 1;
+    return letterAfter(highest);
 }
 
 PageLines convertTags(const PageLines& page, int firstLetter)
 {
     PageLines converted;
     int letter = firstLetter;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const std::string& text = page[i].text;
-        const auto start = text.find(kStartTag);
-        const auto end = text.find(kEndTag);
-        if (start == std::string::npos && end == std::string::npos) {
-            converted.push_back(page[i]);
-            continue;
-        }
-
-        // The pieces of this line; the last keeps the line's own end.
-        std::vector<std::string> pieces;
-        auto marker = [&letter](bool opening) {
-            return opening ? fieldStartMarker(std::string(1, static_cast<char>(letter)))
-                           : fieldEndMarker(std::string(1, static_cast<char>(letter)));
-        };
-        if (end == std::string::npos) {
-            pieces.push_back(text.substr(0, start) + marker(true));
-            pieces.push_back(text.substr(start + kStartTag.size()));
-        } else if (start == std::string::npos) {
-            pieces.push_back(text.substr(0, end) + marker(false) +
-                             text.substr(end + kEndTag.size()));
-            ++letter;
-        } else if (start < end) {
-            pieces.push_back(text.substr(0, start) + marker(true));
-            pieces.push_back(text.substr(start + kStartTag.size(), end - start - kStartTag.size()));
-            pieces.push_back(marker(false) + text.substr(end + kEndTag.size()));
-            ++letter;
-        } else {
-            pieces.push_back(text.substr(0, end) + marker(false));
-            ++letter;
-            pieces.push_back(text.substr(end + kEndTag.size(), start - end - kEndTag.size()) +
-                             marker(true));
-            pieces.push_back(text.substr(start + kStartTag.size()));
-        }
-        // An empty piece after a marker line would be a new empty line.
-        std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
-
-        const std::string lineEnd = pageLineEnd(page, i);
-        for (std::size_t p = 0; p < pieces.size(); ++p)
-            converted.push_back({pieces[p], p + 1 == pieces.size() ? page[i].end : lineEnd});
-    }
+    for (std::size_t i = 0; i < page.size(); ++i)
+        convertTagLine(page[i], letter, pageLineEnd(page, i),
+                       [&converted](const PageLine& line) { converted.push_back(line); });
     return converted;
 }
 
@@ -108,12 +161,8 @@ void wholeDocumentCycle(AppState& st)
     if (!runEditorOn(st, pageCopy.string()))
         return;  // nothing was edited, so nothing is sent
 
-    const std::optional<PageLines> page = readPageLines(pageCopy);
-    if (!page)
-        return;
-    const PageLines converted = convertTags(*page, nextFieldLetter(lineTexts(*page)));
     const std::filesystem::path rewritten = workFile(st, "wexel.001");
-    if (!writePageLines(rewritten, converted) || !replaceFile(rewritten, pageCopy))
+    if (!convertTagsInFile(pageCopy, rewritten) || !replaceFile(rewritten, pageCopy))
         return;
 
     if (!uploadPage(st)) {
