@@ -17,8 +17,8 @@ bool contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
-// Fills loginReply and getReply from the log: the line after the "USER "
-// line and the line after the "Get " line.
+}  // namespace
+
 void readFetchLog(AppState& st)
 {
     LineReader log;
@@ -32,8 +32,6 @@ void readFetchLog(AppState& st)
             st.getReply = log.readLine();
     }
 }
-
-}  // namespace
 
 void fetchPage(AppState& st)
 {

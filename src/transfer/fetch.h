@@ -8,6 +8,11 @@ struct AppState;
 // temporary folder and sets loginReply and getReply from the client's log.
 void fetchPage(AppState& st);
 
+// Sets loginReply to the line after a line holding "USER " and getReply to
+// the line after a line holding "Get " in the FTP log wexel.004. A reply
+// kept its value when the log has no such line.
+void readFetchLog(AppState& st);
+
 // Sends the local copy of the page back under its name. True when the page
 // reached the server whole; the caller reports a failure.
 bool uploadPage(AppState& st);

@@ -1,0 +1,107 @@
+// A page and an edit of any bytes through the field cycle's file steps:
+// extraction, the edit file's normalisation, the rebuild. Checked: nothing
+// crashes; the field is found exactly when the page has its start marker
+// with an end marker after it; every byte before the end of the start
+// marker's line and from the start of the end marker's line on reaches the
+// rebuilt page unchanged.
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "control/app_state.h"
+#include "fuzz_support.h"
+#include "page_text.h"
+#include "screen/text_screen.h"
+#include "transfer/editor_run.h"
+#include "transfer/field_extraction.h"
+#include "transfer/merge.h"
+#include "transfer/work_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Field letters: mostly A and B, now and then something odd.
+constexpr char kLetters[] = "AAAABBC1@";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const std::string fieldId(1, kLetters[input.byte() % (sizeof kLetters - 1)]);
+    const uint8_t edit = input.byte();
+    const std::string editText = input.text(200);
+    const std::string page = input.rest();
+
+    const fs::path folder = fuzzFolder();
+    clearFolder(folder);
+    AppState st;
+    st.screen = &freshScreen();
+    st.tempFolder = folder;
+    st.pageFile = "pagina.html";
+    st.fieldId = fieldId;
+    st.getReply = "quit";
+    writeFile(localPageCopy(st), page);
+
+    // Where the field is, found without the program's code: the first start
+    // marker and the first end marker on a later line. Every further start
+    // marker of the letter opens the field again; one that is never closed
+    // makes the whole field one that is not edited.
+    const std::vector<SplitLine> lines = splitPage(page);
+    const std::string start = fieldStartMarker(fieldId);
+    const std::string end = fieldEndMarker(fieldId);
+    std::size_t startLine = lines.size();
+    std::size_t endLine = lines.size();
+    bool inside = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool opens = lines[i].text.find(start) != std::string::npos;
+        const bool closes = lines[i].text.find(end) != std::string::npos;
+        if (!inside && opens) {
+            inside = true;
+            if (startLine == lines.size())
+                startLine = i;
+        } else if (inside && closes) {
+            inside = false;
+            if (endLine == lines.size())
+                endLine = i;
+        }
+    }
+    const bool fieldInPage = endLine < lines.size() && !inside;
+
+    const auto length = extractField(st);
+    FUZZ_CHECK((length > 0) == fieldInPage,
+               fieldInPage ? "a field with both markers was not found" : "a field was made up");
+    if (length == 0)
+        return 0;
+
+    if (edit & 1)
+        writeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
+    normaliseEditFile(st);
+    FUZZ_CHECK(rebuildPage(st), "a found field could not be put back");
+    const std::string rebuilt = readFile(workFile(st, "wexel.002"));
+    const std::string before = page.substr(0, lines[startLine].next);
+    const std::string after = page.substr(lines[endLine].start);
+    FUZZ_CHECK(rebuilt.size() >= before.size() + after.size() &&
+                   rebuilt.compare(0, before.size(), before) == 0 &&
+                   rebuilt.compare(rebuilt.size() - after.size(), after.size(), after) == 0,
+               "a byte outside the field was lost or changed");
+    comparePages(st);
+    return 0;
+}
