@@ -10,6 +10,7 @@ packages=(
   python3 python3-pyftpdlib python3-openssl
   xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
   curl
+  clang libclang-rt-14-dev
 )
 
 missing=()
