@@ -155,6 +155,21 @@ class CommandLineSecretsTest(unittest.TestCase):
         self.assertNotIn(SCRIPT, record["temp"])
         self.assertNotIn("wexel.004", record["temp"])
 
+    def test_account_form_hides_the_password_from_the_process_list(self):
+        self.box.serve("pagina.html", PAGE)
+        with fixtures.FtpServer(self.box.root, self.box.work, password=PASSWORD) as server:
+            editor, record = spying_editor(self.box)
+            self.box.write_settings(editor)
+            code, console = self.box.run(server.address, "jan", PASSWORD, "pagina.html", "a")
+        self.assertEqual(code, 0)
+        self.assertIn("Aanwezige velden: a", console)
+        self.assertEqual(self.box.served("pagina.html"), PAGE.replace(b"Wereld", b"Aarde"))
+        # While the editor ran, the program's command line, as ps shows it
+        # to anyone, held no password.
+        parent = read_record(record)["parent"]
+        self.assertNotIn(PASSWORD.encode(), parent)
+        self.assertIn(b"pagina.html", parent)
+
     def test_refused_login_and_failed_upload(self):
         for name, password, options in (("refused login", "Fout-" + PASSWORD, ()),
                                         ("failed upload", PASSWORD, ("--refuse-stor",)),

@@ -11,6 +11,7 @@
 #include "settings/settings_file.h"
 #include "transfer/work_files.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -137,11 +138,25 @@ void shutDown(AppState& st)
         st.screen->clearScreen();
 }
 
+namespace {
+
+// The account form ("wexel server user password page a") carries the
+// password on the command line, which every user of the machine can read
+// (ps). Once the arguments are copied, its bytes there are overwritten.
+void hidePasswordArgument(int argc, char** argv)
+{
+    if (argc >= 6 && std::strlen(argv[5]) == 1)
+        std::memset(argv[3], '*', std::strlen(argv[3]));
+}
+
+}  // namespace
+
 int runWexel(int argc, char** argv)
 {
     AppState st;
     InstanceLock lock;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    hidePasswordArgument(argc, argv);
     if (std::optional<int> exitCode = startUp(st, arguments, lock, std::cout, std::cerr))
         return *exitCode;
 
