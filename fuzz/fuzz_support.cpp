@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -47,17 +48,33 @@ TextScreen& freshScreen()
 
 void setPauseHook(std::function<void()> hook) { pauseHook() = std::move(hook); }
 
+// libFuzzer ends a timed run without the atexit handlers, so a folder is
+// named after its process, and the folders of processes that are gone are
+// removed by the next run.
 const fs::path& fuzzFolder()
 {
     static const fs::path folder = [] {
         std::error_code ec;
-        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                          : fs::temp_directory_path();
-        std::string pattern = (base / "wexel-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                : fs::temp_directory_path();
+        const std::string prefix = "wexel-fuzz-" + std::to_string(getuid()) + "-";
+        for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0)
+                continue;
+            const long pid = std::atol(name.c_str() + prefix.size());
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                fs::remove_all(entry.path(), ec);
+        }
+        fs::path made = base / (prefix + std::to_string(getpid()));
+        fs::remove_all(made, ec);
+        if (!fs::create_directory(made, ec))
             fuzzFailure("no work folder");
-        fs::path made = pattern;
-        std::atexit([] { std::error_code ignored; fs::remove_all(fuzzFolder(), ignored); });
+        fs::permissions(made, fs::perms::owner_all, ec);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(fuzzFolder(), ignored);
+        });
         return made;
     }();
     return folder;
