@@ -1,4 +1,5 @@
 #include "transfer/field_extraction.h"
+#include "screen/message_area_text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ Lines pageWithFieldA(const Lines& field)
     page.push_back(kEndA);
     page.push_back("</html>");
     return page;
-}
-
-std::string messageArea(const TextScreen& screen)
-{
-    std::string text;
-    for (int column = 25; column <= 68; ++column)
-        text += static_cast<char>(screen.charAt(11, column));
-    return text;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "transfer/merge.h"
+#include "screen/message_area_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 #include "transfer/kept_edits.h"
 
 namespace {
-
-std::string messageArea(const TextScreen& screen)
-{
-    std::string text;
-    for (int column = 25; column <= 68; ++column)
-        text += static_cast<char>(screen.charAt(11, column));
-    return text;
-}
 
 std::string joined(const PageLines& lines)
 {

@@ -1,4 +1,5 @@
 #include "transfer/whole_document.h"
+#include "screen/message_area_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ PageLines linesOf(std::initializer_list<const char*> texts, const char* end = "\
     for (const char* text : texts)
         lines.push_back({text, end});
     return lines;
-}
-
-std::string messageArea(const TextScreen& screen)
-{
-    std::string text;
-    for (int column = 25; column <= 68; ++column)
-        text += static_cast<char>(screen.charAt(11, column));
-    return text;
 }
 
 }  // namespace
