@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/test_folder.h"
 #include "control/app_state.h"
 #include "fuzz_support.h"
 #include "page_text.h"
@@ -22,20 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Field letters: mostly A and B, now and then something odd.
 constexpr char kLetters[] = "AAAABBC1@";
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     st.pageFile = "pagina.html";
     st.fieldId = fieldId;
     st.getReply = "quit";
-    writeFile(localPageCopy(st), page);
+    writeWholeFile(localPageCopy(st), page);
 
     // Where the field is, found without the program's code: the first start
     // marker and the first end marker on a later line. Every further start
@@ -92,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
 
     if (edit & 1)
-        writeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
+        writeWholeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
     normaliseEditFile(st);
     FUZZ_CHECK(rebuildPage(st), "a found field could not be put back");
-    const std::string rebuilt = readFile(workFile(st, "wexel.002"));
+    const std::string rebuilt = readWholeFile(workFile(st, "wexel.002"));
     const std::string before = page.substr(0, lines[startLine].next);
     const std::string after = page.substr(lines[endLine].start);
     FUZZ_CHECK(rebuilt.size() >= before.size() + after.size() &&

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_folder.h"
 #include "control/app_state.h"
 #include "fuzz_support.h"
 #include "page_text.h"
@@ -19,12 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 bool contains(const std::string& text, const char* part)
 {
@@ -48,7 +43,7 @@ bool holdsSearchWords(const std::string& text)
 
 void checkAnyLog(const fs::path& folder, const std::string& log)
 {
-    writeFile(folder / "wexel.004", log);
+    writeWholeFile(folder / "wexel.004", log);
     AppState st;
     st.tempFolder = folder;
     st.loginReply = "earlier login";
@@ -93,7 +88,7 @@ void checkClientLog(const fs::path& folder, FuzzInput& input)
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos, "a log line holds a line end");
         text += line + "\n";
     }
-    writeFile(folder / "wexel.004", text);
+    writeWholeFile(folder / "wexel.004", text);
     AppState st;
     st.tempFolder = folder;
     readFetchLog(st);

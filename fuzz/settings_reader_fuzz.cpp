@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_folder.h"
 #include "control/app_state.h"
 #include "fuzz_support.h"
 #include "screen/color_schemes.h"
@@ -26,20 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Lines as the program reads them: ended by CR LF, LF or CR.
 std::vector<std::string> splitLines(const std::string& text)
@@ -75,11 +62,11 @@ struct Fixture {
     AppState st;
 
     fs::path working() const { return temp / "wexel.ini"; }
-    std::string records() const { return readFile(working()); }
+    std::string records() const { return readWholeFile(working()); }
 
     void checkAppDataFollows(const char* after)
     {
-        FUZZ_CHECK(readFile(appData / "wexel.ini") == readFile(working()),
+        FUZZ_CHECK(readWholeFile(appData / "wexel.ini") == readWholeFile(working()),
                    std::string("application-data copy differs after ") + after);
     }
 };
@@ -133,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     f.appData = folder / "appdata";
     fs::create_directory(f.temp);
     fs::create_directory(f.appData);
-    writeFile(f.working(), input.rest());
+    writeWholeFile(f.working(), input.rest());
 
     AppState& st = f.st;
     st.screen = &f.screen;
