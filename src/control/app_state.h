@@ -9,6 +9,22 @@
 
 class TextScreen;
 
+// How the last cycle ended. The command line's exit code follows it, and the
+// message area says it.
+enum class CycleOutcome {
+    None,          // no cycle ran, or it has not ended yet
+    Uploaded,      // the changed page reached the server
+    Unchanged,     // nothing changed, nothing sent
+    FetchFailed,   // no connection, or the page could not be fetched
+    LoginFailed,   // the server refused the account
+    FileMissing,   // the page or its folder does not exist on the server
+    FieldMissing,  // no markers, the field does not exist, or it has no end
+    EditorFailed,  // the editor could not be started; nothing sent
+    UploadFailed,  // the upload did not reach the server; the edit is kept
+    PageChanged,   // the page changed on the server meanwhile; the edit is kept
+    FileError,     // a work file could not be read or written
+};
+
 struct AppState {
     // --- Where the program runs -------------------------------------------
     std::vector<std::string> arguments;  // command-line arguments, program name excluded
@@ -55,6 +71,7 @@ struct AppState {
     std::string getReply;
     std::string fieldIndent;
     int32_t uploadFailed = 0;  // 1: the last upload did not reach the server (edit kept)
+    CycleOutcome cycleOutcome = CycleOutcome::None;
 
     // --- Deletion and editor chooser ----------------------------------------
     int32_t formRebuild = 0;

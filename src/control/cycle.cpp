@@ -36,11 +36,33 @@ void editAndPutBack(AppState& st)
     if (!rebuildPage(st)) {
         // The page cannot be rebuilt here: keep the edited text.
         st.uploadFailed = 1;
+        st.cycleOutcome = CycleOutcome::FileError;
         keepFailedUpload(st);
         return;
     }
     // An editor that could not be started changed nothing.
     installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
+}
+
+// A cycle that ended before the editor leaves its reason in the replies of
+// the log and in fetchStatus.
+void settleEarlyOutcome(AppState& st)
+{
+    if (st.cycleOutcome != CycleOutcome::None)
+        return;
+    const auto has = [](const std::string& text, const char* part) {
+        return text.find(part) != std::string::npos;
+    };
+    if (has(st.loginReply, "Login") && has(st.loginReply, "failed"))
+        st.cycleOutcome = CycleOutcome::LoginFailed;
+    else if (has(st.getReply, kFileMissingText))
+        st.cycleOutcome = CycleOutcome::FileMissing;
+    else if (st.getReply != "quit")
+        st.cycleOutcome = CycleOutcome::FetchFailed;
+    else if (st.fetchStatus != 0)
+        st.cycleOutcome = CycleOutcome::FieldMissing;
+    else
+        st.cycleOutcome = CycleOutcome::FetchFailed;
 }
 
 }  // namespace
@@ -60,10 +82,12 @@ std::string upperCase(std::string text)
 void runCycle(AppState& st)
 {
     st.uploadFailed = 0;
+    st.cycleOutcome = CycleOutcome::None;
     takeProfile(st);
     fetchPage(st);
     if (st.wholeDocumentMode == 1) {
         wholeDocumentCycle(st);
+        settleEarlyOutcome(st);
         return;
     }
 
@@ -71,6 +95,7 @@ void runCycle(AppState& st)
     recordFieldsPresent(st);
     if (length == 0) {
         reportMissingField(st);
+        settleEarlyOutcome(st);
         return;
     }
     editAndPutBack(st);

@@ -120,8 +120,13 @@ void installRebuiltPage(AppState& st, PageComparison comparison)
     removeFile(backup);
     replaceFile(pageCopy, backup);
     replaceFile(workFile(st, "wexel.002"), pageCopy);
-    if (comparison == PageComparison::Changed && !uploadPage(st)) {
+    if (comparison == PageComparison::Unchanged) {
+        st.cycleOutcome = CycleOutcome::Unchanged;
+    } else if (uploadPage(st)) {
+        st.cycleOutcome = CycleOutcome::Uploaded;
+    } else {
         st.uploadFailed = 1;
+        st.cycleOutcome = CycleOutcome::UploadFailed;
         keepFailedUpload(st);
     }
 }

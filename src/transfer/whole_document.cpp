@@ -158,15 +158,22 @@ void wholeDocumentCycle(AppState& st)
         return;
     }
 
-    if (!runEditorOn(st, pageCopy.string()))
+    if (!runEditorOn(st, pageCopy.string())) {
+        st.cycleOutcome = CycleOutcome::EditorFailed;
         return;  // nothing was edited, so nothing is sent
+    }
 
     const std::filesystem::path rewritten = workFile(st, "wexel.001");
-    if (!convertTagsInFile(pageCopy, rewritten) || !replaceFile(rewritten, pageCopy))
+    if (!convertTagsInFile(pageCopy, rewritten) || !replaceFile(rewritten, pageCopy)) {
+        st.cycleOutcome = CycleOutcome::FileError;
         return;
+    }
 
-    if (!uploadPage(st)) {
+    if (uploadPage(st)) {
+        st.cycleOutcome = CycleOutcome::Uploaded;
+    } else {
         st.uploadFailed = 1;
+        st.cycleOutcome = CycleOutcome::UploadFailed;
         keepFailedUpload(st);
         reportUploadFailure(st);
     }
