@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack in build-deb/ (its dependencies found
+# from the binary by dpkg-shlibdeps, not written by hand), checks it with
+# lintian (any error fails), and runs --version of the binary unpacked from
+# the package into a temporary folder. Prints the package's path last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# Only the program is built: the package holds nothing else.
+cmake -S . -B build-deb -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DWEXEL_BENCH=OFF -DWEXEL_FUZZ_REPLAY=OFF >/dev/null
+cmake --build build-deb --target wexel
+rm -f build-deb/wexel_*.deb
+(cd build-deb && cpack -G DEB >/dev/null)
+deb=$(ls build-deb/wexel_*.deb)
+
+lintian --fail-on error --no-tag-display-limit "$deb"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg -x "$deb" "$unpacked"
+"$unpacked/usr/bin/wexel" --version
+dpkg-deb --field "$deb" Depends
+echo "$deb"
