@@ -9,8 +9,12 @@ bash scripts/install-deps.sh
 
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# Only the program is built: the package holds nothing else.
-cmake -S . -B build-deb -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+# Debian's own compiler and linker flags, hardening included.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# Only the program is built: the package holds nothing else. The build type
+# is the project's own (its symbols are stripped from the package).
+cmake -S . -B build-deb -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DWEXEL_BENCH=OFF -DWEXEL_FUZZ_REPLAY=OFF >/dev/null
 cmake --build build-deb --target wexel
@@ -18,7 +22,7 @@ rm -f build-deb/wexel_*.deb
 (cd build-deb && cpack -G DEB >/dev/null)
 deb=$(ls build-deb/wexel_*.deb)
 
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -16,7 +16,7 @@ FILES = (
     "bin/wexel",
     "share/applications/wexel.desktop",
     "share/icons/hicolor/scalable/apps/wexel.svg",
-    "share/man/man1/wexel.1",
+    "share/man/man1/wexel.1.gz",
     "share/doc/wexel/copyright",
     "share/doc/wexel/changelog.gz",
 )
@@ -70,17 +70,20 @@ class InstallTest(unittest.TestCase):
 
     def test_man_page_renders_without_warnings(self):
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-        result = subprocess.run(["man", "--warnings", "-l", self.path("share/man/man1/wexel.1")],
+        result = subprocess.run(["man", "--warnings", "-l", self.path("share/man/man1/wexel.1.gz")],
                                 capture_output=True, text=True, env=env, timeout=60)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         for section in ("SYNOPSIS", "RUN MODES", "KEYS", "FILES", "EXIT STATUS", "EXAMPLES"):
             self.assertIn(section, result.stdout)
 
-    def test_changelog_is_compressed_without_a_time_stamp(self):
-        with open(self.path("share/doc/wexel/changelog.gz"), "rb") as f:
-            data = f.read()
-        self.assertEqual(data[4:8], b"\0\0\0\0")  # gzip -n: no modification time
-        self.assertIn(b"wexel (%s)" % fixtures.project_version().encode(), gzip.decompress(data))
+    def test_man_page_and_changelog_are_compressed_without_a_time_stamp(self):
+        for name, text in (("share/man/man1/wexel.1.gz", b"Wexel Updater %s"),
+                           ("share/doc/wexel/changelog.gz", b"wexel (%s)")):
+            with self.subTest(name), open(self.path(name), "rb") as f:
+                data = f.read()
+                self.assertEqual(data[4:8], b"\0\0\0\0")  # gzip -n: no time stamp
+                self.assertIn(text % fixtures.project_version().encode(),
+                              gzip.decompress(data))
 
 
 if __name__ == "__main__":
