@@ -168,6 +168,9 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 void shutDown(AppState& st)
 {
     removeFile(localPageCopy(st));
+    // That of a page fetched before the profile was changed, too.
+    if (!st.fetchedPageFile.empty())
+        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
     for (const char* name : {"wexel.bak", "wexel.001", "wexel.ans"})
         removeFile(workFile(st, name));
 

@@ -269,8 +269,10 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     st.screen = &screen;
     screen.write("x");
     st.pageFile = "www/../index.html";
+    st.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
-    for (const char* name : {"index.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
+    for (const char* name :
+         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
         writeWholeFile(folders.temp / name, "work");
     writeWholeFile(folders.temp / "wexel.ini", kStore);
     writeWholeFile(folders.appdata / "wexel.ini", "older");
