@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The demo: builds Wexel, starts a real FTP server (pyftpdlib) on a free
-# loopback port serving demo/pagina.html with two prepared fields, and runs
-# Wexel with throwaway settings holding a profile for that server. The
+# The demo: builds the program alone (the tests, fuzz targets and benchmarks
+# are left to scripts/test.sh), starts a real FTP server (pyftpdlib) on a
+# free loopback port serving demo/pagina.html with two prepared fields, and
+# runs Wexel with throwaway settings holding a profile for that server. The
 # window opens when a display is available; otherwise one command-line cycle
 # for field a runs in this terminal. The server stops when Wexel ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build.sh
+bash scripts/install-deps.sh --demo
+# The build folder keeps the options test.sh uses; only the target differs.
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target wexel
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/wexel-demo-XXXXXX")
 server_pid=""

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
-# Idempotent: packages already present are left alone.
+# Installs the Debian packages the build, the tests, the package and the demo
+# need. With --demo: only those that building and running the program (and
+# the demo's FTP server) need. Idempotent: packages already present are left
+# alone.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev fonts-pc libcurl4-openssl-dev
-  googletest libgtest-dev libbenchmark-dev
-  python3 python3-pyftpdlib python3-openssl
-  xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
-  curl
-  clang libclang-rt-14-dev
+  googletest libgtest-dev
+  python3 python3-pyftpdlib
 )
+if [ "${1:-}" != "--demo" ]; then
+  packages+=(
+    libbenchmark-dev python3-openssl
+    xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
+    curl
+    clang libclang-rt-14-dev
+    desktop-file-utils man-db dpkg-dev file fakeroot lintian
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

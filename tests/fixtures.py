@@ -27,6 +27,12 @@ def binary():
     return os.path.abspath(os.environ.get("WEXEL_BINARY", DEFAULT_BINARY))
 
 
+def project_version():
+    """The version in CMakeLists.txt's project(), the one place it is set."""
+    with open(os.path.join(HERE, "..", "CMakeLists.txt")) as f:
+        return re.search(r"project\(wexel VERSION ([0-9.]+)", f.read()).group(1)
+
+
 def pyftpdlib_missing():
     """True when Debian's python has no pyftpdlib."""
     result = subprocess.run([PYTHON, "-c", "import pyftpdlib"], capture_output=True)
@@ -208,14 +214,48 @@ class Sandbox:
     def run(self, *arguments, timeout=120):
         """Runs the program with isolated folders; returns (exit code, the
         console output as text without escape sequences)."""
+        code, out, err = self.run_raw(*arguments, timeout=timeout)
+        if err:
+            sys.stderr.write(err.decode("latin-1"))
+        return code, visible_text(out)
+
+    def run_raw(self, *arguments, timeout=120, env_extra=None):
+        """Runs the program with isolated folders; returns (exit code,
+        standard output, standard error), both as bytes."""
         env = dict(os.environ)
         env["appdata"] = self.appdata
         env["temp"] = self.temp
         for variable in ("VISUAL", "EDITOR", "DISPLAY", "WAYLAND_DISPLAY"):
             env.pop(variable, None)
+        env.update(env_extra or {})
         result = subprocess.run([binary(), *arguments], cwd=self.start, env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=timeout)
-        if result.stderr:
-            sys.stderr.write(result.stderr.decode("latin-1"))
-        return result.returncode, visible_text(result.stdout)
+        return result.returncode, result.stdout, result.stderr
+
+
+# The exit code of a command-line cycle for the failure message it showed
+# last; 0 when it showed none of them. README.md and the man page have the
+# same table.
+FAILURE_EXIT_CODES = (
+    ("Ophalen mislukt", 2),
+    ("Inloggen mislukt", 3),
+    ("Bestand niet gevonden", 4),
+    ("ID niet gevonden", 5),
+    ("Geen ID gevonden", 5),
+    ("Einde van het veld niet gevonden", 5),
+    ("Opslaan op de server mislukt", 7),
+    ("Pagina is intussen gewijzigd", 8),
+)
+
+
+def exit_code_for(console):
+    """The exit code that the last failure message in `console` calls for."""
+    last = max(((console.rfind(text), code) for text, code in FAILURE_EXIT_CODES
+                if text in console), default=(-1, 0))
+    return last[1]
+
+
+def assert_exit_code_matches(test, code, console):
+    """The exit code tells what the console showed: 0 only without a failure."""
+    test.assertEqual(code, exit_code_for(console), console)

@@ -39,7 +39,7 @@ class CycleTestCase(unittest.TestCase):
 
     def run_cycle(self, *arguments, page_name="pagina.html"):
         code, console = self.box.run(*arguments)
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertEqual(self.box.leftovers(page_name), [], "work files left in temp")
         return console
 

@@ -40,7 +40,7 @@ class BrokenDownloadTest(unittest.TestCase):
             self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
             code, console = self.box.run("a", timeout=timeout)
             commands = server.commands()
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
         return console, commands
 
@@ -68,7 +68,7 @@ class BrokenDownloadTest(unittest.TestCase):
             editor = self.box.replacing_editor(b"Wereld", b"Aarde")
             self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
             code, console = self.box.run("a", timeout=120)
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertIn(FAILED, console)
         self.assertEqual(self.box.editor_calls(), [])
         self.assertEqual(self.box.leftovers("pagina.html"), [])

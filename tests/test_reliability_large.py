@@ -86,7 +86,7 @@ class LargePageTest(unittest.TestCase):
         with fixtures.FtpServer(self.box.root, self.box.work) as server:
             self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
             code, console, peak = run_measured(self.box, "a")
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
         return console, peak
 

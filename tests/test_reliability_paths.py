@@ -52,7 +52,7 @@ class PageNameTest(unittest.TestCase):
                    for name in ("start", "editor tools")}
         base_before = sorted(os.listdir(self.box.base))
         code, console = self.box.run(*(arguments or ("a",)))
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         # Nothing new beside or above the temporary folder, nor in the
         # folders the program has no business in.
         self.assertEqual(sorted(os.listdir(self.box.base)), base_before)

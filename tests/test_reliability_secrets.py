@@ -130,7 +130,7 @@ class CommandLineSecretsTest(unittest.TestCase):
             finally:
                 watcher.stop()
             self.assertEqual(dict(os.environ), env_before)
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertNotIn(PASSWORD, console)
         self.assertEqual(watcher.holding_secret, set())
         self.assertEqual(watcher.open_to_others, set())

@@ -117,7 +117,7 @@ class ExplicitTlsTest(unittest.TestCase):
             code, console = self.box.run("a")
         finally:
             os.environ.pop("SSL_CERT_FILE", None)
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
         return console
 

@@ -56,7 +56,7 @@ class InterruptedUploadTest(unittest.TestCase):
             editor = self.box.replacing_editor(b"Wereld", b"Aarde")
             self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
             code, console = self.box.run("a")
-        self.assertEqual(code, 0)
+        fixtures.assert_exit_code_matches(self, code, console)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
         return console
 

@@ -70,6 +70,7 @@ struct AppState {
     std::string loginReply;
     std::string getReply;
     std::string fieldIndent;
+    std::string fetchedPageFile;  // pageFile of the last fetch: its copy goes at shutdown
     int32_t uploadFailed = 0;  // 1: the last upload did not reach the server (edit kept)
     CycleOutcome cycleOutcome = CycleOutcome::None;
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"
 #include "transfer/fetch.h"
@@ -10,6 +11,7 @@
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
 #include "transfer/whole_document.h"
+#include "transfer/work_files.h"
 
 namespace {
 
@@ -84,6 +86,12 @@ void runCycle(AppState& st)
     st.uploadFailed = 0;
     st.cycleOutcome = CycleOutcome::None;
     takeProfile(st);
+    // The copy of the page fetched last goes like that of this page in
+    // fetchPage, also when the profile names another page now; the shutdown
+    // removes the one fetched now.
+    if (!st.fetchedPageFile.empty())
+        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
+    st.fetchedPageFile = st.pageFile;
     fetchPage(st);
     if (st.wholeDocumentMode == 1) {
         wholeDocumentCycle(st);

@@ -44,6 +44,40 @@ void writeUsageText(std::ostream& console)
     console.flush();
 }
 
+void writeHelpText(std::ostream& console)
+{
+    writeUsageText(console);
+    console << "\n"
+            << "  wexel --help      deze tekst, met de afsluitcodes\n"
+            << "  wexel --version   het versienummer\n"
+            << "\n"
+            << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n"
+            << "   0  opgeslagen op de server, of niets te versturen\n"
+            << "   1  Wexel kan niet starten\n"
+            << "   2  ophalen mislukt            3  inloggen mislukt\n"
+            << "   4  bestand niet gevonden      5  veld niet gevonden\n"
+            << "   6  teksteditor start niet     7  opslaan mislukt (bewaard)\n"
+            << "   8  pagina intussen gewijzigd  9  werkbestand onleesbaar\n"
+            << "  10  Wexel draait al\n";
+    console.flush();
+}
+
+void writeVersion(std::ostream& console)
+{
+    console << "wexel " WEXEL_VERSION "\n";
+    console.flush();
+}
+
+void writeLastMessage(const std::string& message, int exitCode, std::ostream& console,
+                      std::ostream& errors)
+{
+    if (message.empty())
+        return;
+    std::ostream& out = exitCode == 0 ? console : errors;
+    out << "wexel: " << message << "\n";
+    out.flush();
+}
+
 void settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
@@ -84,6 +118,14 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
                            InstanceLock& lock, std::ostream& console, std::ostream& errors)
 {
     setArguments(st, arguments);
+    if (st.argumentText == "--help") {
+        writeHelpText(console);
+        return 0;
+    }
+    if (st.argumentText == "--version") {
+        writeVersion(console);
+        return 0;
+    }
 
     std::string error;
     st.tempFolder = resolveTempFolder(error);
@@ -95,7 +137,9 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     case InstanceLock::Result::Acquired:
         break;
     case InstanceLock::Result::HeldElsewhere:
-        return 0;  // another copy runs: end at once, silently
+        // Another copy runs: end at once, silently; a cycle asked for on the
+        // command line did not run, and its exit code says so.
+        return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
     case InstanceLock::Result::Failed:
         errors << "wexel: de tijdelijke map " << st.tempFolder.string()
                << " kan niet worden gebruikt\n";
@@ -124,6 +168,9 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 void shutDown(AppState& st)
 {
     removeFile(localPageCopy(st));
+    // That of a page fetched before the profile was changed, too.
+    if (!st.fetchedPageFile.empty())
+        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
     for (const char* name : {"wexel.bak", "wexel.001", "wexel.ans"})
         removeFile(workFile(st, name));
 
@@ -165,9 +212,12 @@ int runWexel(int argc, char** argv)
     if (st.commandLineMode()) {
         screen.attachConsole(&std::cout);
         runCommandLineMode(st);
+        const int exitCode = exitCodeFor(st.cycleOutcome);
+        const std::string message = lastMessage(st);
         shutDown(st);
-        std::cout.flush();
-        return 0;
+        screen.attachConsole(nullptr);  // the terminal's own colours again
+        writeLastMessage(message, exitCode, std::cout, std::cerr);
+        return exitCode;
     }
     // The program runs on a second thread; the window's events on this one.
     if (runInWindow(screen, [&st] {

@@ -13,11 +13,14 @@ class InstanceLock;
 // The whole program: start-up, the mode, the shutdown. Returns the exit code.
 int runWexel(int argc, char** argv);
 
-// Start-up up to the hand-over: folders, the single-copy lock (kept in
-// `lock` for the whole run), the settings file, the current folder, start
-// values, the usage text, the editor and the colour scheme. Returns an exit
-// code when the run ends here (another copy runs: 0 and silent; usage text:
-// 0; unusable folders: 1 with a message on `errors`), else nothing.
+// Start-up up to the hand-over: "--help" and "--version" (answered before
+// anything else, so they touch no settings and need no lock), folders, the
+// single-copy lock (kept in `lock` for the whole run), the settings file,
+// the current folder, start values, the usage text, the editor and the
+// colour scheme. Returns an exit code when the run ends here (another copy
+// runs: silent, 0 for the window and kExitAnotherCopyRuns for a cycle on the
+// command line; usage text, help, version: 0; unusable folders: 1 with a
+// message on `errors`), else nothing.
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
                            InstanceLock& lock, std::ostream& console, std::ostream& errors);
 
@@ -27,6 +30,16 @@ void setArguments(AppState& st, std::vector<std::string> arguments);
 // Exactly "-h" or "/h".
 bool isUsageRequest(const AppState& st);
 void writeUsageText(std::ostream& console);
+
+// The usage text, then the options and the exit codes of a cycle.
+void writeHelpText(std::ostream& console);
+void writeVersion(std::ostream& console);
+
+// After a command-line run: the last message once more as a plain line,
+// since the shutdown clears the console. On `console` after success, on
+// `errors` after a failure; nothing when the message area was blank.
+void writeLastMessage(const std::string& message, int exitCode, std::ostream& console,
+                      std::ostream& errors);
 
 // The settings file's places at start: a "wexel.ini" in the start folder
 // is moved into the application-data folder; when that folder has none, the

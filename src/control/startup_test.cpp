@@ -212,12 +212,38 @@ TEST(StartUp, SecondCopyEndsAtOnceAndTouchesNothing)
          {std::vector<std::string>{}, std::vector<std::string>{"-h"},
           std::vector<std::string>{"b"}}) {
         RunResult run = runBinary(folders, arguments);
-        EXPECT_EQ(run.status, 0);
+        // A cycle asked for on the command line did not run: not a success.
+        EXPECT_EQ(run.status, arguments == std::vector<std::string>{"b"} ? 10 : 0);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
         EXPECT_EQ(folders.entries(folders.appdata), 0);
         EXPECT_EQ(folders.entries(folders.temp), 1);  // the lock file only
+    }
+}
+
+// --help and --version answer before the lock and the settings: they work
+// while another copy runs and leave every folder as it was.
+TEST(StartUp, HelpAndVersionTouchNothing)
+{
+    RunFolders folders;
+    InstanceLock firstCopy;
+    ASSERT_EQ(firstCopy.acquire(folders.temp), InstanceLock::Result::Acquired);
+    const struct {
+        const char* option;
+        std::string out;
+    } cases[] = {
+        {"--version", "wexel " WEXEL_VERSION "\n"},
+        {"--help", kUsage},  // begins with the usage text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        RunResult run = runBinary(folders, {c.option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(folders.entries(folders.appdata), 0);
+        EXPECT_EQ(folders.entries(folders.temp), 1);  // the first copy's lock
     }
 }
 
@@ -243,8 +269,10 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     st.screen = &screen;
     screen.write("x");
     st.pageFile = "www/../index.html";
+    st.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
-    for (const char* name : {"index.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
+    for (const char* name :
+         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
         writeWholeFile(folders.temp / name, "work");
     writeWholeFile(folders.temp / "wexel.ini", kStore);
     writeWholeFile(folders.appdata / "wexel.ini", "older");

@@ -23,6 +23,9 @@ constexpr std::string_view kProgramLine = "    Wexel Updater 1.8  "
                                           "https://wexel.nl"
                                           "    ";
 static_assert(kProgramLine.size() == 72);
+// The version comes from the build (project VERSION in CMakeLists.txt).
+static_assert(kProgramLine.starts_with("    Wexel Updater " WEXEL_VERSION "  "),
+              "the program line must name the version of the build");
 static_assert(kProgramLine.substr(49, 3) == " - ");
 static_assert(kProgramLine.substr(52, 16) == kMakerAddress);
 

@@ -5,11 +5,26 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/process.h"
 
 namespace {
+
+// Each with the option that keeps it running until its window closes: the
+// cycle goes on when the editor ends.
+const std::vector<std::vector<std::string>> kGraphicalEditors = {
+    {"gnome-text-editor", "--standalone"},
+    {"gedit", "--wait"},
+    {"kate", "--block"},
+    {"mousepad", "--disable-server"},
+    {"xed", "--wait"},
+    {"leafpad"},
+    {"gvim", "--nofork"},
+};
+
+const std::vector<std::vector<std::string>> kTerminalEditors = {{"nano"}, {"vi"}};
 
 // $VISUAL and $EDITOR may carry options ("code --wait"): split on blanks.
 std::vector<std::string> commandFromEnvironment(const char* name)
@@ -21,8 +36,6 @@ std::vector<std::string> commandFromEnvironment(const char* name)
     std::istringstream in(value);
     for (std::string word; in >> word;)
         words.push_back(word);
-    if (!words.empty() && !findOnPath(words.front()))
-        words.clear();
     return words;
 }
 
@@ -33,35 +46,68 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-}  // namespace
+struct Candidate {
+    std::vector<std::string> command;
+    bool needsDisplay = false;
+};
 
-std::vector<std::string> desktopEditorCommand()
+std::vector<Candidate> candidatesFor(const EditorSurroundings& where)
 {
+    std::vector<std::vector<std::string>> fromEnvironment;
     for (const char* variable : {"VISUAL", "EDITOR"}) {
         std::vector<std::string> command = commandFromEnvironment(variable);
         if (!command.empty())
-            return command;
+            fromEnvironment.push_back(std::move(command));
     }
-    // Each with the option that keeps it running until its window closes.
-    const std::vector<std::vector<std::string>> graphical = {
-        {"gedit", "--wait"},
-        {"gnome-text-editor", "--standalone"},
-        {"kate", "--block"},
-        {"mousepad", "--disable-server"},
-    };
-    if (hasDisplay()) {
-        for (const auto& command : graphical) {
-            if (findOnPath(command.front()))
-                return command;
+
+    std::vector<Candidate> candidates;
+    for (const auto& command : fromEnvironment) {
+        // In the window a terminal editor comes only after the graphical ones.
+        if (!where.windowMode || !isTerminalEditor(command.front()))
+            candidates.push_back({command});
+    }
+    for (const auto& command : kGraphicalEditors)
+        candidates.push_back({command, true});
+    if (where.windowMode) {
+        for (const auto& command : fromEnvironment) {
+            if (isTerminalEditor(command.front()))
+                candidates.push_back({command});
         }
     }
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        for (const char* name : {"nano", "vi"}) {
-            if (findOnPath(name))
-                return {name};
-        }
+    for (const auto& command : kTerminalEditors)
+        candidates.push_back({command});
+    return candidates;
+}
+
+}  // namespace
+
+EditorSurroundings currentSurroundings(bool windowMode)
+{
+    return {windowMode, hasDisplay(), isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)};
+}
+
+DesktopEditor desktopEditor(const EditorSurroundings& where)
+{
+    for (const Candidate& candidate : candidatesFor(where)) {
+        const bool inTerminal = isTerminalEditor(candidate.command.front());
+        if (inTerminal && !where.startedFromTerminal)
+            continue;  // nobody would see it
+        if (candidate.needsDisplay && !where.display)
+            continue;
+        if (findOnPath(candidate.command.front()))
+            return {candidate.command, inTerminal};
     }
     return {};
+}
+
+bool isTerminalEditor(const std::string& program)
+{
+    static const std::vector<std::string> names = {
+        "vi",  "vim",  "nvim", "view", "vim.tiny", "vim.basic", "nano", "pico", "micro", "joe",
+        "jed", "ne",   "mg",   "ed",   "ex",       "elvis",     "nvi",  "kak",  "hx",    "mcedit",
+    };
+    const std::string name = std::filesystem::path(program).filename().string();
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool isDefaultEditorName(const std::string& editorCommand)

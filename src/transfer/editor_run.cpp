@@ -7,27 +7,41 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "settings/line_io.h"
+#include "screen/message_area.h"
 #include "screen/text_screen.h"
 #include "transfer/default_editor.h"
 #include "transfer/page_lines.h"
 #include "transfer/work_files.h"
 
-std::vector<std::string> editorArguments(const std::string& editorCommand, const std::string& file)
+EditorLaunch editorLaunch(const std::string& editorCommand, const std::string& file,
+                          const EditorSurroundings& where)
 {
-    std::vector<std::string> arguments;
-    if (!editorCommand.empty() && findOnPath(editorCommand))
-        arguments = {editorCommand};
-    else if (isDefaultEditorName(editorCommand))
-        arguments = desktopEditorCommand();
-    if (!arguments.empty())
-        arguments.push_back(file);
-    return arguments;
+    EditorLaunch launch;
+    if (!editorCommand.empty() && findOnPath(editorCommand)) {
+        launch.arguments = {editorCommand};
+    } else if (isDefaultEditorName(editorCommand)) {
+        DesktopEditor editor = desktopEditor(where);
+        launch.arguments = std::move(editor.command);
+        launch.inTerminal = editor.inTerminal;
+    }
+    if (!launch.arguments.empty())
+        launch.arguments.push_back(file);
+    return launch;
 }
 
 bool runEditorOn(AppState& st, const std::string& file)
 {
-    const std::vector<std::string> arguments = editorArguments(st.editorCommand, file);
-    return !arguments.empty() && runProgram(arguments).has_value();
+    const bool windowMode = !st.commandLineMode();
+    return startEditor(st, editorLaunch(st.editorCommand, file, currentSurroundings(windowMode)));
+}
+
+bool startEditor(AppState& st, const EditorLaunch& launch)
+{
+    if (launch.arguments.empty())
+        return false;
+    if (launch.inTerminal && !st.commandLineMode() && st.screen)
+        showMessage(st, kMessageEditorInTerminal);
+    return runProgram(launch.arguments).has_value();
 }
 
 bool runEditor(AppState& st)

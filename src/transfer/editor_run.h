@@ -5,17 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "transfer/default_editor.h"
+
 struct AppState;
 
-// The argument vector that starts `editorCommand` on `file`: the program
-// (a name on the search path or a path, blanks allowed) and the file as its
-// one argument. The stored default "Notepad.exe" means the desktop's editor
-// where no program of that name exists. Empty when nothing can be started.
-std::vector<std::string> editorArguments(const std::string& editorCommand, const std::string& file);
+struct EditorLaunch {
+    std::vector<std::string> arguments;  // empty when nothing can be started
+    bool inTerminal = false;             // a terminal editor, in Wexel's terminal
+};
+
+// How `editorCommand` starts on `file`: the program (a name on the search
+// path or a path, blanks allowed) and the file as its one argument. The
+// stored default "Notepad.exe" means the desktop's editor where no program
+// of that name exists (desktopEditor).
+EditorLaunch editorLaunch(const std::string& editorCommand, const std::string& file,
+                          const EditorSurroundings& where);
 
 // Runs the editor on `file` and waits until it is closed. False when it
 // could not be started.
 bool runEditorOn(AppState& st, const std::string& file);
+
+// Runs a launch and waits. A terminal editor started from the window says
+// so in the message area first, since the person looks at the window.
+bool startEditor(AppState& st, const EditorLaunch& launch);
+
+inline constexpr const char* kMessageEditorInTerminal =
+    " De tekst staat open in het terminalvenster ";
 
 // Runs the editor on the edit file wexel.001, waits until it is closed,
 // then pauses 500 ms. False when it could not be started.

@@ -4,6 +4,7 @@
 
 #include "control/app_state.h"
 #include "platform/test_folder.h"
+#include "screen/message_area_text.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -18,23 +19,96 @@ std::filesystem::path writeScript(const std::filesystem::path& file, const std::
 
 }  // namespace
 
-TEST(EditorRunTest, EditorArgumentsGiveTheFileAsOneArgument)
+TEST(EditorRunTest, EditorLaunchGivesTheFileAsOneArgument)
 {
     TestFolder tools;
     const auto editor = writeScript(tools / "mijn editor.sh", "exit 0\n");
     const auto visual = writeScript(tools / "visual.sh", "exit 0\n");
     ScopedEnvironment visualVariable("VISUAL", (visual.string() + " --wait").c_str());
     ScopedEnvironment editorVariable("EDITOR", nullptr);
+    const EditorSurroundings window{true, true, false};
 
     using Args = std::vector<std::string>;
-    EXPECT_EQ(editorArguments(editor.string(), "/tmp/x y/wexel.001"),
+    EXPECT_EQ(editorLaunch(editor.string(), "/tmp/x y/wexel.001", window).arguments,
               (Args{editor.string(), "/tmp/x y/wexel.001"}));
-    EXPECT_EQ(editorArguments("Notepad.exe", "wexel.001"),
+    EXPECT_EQ(editorLaunch("Notepad.exe", "wexel.001", window).arguments,
               (Args{visual.string(), "--wait", "wexel.001"}));
-    EXPECT_EQ(editorArguments("notepad.EXE", "wexel.001"),
+    EXPECT_EQ(editorLaunch("notepad.EXE", "wexel.001", window).arguments,
               (Args{visual.string(), "--wait", "wexel.001"}));
-    EXPECT_EQ(editorArguments("geen-editor-met-deze-naam", "wexel.001"), Args{});
-    EXPECT_EQ(editorArguments("", "wexel.001"), Args{});
+    EXPECT_EQ(editorLaunch("geen-editor-met-deze-naam", "wexel.001", window).arguments, Args{});
+    EXPECT_EQ(editorLaunch("", "wexel.001", window).arguments, Args{});
+}
+
+// Stand-in editors on PATH, named like the real ones: which one the default
+// "Notepad.exe" starts depends on where the person looks.
+TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> onPath;
+        const char* visual;
+        const char* editor;
+        EditorSurroundings where;  // window mode, display, started from a terminal
+        std::vector<std::string> expected;
+        bool inTerminal;
+    };
+    const std::vector<Case> cases = {
+        {"window from a terminal: graphical although EDITOR is vi", {"gedit", "vi", "nano"},
+         nullptr, "vi", {true, true, true}, {"gedit", "--wait"}, false},
+        {"window from the desktop: graphical", {"kate", "vi"}, nullptr, "vi", {true, true, false},
+         {"kate", "--block"}, false},
+        {"window: the first known graphical one", {"mousepad", "gnome-text-editor", "gedit"},
+         nullptr, nullptr, {true, true, false}, {"gnome-text-editor", "--standalone"}, false},
+        {"window: a graphical VISUAL first", {"mijn-editor", "gedit"}, "mijn-editor --wait",
+         nullptr, {true, true, false}, {"mijn-editor", "--wait"}, false},
+        {"window: VISUAL not on PATH is passed over", {"gedit"}, "ontbreekt", nullptr,
+         {true, true, false}, {"gedit", "--wait"}, false},
+        {"window, no graphical one, from a terminal: EDITOR's terminal editor", {"nano", "vi"},
+         nullptr, "vi", {true, true, true}, {"vi"}, true},
+        {"window, no graphical one, from a terminal: nano", {"nano", "vi"}, nullptr, nullptr,
+         {true, true, true}, {"nano"}, true},
+        {"window, no graphical one, from the desktop: none", {"nano", "vi"}, nullptr, "vi",
+         {true, true, false}, {}, false},
+        {"command line in a terminal: EDITOR's terminal editor", {"gedit", "vi"}, nullptr, "vi",
+         {false, true, true}, {"vi"}, true},
+        {"command line without a terminal: graphical", {"gedit", "vi"}, nullptr, "vi",
+         {false, true, false}, {"gedit", "--wait"}, false},
+        {"command line in a terminal without a display: nano", {"gedit", "nano", "vi"}, nullptr,
+         nullptr, {false, false, true}, {"nano"}, true},
+        {"command line, neither: a non-terminal VISUAL", {"sed"}, "sed -i s/a/b/", nullptr,
+         {false, false, false}, {"sed", "-i", "s/a/b/"}, false},
+        {"command line, neither: none", {"gedit", "nano"}, nullptr, nullptr, {false, false, false},
+         {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder tools;
+        for (const std::string& name : c.onPath)
+            writeScript(tools / name, "exit 0\n");
+        ScopedEnvironment path("PATH", tools.path().c_str());
+        ScopedEnvironment visual("VISUAL", c.visual);
+        ScopedEnvironment editor("EDITOR", c.editor);
+        const DesktopEditor chosen = desktopEditor(c.where);
+        EXPECT_EQ(chosen.command, c.expected);
+        EXPECT_EQ(chosen.inTerminal, c.inTerminal);
+    }
+}
+
+TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)
+{
+    TestFolder tools;
+    const auto standIn = writeScript(tools / "nano", "exit 0\n");
+    for (bool commandLine : {false, true}) {
+        SCOPED_TRACE(commandLine ? "command line" : "window");
+        TextScreen screen;
+        AppState st;
+        st.screen = &screen;
+        if (commandLine)
+            st.argumentText = "a";
+        EXPECT_TRUE(startEditor(st, {{standIn.string(), "wexel.001"}, true}));
+        EXPECT_EQ(messageArea(screen),
+                  commandLine ? std::string(44, ' ') : kMessageEditorInTerminal);
+    }
 }
 
 TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)

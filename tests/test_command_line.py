@@ -1,0 +1,106 @@
+"""End to end: what the command line tells a script and a person. The exit
+code of a cycle for each way it ends, the last message once more as a plain
+line after the console is cleared, --help and --version; the real binary
+against a real FTP server (pyftpdlib on loopback)."""
+
+import fcntl
+import os
+import socket
+import unittest
+
+import fixtures
+
+PAGE = (b"<html>\n<!-- 8746575538A1 -->\nHallo<br>\nWereld\n<!-- 8746575538A2 -->\n"
+        b"</html>\n")
+CLEAR = b"\x1b[2J\x1b[H"
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+@unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+class ExitCodeTest(unittest.TestCase):
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
+
+    def test_each_outcome_has_its_exit_code_and_plain_last_line(self):
+        # name, server options, profile (address, password, page, field),
+        # editor change, exit code, the plain line after the console is cleared
+        changing = (b"Wereld", b"Aarde")
+        cases = [
+            ("uploaded", (), ("", "geheim", "pagina.html", "a"), changing, 0,
+             "Aanwezige velden: a"),
+            ("nothing changed", (), ("", "geheim", "pagina.html", "a"), None, 0,
+             "Aanwezige velden: a"),
+            ("no connection", (), ("127.0.0.1:%d" % closed_port(), "geheim", "pagina.html",
+                                   "a"), changing, 2, "Ophalen mislukt"),
+            ("login refused", (), ("", "fout", "pagina.html", "a"), changing, 3,
+             "Inloggen mislukt"),
+            ("page missing", (), ("", "geheim", "weg.html", "a"), changing, 4,
+             "Bestand niet gevonden"),
+            ("field missing", (), ("", "geheim", "pagina.html", "c"), changing, 5,
+             "ID niet gevonden"),
+            ("upload refused", ("--refuse-stor",), ("", "geheim", "pagina.html", "a"),
+             changing, 7, "Opslaan op de server mislukt"),
+        ]
+        for name, options, profile, change, code, line in cases:
+            with self.subTest(name):
+                self.box.serve("pagina.html", PAGE)
+                with fixtures.FtpServer(self.box.root, self.box.work, *options) as server:
+                    address, password, page, field = profile
+                    editor = (self.box.replacing_editor(*change) if change
+                              else self.box.unchanging_editor())
+                    self.box.write_settings(editor, (address or server.address, "jan",
+                                                     password, page, field))
+                    got_code, out, err = self.box.run_raw(field)
+                self.assertEqual(got_code, code)
+                # After the last clear of the console only the plain line
+                # follows: on standard output after success, else on
+                # standard error.
+                after_clear = fixtures.visible_text(out[out.rindex(CLEAR):])
+                plain = "wexel: %s\n" % line
+                self.assertEqual((after_clear, err.decode()),
+                                 (plain, "") if code == 0 else ("", plain))
+                for path in self.box.kept_edits():
+                    os.remove(path)
+
+    def test_a_cycle_while_another_copy_runs_is_not_a_success(self):
+        lock = os.path.join(self.box.temp, "wexel.lock")
+        with open(lock, "w") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            code, out, err = self.box.run_raw("a")
+        self.assertEqual((code, out, err), (10, b"", b""))
+
+
+class OptionsTest(unittest.TestCase):
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
+
+    def test_help_and_version_end_with_0_and_touch_no_settings(self):
+        version = fixtures.project_version()
+        cases = [
+            ("--version", lambda out: self.assertEqual(out, "wexel %s\n" % version)),
+            ("--help", lambda out: (self.assertIn("wexel ftp.voorbeeld.nl user pass", out),
+                                    self.assertIn("  7  opslaan mislukt", out))),
+        ]
+        for option, check in cases:
+            with self.subTest(option):
+                code, out, err = self.box.run_raw(option)
+                self.assertEqual((code, err), (0, b""))
+                check(out.decode())
+                self.assertEqual(os.listdir(self.box.appdata), [])
+                self.assertEqual(os.listdir(self.box.temp), [])
+        # -h stays as it was: the usage text alone, after the settings are settled.
+        code, out, err = self.box.run_raw("-h")
+        self.assertEqual((code, err), (0, b""))
+        self.assertNotIn(b"--help", out)
+        self.assertIn("wexel.ini", os.listdir(self.box.appdata))
+
+
+if __name__ == "__main__":
+    unittest.main()
