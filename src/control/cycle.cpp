@@ -9,6 +9,7 @@
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
+#include "transfer/outcome_messages.h"
 #include "transfer/whole_document.h"
 
 namespace {
@@ -44,6 +45,8 @@ void editAndPutBack(AppState& st)
     installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
 }
 
+}  // namespace
+
 // A cycle that ended before the editor leaves its reason in the replies of
 // the log and in fetchStatus.
 void settleEarlyOutcome(AppState& st)
@@ -65,8 +68,6 @@ void settleEarlyOutcome(AppState& st)
         st.cycleOutcome = CycleOutcome::FetchFailed;
 }
 
-}  // namespace
-
 bool isAccountForm(const AppState& st)
 {
     return st.commandLineMode() && st.arguments.size() >= 5 && st.arguments[4].size() == 1;
@@ -83,11 +84,13 @@ void runCycle(AppState& st)
 {
     st.uploadFailed = 0;
     st.cycleOutcome = CycleOutcome::None;
+    st.outcomeMessage.clear();
     takeProfile(st);
     fetchPage(st);
     if (st.wholeDocumentMode == 1) {
         wholeDocumentCycle(st);
         settleEarlyOutcome(st);
+        reportCycleOutcome(st);
         return;
     }
 
@@ -96,9 +99,13 @@ void runCycle(AppState& st)
     if (length == 0) {
         reportMissingField(st);
         settleEarlyOutcome(st);
+        reportCycleOutcome(st);
         return;
     }
     editAndPutBack(st);
+    // The fields present are stored in the profile; the form's status line
+    // shows them when the profile is loaded next. The outcome has the last
+    // word here.
     reportFieldsPresent(st);
-    reportUploadFailure(st);
+    reportCycleOutcome(st);
 }

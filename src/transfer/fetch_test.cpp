@@ -40,7 +40,7 @@ TEST(FetchTest, FetchFillsTheRepliesAndLeavesNoScriptOrLog)
     EXPECT_NE(st.loginReply.find("Login"), std::string::npos);
     EXPECT_NE(st.loginReply.find("failed"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(temp / "pagina.html"));
-    EXPECT_TRUE(uploadPage(st) == false);
+    EXPECT_EQ(uploadPage(st, ChangedPage::PutFieldIntoNewPage), UploadResult::Failed);
 }
 
 TEST(FetchTest, FetchFailureMessages)
