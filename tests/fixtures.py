@@ -216,6 +216,7 @@ class Sandbox:
         result = subprocess.run([binary(), *arguments], cwd=self.start, env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=timeout)
+        self.last_errors = result.stderr.decode("latin-1")
         if result.stderr:
-            sys.stderr.write(result.stderr.decode("latin-1"))
+            sys.stderr.write(self.last_errors)
         return result.returncode, visible_text(result.stdout)

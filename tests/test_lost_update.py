@@ -107,6 +107,7 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 self.assertEqual(self.box.served("pagina.html"), builders)
                 self.assertEqual(server.stored(), [])
                 self.assertIn(PAGE_CHANGED, console)
+                self.assertIn(os.path.join(self.box.appdata, "bewaard"), self.box.last_errors)
                 page_copy, text = self.box.kept_edits()
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))

@@ -1,11 +1,13 @@
 #include "control/command_line_mode.h"
 
+#include <iostream>
 #include <string>
 
 #include "control/app_state.h"
 #include "control/cycle.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
+#include "transfer/kept_edits.h"
 
 namespace {
 
@@ -26,4 +28,7 @@ void runCommandLineMode(AppState& st)
     st.wholeDocumentMode = 0;
     runCycle(st);
     reportRefusedLogin(st);
+    // The message area has no room for a path: say where the edit went.
+    if (st.uploadFailed)
+        std::cerr << "wexel: de bewerking is bewaard in " << keptEditsFolder(st).string() << "\n";
 }
