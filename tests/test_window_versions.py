@@ -1,6 +1,7 @@
 """The real program in a real window under Xvfb, with a real FTP server:
 the message area says the program is busy while a slow server sends the
-page, and Insert, Delete, j puts the previous version of the page back."""
+page, a whole page that changed on the server meanwhile is not overwritten,
+and Insert, Delete, j puts the previous version of the page back."""
 
 import os
 import subprocess
@@ -86,6 +87,26 @@ class WindowVersionsTest(unittest.TestCase):
         xvfb.wait_until(lambda: self.box.editor_calls(), timeout=30, what="the editor")
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
         self.end_program(window)
+
+    def test_whole_page_changed_meanwhile_is_not_overwritten(self):
+        served = os.path.join(self.box.root, "pagina.html")
+        editor = self.box.editor("bouwer.py", (
+            "open(path, 'ab').write(b'<p><wexel>Nieuw</wexel></p>\\r\\n')\n"
+            "open(%r, 'ab').write(b'<footer/>\\r\\n')\n"
+            "open(%r, 'a').write(path + '\\n')\n") % (served, self.box.editor_log()))
+        window = self.start_program(editor)
+        self.x.press(window, "Insert")
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: len(self.box.kept_edits()) == 1, timeout=30,
+                        what="the edit kept")
+        self.assertEqual(self.box.served("pagina.html"), PAGE + b"<footer/>\r\n")
+        kept = fixtures.read_bytes(self.box.kept_edits()[0])
+        self.assertIn(b"<!-- 8746575538B1 -->\r\nNieuw", kept)
+        # "Pagina is intussen gewijzigd, niet verstuurd" fills the whole area.
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == (25, 68),
+                        timeout=20, what="the page-changed message")
+        self.end_program(window)
+        self.assertEqual([c for c in self.servers[0].commands() if c.startswith("STOR")], [])
 
     def test_insert_delete_j_puts_the_previous_page_back(self):
         window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"))
