@@ -106,7 +106,11 @@ TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
         }
     });
     fetchPage(st);
+    std::filesystem::rename(temp / "pagina.html", temp / "wexel.bak");
     writeWholeFile(temp / "pagina.html", "edited\n");
+    // As from a server that gives no time: the check before the upload
+    // fetches the page again, as slowly.
+    st.fetchedTime = -1;
     const UploadResult result = uploadPage(st, ChangedPage::Refuse);
     done = true;
     watcher.join();
