@@ -215,8 +215,9 @@ class Sandbox:
         """Runs the program with isolated folders; returns (exit code, the
         console output as text without escape sequences)."""
         code, out, err = self.run_raw(*arguments, timeout=timeout)
+        self.last_errors = err.decode("latin-1")
         if err:
-            sys.stderr.write(err.decode("latin-1"))
+            sys.stderr.write(self.last_errors)
         return code, visible_text(out)
 
     def run_raw(self, *arguments, timeout=120, env_extra=None):
@@ -244,6 +245,7 @@ FAILURE_EXIT_CODES = (
     ("ID niet gevonden", 5),
     ("Geen ID gevonden", 5),
     ("Einde van het veld niet gevonden", 5),
+    ("De teksteditor kan niet worden gestart", 6),
     ("Opslaan op de server mislukt", 7),
     ("Pagina is intussen gewijzigd", 8),
 )

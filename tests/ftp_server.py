@@ -12,6 +12,7 @@ At a given byte N: --cut-stor-at N (the upload's data connection dropped,
 RNTO refused); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
 download stops there and the server hangs); --slow-retr S (S seconds between
 the blocks of a download, --retr-block bytes each).
+--no-size-mdtm: a server that answers neither SIZE nor MDTM.
 With --tls-cert and --tls-key the server speaks explicit FTPS and refuses a
 login without it.
 """
@@ -143,6 +144,7 @@ def main():
     parser.add_argument("--stall-retr-at", type=int)
     parser.add_argument("--slow-retr", type=float)
     parser.add_argument("--retr-block", type=int, default=65536)
+    parser.add_argument("--no-size-mdtm", action="store_true")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     options = parser.parse_args()
@@ -202,6 +204,18 @@ def main():
                 self.respond("553 Renaming refused.")
                 return
             return super().ftp_RNTO(path)
+
+        def ftp_SIZE(self, path):
+            if options.no_size_mdtm:
+                self.respond('500 Command "SIZE" not understood.')
+                return
+            return super().ftp_SIZE(path)
+
+        def ftp_MDTM(self, path):
+            if options.no_size_mdtm:
+                self.respond('500 Command "MDTM" not understood.')
+                return
+            return super().ftp_MDTM(path)
 
         def on_file_received(self, file):
             pass

@@ -33,9 +33,9 @@ class ExitCodeTest(unittest.TestCase):
         changing = (b"Wereld", b"Aarde")
         cases = [
             ("uploaded", (), ("", "geheim", "pagina.html", "a"), changing, 0,
-             "Aanwezige velden: a"),
+             "Opgeslagen op de server"),
             ("nothing changed", (), ("", "geheim", "pagina.html", "a"), None, 0,
-             "Aanwezige velden: a"),
+             "Niets gewijzigd, niets verstuurd"),
             ("no connection", (), ("127.0.0.1:%d" % closed_port(), "geheim", "pagina.html",
                                    "a"), changing, 2, "Ophalen mislukt"),
             ("login refused", (), ("", "fout", "pagina.html", "a"), changing, 3,
@@ -63,8 +63,13 @@ class ExitCodeTest(unittest.TestCase):
                 # standard error.
                 after_clear = fixtures.visible_text(out[out.rindex(CLEAR):])
                 plain = "wexel: %s\n" % line
-                self.assertEqual((after_clear, err.decode()),
-                                 (plain, "") if code == 0 else ("", plain))
+                errors = err.decode()
+                if code == 0:
+                    self.assertEqual((after_clear, errors), (plain, ""))
+                else:
+                    # A kept edit is named on its own line before it.
+                    self.assertEqual(after_clear, "")
+                    self.assertTrue(errors.endswith(plain), errors)
                 for path in self.box.kept_edits():
                     os.remove(path)
 

@@ -73,6 +73,13 @@ struct AppState {
     std::string fetchedPageFile;  // pageFile of the last fetch: its copy goes at shutdown
     int32_t uploadFailed = 0;  // 1: the last upload did not reach the server (edit kept)
     CycleOutcome cycleOutcome = CycleOutcome::None;
+    // The page's size and modification time at the fetch, -1 where the
+    // server did not say: the upload checks the page is still that one.
+    int64_t fetchedSize = -1;
+    int64_t fetchedTime = -1;
+    // What the message area says about the last cycle; the form shows it
+    // again when it comes back.
+    std::string outcomeMessage;
 
     // --- Deletion and editor chooser ----------------------------------------
     int32_t formRebuild = 0;

@@ -1,5 +1,6 @@
 #include "control/command_line_mode.h"
 
+#include <iostream>
 #include <string>
 
 #include "control/app_state.h"
@@ -8,6 +9,7 @@
 #include "screen/cp437.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
+#include "transfer/kept_edits.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ void runCommandLineMode(AppState& st)
     st.wholeDocumentMode = 0;
     runCycle(st);
     reportRefusedLogin(st);
+    // The message area has no room for a path: say where the edit went.
+    if (st.uploadFailed)
+        std::cerr << "wexel: de bewerking is bewaard in " << keptEditsFolder(st).string() << "\n";
 }
 
 int exitCodeFor(CycleOutcome outcome)

@@ -10,6 +10,7 @@
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
+#include "transfer/outcome_messages.h"
 #include "transfer/whole_document.h"
 #include "transfer/work_files.h"
 
@@ -46,6 +47,8 @@ void editAndPutBack(AppState& st)
     installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
 }
 
+}  // namespace
+
 // A cycle that ended before the editor leaves its reason in the replies of
 // the log and in fetchStatus.
 void settleEarlyOutcome(AppState& st)
@@ -67,8 +70,6 @@ void settleEarlyOutcome(AppState& st)
         st.cycleOutcome = CycleOutcome::FetchFailed;
 }
 
-}  // namespace
-
 bool isAccountForm(const AppState& st)
 {
     return st.commandLineMode() && st.arguments.size() >= 5 && st.arguments[4].size() == 1;
@@ -85,6 +86,7 @@ void runCycle(AppState& st)
 {
     st.uploadFailed = 0;
     st.cycleOutcome = CycleOutcome::None;
+    st.outcomeMessage.clear();
     takeProfile(st);
     // The copy of the page fetched last goes like that of this page in
     // fetchPage, also when the profile names another page now; the shutdown
@@ -96,6 +98,7 @@ void runCycle(AppState& st)
     if (st.wholeDocumentMode == 1) {
         wholeDocumentCycle(st);
         settleEarlyOutcome(st);
+        reportCycleOutcome(st);
         return;
     }
 
@@ -104,9 +107,13 @@ void runCycle(AppState& st)
     if (length == 0) {
         reportMissingField(st);
         settleEarlyOutcome(st);
+        reportCycleOutcome(st);
         return;
     }
     editAndPutBack(st);
+    // The fields present are stored in the profile; the form's status line
+    // shows them when the profile is loaded next. The outcome has the last
+    // word here.
     reportFieldsPresent(st);
-    reportUploadFailure(st);
+    reportCycleOutcome(st);
 }

@@ -16,3 +16,7 @@ bool isAccountForm(const AppState& st);
 
 // `text` with its ASCII letters in upper case.
 std::string upperCase(std::string text);
+
+// Sets cycleOutcome, when no outcome is set yet, from the replies of the
+// fetch's log and fetchStatus: for a cycle that ended before the editor.
+void settleEarlyOutcome(AppState& st);

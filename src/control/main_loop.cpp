@@ -4,6 +4,7 @@
 
 #include "control/app_state.h"
 #include "control/cycle.h"
+#include "control/version_restore.h"
 #include "screen/color_schemes.h"
 #include "screen/form_keys.h"
 #include "screen/message_area.h"
@@ -24,6 +25,8 @@ void runWindowMode(AppState& st)
         const std::string commandWord = st.lineBuffer;
         if (commandWord == "get")
             runCycle(st);
+        if (commandWord == "restore")
+            restorePreviousVersion(st);
         if (commandWord == Key::Escape)
             break;
     }

@@ -12,7 +12,7 @@
 #include "screen/text_screen.h"
 #include "settings/profile_deletion.h"
 #include "settings/profile_store.h"
-#include "transfer/kept_edits.h"
+#include "transfer/outcome_messages.h"
 
 namespace
 {
@@ -53,9 +53,10 @@ void startForm(AppState& st)
     loadCurrentProfile(st);
     st.profileEdited = 0;
     showLoginNotice(st);
-    // A failed upload must stay in view over the status line: the edit was
-    // kept, and the user has to know the page on the server is the old one.
-    reportUploadFailure(st);
+    // The last cycle's outcome stays in view over the status line: after a
+    // failed upload the edit was kept, and the user has to know the page on
+    // the server is the old one.
+    showLastOutcome(st);
     // The FTP log is normally gone already; a missing file is no error.
     removeFile(st.tempFolder / "wexel.004");
     screen.moveCursor(kFirstBoxRow, 0);
@@ -132,7 +133,8 @@ void runForm(AppState& st)
         actOnTwoByteKey(st);
         if (st.lineBuffer == Key::Enter)
             actOnEnter(st);
-    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get");
+    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get" &&
+             st.lineBuffer != "restore");
 
     if (st.profileEdited != 0) {
         saveProfileAsNew(st);

@@ -281,17 +281,18 @@ TEST_F(FormKeysTest, LoginNotice)
     }
 }
 
-TEST_F(FormKeysTest, AFailedUploadStaysInViewOverTheStatusLine)
+TEST_F(FormKeysTest, TheLastOutcomeStaysInViewOverTheStatusLine)
 {
-    const std::string failed = "        Opslaan op de server mislukt        ";
+    const std::string status = "       Aanwezige velden: a en b             ";
     // The stored profile has fields present, so the load writes its own status line.
     writeWholeFile(settingsFile(st), kHeader + "1\r\nftp.een.nl\r\njan\r\n\r\nindex.html\r\na\r\nB\r\n");
-    for (int uploadFailed : {0, 1}) {
-        SCOPED_TRACE(uploadFailed);
-        st.uploadFailed = uploadFailed;
+    for (const std::string outcome : {"", "        Opslaan op de server mislukt        ",
+                                      "Pagina is intussen gewijzigd, niet verstuurd"}) {
+        SCOPED_TRACE(outcome);
+        st.outcomeMessage = outcome;
         queue({Key::Escape});
         runForm(st);
-        EXPECT_EQ(cells(11, 25, 44) == failed, uploadFailed == 1);
+        EXPECT_EQ(cells(11, 25, 44), outcome.empty() ? status : outcome);
     }
 }
 

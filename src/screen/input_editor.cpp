@@ -112,7 +112,7 @@ void handleTwoByteKey(InputBox& box)
 
 bool endsEditor(const std::string& key)
 {
-    if (key == Key::Escape || key == Key::Enter || key == "get")
+    if (key == Key::Escape || key == Key::Enter || key == "get" || key == "restore")
         return true;
     return isTwoByteKey(key) &&
            std::string_view("SGOHPIQ;<").find(key[1]) != std::string_view::npos;
@@ -142,6 +142,9 @@ void editField(AppState& st, std::string& text, int firstColumn, int lastColumn,
             if (st.lineBuffer == Key::Home) {
                 st.lineBuffer = "get";
                 st.wholeDocumentMode = 1;
+            } else if (st.lineBuffer == Key::Delete) {
+                // Puts the previous version of the page back.
+                st.lineBuffer = "restore";
             } else if (st.lineBuffer == Key::F1) {
                 // The help ends on a freshly drawn form with the cursor in
                 // the server box: the caller starts the editor there.

@@ -8,6 +8,7 @@
 #include "settings/line_io.h"
 #include "transfer/ftp_client.h"
 #include "transfer/ftp_script.h"
+#include "transfer/kept_edits.h"
 #include "transfer/work_files.h"
 
 namespace {
@@ -38,21 +39,50 @@ void fetchPage(AppState& st)
     removeFile(localPageCopy(st));
     removeFile(workFile(st, "wexel.001"));
     writeFtpScript(st, "Get");
-    blankMessageArea(st);
+    // A slow server must not look like a dead program.
+    showMessage(st, kMessageFetching);
 
-    runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, workFile(st, "wexel.004"));
+    RemoteStamp stamp;
+    runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, workFile(st, "wexel.004"), {},
+                 {.stamp = &stamp});
     removeFile(workFile(st, "wexel.ans"));
+    st.fetchedSize = stamp.size;
+    st.fetchedTime = stamp.time;
+    blankMessageArea(st);
 
     readFetchLog(st);
     removeFile(workFile(st, "wexel.004"));
 }
 
-bool uploadPage(AppState& st)
+UploadResult uploadPage(AppState& st, ChangedPage policy)
 {
     writeFtpScript(st, "Put");
-    const FtpOutcome outcome = runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, {});
+    showMessage(st, kMessageSaving);
+    UploadGuard guard;
+    guard.fetched = {st.fetchedSize, st.fetchedTime};
+    guard.refetchFile = workFile(st, "wexel.003");
+    guard.decide = [&st, policy](bool refetched) {
+        return decideBeforeUpload(st, policy, refetched);
+    };
+    const FtpOutcome outcome =
+        runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, {}, {}, {.guard = &guard});
     removeFile(workFile(st, "wexel.ans"));
-    return outcome == FtpOutcome::Done;
+    removeFile(guard.refetchFile);
+    blankMessageArea(st);
+    if (outcome == FtpOutcome::Done)
+        return UploadResult::Uploaded;
+    return outcome == FtpOutcome::PageChanged ? UploadResult::PageChanged : UploadResult::Failed;
+}
+
+void settleUpload(AppState& st, UploadResult result)
+{
+    switch (result) {
+    case UploadResult::Uploaded: st.cycleOutcome = CycleOutcome::Uploaded; return;
+    case UploadResult::Failed: st.cycleOutcome = CycleOutcome::UploadFailed; break;
+    case UploadResult::PageChanged: st.cycleOutcome = CycleOutcome::PageChanged; break;
+    }
+    st.uploadFailed = 1;
+    keepFailedUpload(st);
 }
 
 void reportFetchFailure(AppState& st)

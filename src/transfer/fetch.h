@@ -2,6 +2,8 @@
 // of a failed fetch.
 #pragma once
 
+#include "transfer/lost_update.h"
+
 struct AppState;
 
 // Deletes the old page copy and edit file, fetches the page into the
@@ -13,14 +15,28 @@ void fetchPage(AppState& st);
 // kept its value when the log has no such line.
 void readFetchLog(AppState& st);
 
-// Sends the local copy of the page back under its name. True when the page
-// reached the server whole; the caller reports a failure.
-bool uploadPage(AppState& st);
+enum class UploadResult {
+    Uploaded,     // the page reached the server whole
+    Failed,       // it did not; the page on the server is the old one
+    PageChanged,  // the page changed on the server meanwhile; nothing sent
+};
+
+// Sends the local copy of the page back under its name, after the
+// lost-update check against the page as fetched (wexel.bak, and the size
+// and time of the fetch): a page changed meanwhile is handled as `policy`
+// says. The page as it was on the server is kept as a version first.
+UploadResult uploadPage(AppState& st, ChangedPage policy);
+
+// Sets cycleOutcome (and uploadFailed) from `result`; a page that did not
+// go up keeps the edit (keepFailedUpload).
+void settleUpload(AppState& st, UploadResult result);
 
 // The message getReply calls for; fetchStatus = 1.
 void reportFetchFailure(AppState& st);
 
 inline constexpr const char* kMessageFetchFailed = "             Ophalen mislukt                ";
 inline constexpr const char* kMessageFileMissing = "          Bestand niet gevonden             ";
+inline constexpr const char* kMessageFetching = "            Bezig met ophalen...            ";
+inline constexpr const char* kMessageSaving = "            Bezig met opslaan...            ";
 inline constexpr const char* kFetchFailedText = "I won't open a connection to";
 inline constexpr const char* kFileMissingText = "No such file or directory";

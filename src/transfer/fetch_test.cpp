@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 #include "control/app_state.h"
 #include "platform/test_folder.h"
+#include "screen/message_area_text.h"
 #include "screen/text_screen.h"
 #include "transfer/ftp_test_server.h"
 
@@ -40,7 +45,7 @@ TEST(FetchTest, FetchFillsTheRepliesAndLeavesNoScriptOrLog)
     EXPECT_NE(st.loginReply.find("Login"), std::string::npos);
     EXPECT_NE(st.loginReply.find("failed"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(temp / "pagina.html"));
-    EXPECT_TRUE(uploadPage(st) == false);
+    EXPECT_EQ(uploadPage(st, ChangedPage::PutFieldIntoNewPage), UploadResult::Failed);
 }
 
 TEST(FetchTest, FetchFailureMessages)
@@ -68,4 +73,49 @@ TEST(FetchTest, FetchFailureMessages)
         EXPECT_EQ(area, c.message);
         EXPECT_EQ(st.fetchStatus, 1);
     }
+}
+
+TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
+{
+    TestFolder temp;
+    TestFolder appData;
+    TestFolder root;
+    TestFolder work;
+    TextScreen screen;
+    writeWholeFile(root / "pagina.html", std::string(3000, 'x') + "\n");
+    // A slow server: the page comes in three blocks, 0.4 s apart.
+    FtpTestServer server(root.path(), work.path(), {"--slow-retr", "0.4", "--retr-block", "1001"});
+    ASSERT_TRUE(server.running());
+    AppState st;
+    st.tempFolder = temp.path();
+    st.appDataFolder = appData.path();
+    st.screen = &screen;
+    st.server = server.address();
+    st.userName = "jan";
+    st.password = "geheim";
+    st.pageFile = "pagina.html";
+
+    // What the message area shows, seen from another thread as the window's
+    // would see it.
+    std::atomic<bool> done = false;
+    std::set<std::string> seen;
+    std::thread watcher([&] {
+        while (!done) {
+            seen.insert(messageArea(screen));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    fetchPage(st);
+    std::filesystem::rename(temp / "pagina.html", temp / "wexel.bak");
+    writeWholeFile(temp / "pagina.html", "edited\n");
+    // As from a server that gives no time: the check before the upload
+    // fetches the page again, as slowly.
+    st.fetchedTime = -1;
+    const UploadResult result = uploadPage(st, ChangedPage::Refuse);
+    done = true;
+    watcher.join();
+    EXPECT_EQ(result, UploadResult::Uploaded);
+    EXPECT_TRUE(seen.contains(kMessageFetching));
+    EXPECT_TRUE(seen.contains(kMessageSaving));
+    EXPECT_EQ(messageArea(screen), std::string(44, ' '));
 }

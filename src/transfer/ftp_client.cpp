@@ -202,12 +202,36 @@ public:
         return url;
     }
 
-    CURLcode download(const std::string& url, OutputFile& out)
+    // With `time` given, the modification time is asked too (MDTM, before
+    // the transfer) and stored there, -1 when the server does not say.
+    CURLcode download(const std::string& url, OutputFile& out, long long* time = nullptr)
     {
         prepare(url);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::writeData);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out);
-        return perform();
+        if (time)
+            curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+        const CURLcode result = perform();
+        if (time)
+            *time = fileTime();
+        return result;
+    }
+
+    // Size and modification time of `url` (SIZE and MDTM in one request).
+    CURLcode remoteStamp(const std::string& url, RemoteStamp& stamp)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+        const CURLcode result = perform();
+        stamp = {};
+        if (result == CURLE_OK) {
+            curl_off_t size = -1;
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+            stamp.size = size;
+            stamp.time = fileTime();
+        }
+        return result;
     }
 
     CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size,
@@ -268,6 +292,14 @@ public:
     }
 
 private:
+    long long fileTime()
+    {
+        curl_off_t time = -1;
+        if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) != CURLE_OK)
+            return -1;
+        return time;
+    }
+
     std::string escape(const std::string& name)
     {
         char* escaped = curl_easy_escape(curl_, name.data(), static_cast<int>(name.size()));
@@ -361,15 +393,16 @@ bool reachedTheServer(CURLcode result)
     }
 }
 
-FtpOutcome fetch(Session& session, const std::string& address, const Script& script,
-                 const std::vector<std::string>& folders, const std::string& name,
-                 const fs::path& localFolder)
+// Downloads `url` into `local`; with `stamp`, also the page's stamp as
+// fetched: the bytes that arrived and the server's modification time.
+FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path& local,
+                        RemoteStamp* stamp)
 {
-    const fs::path local = localFolder / localPageName(script.fileName);
     OutputFile out;
     if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly) != 0)
         return FtpOutcome::Failed;
-    const CURLcode result = session.download(session.urlOf(address, folders, name), out);
+    long long time = -1;
+    const CURLcode result = session.download(url, out, stamp ? &time : nullptr);
     const bool written = out.close();
     // A page that did not arrive whole is never left behind: it could be
     // edited and sent back cut short.
@@ -377,14 +410,58 @@ FtpOutcome fetch(Session& session, const std::string& address, const Script& scr
         removeFile(local);
         return result == CURLE_OK ? FtpOutcome::Failed : outcomeOf(result);
     }
+    if (stamp) {
+        std::error_code error;
+        const auto size = fs::file_size(local, error);
+        stamp->size = error ? -1 : static_cast<long long>(size);
+        stamp->time = time;
+    }
+    return FtpOutcome::Done;
+}
+
+FtpOutcome fetch(Session& session, const std::string& address, const Script& script,
+                 const std::vector<std::string>& folders, const std::string& name,
+                 const fs::path& localFolder, RemoteStamp* stamp)
+{
+    const fs::path local = localFolder / localPageName(script.fileName);
+    return downloadInto(session, session.urlOf(address, folders, name), local, stamp);
+}
+
+// The lost-update check before an upload. Done when the page may go up.
+FtpOutcome checkPageBeforeUpload(Session& session, const std::string& pageUrl,
+                                 const UploadGuard& guard)
+{
+    // The common case costs one request: the page's stamp is still the one
+    // of the fetch.
+    RemoteStamp now;
+    const CURLcode result = session.remoteStamp(pageUrl, now);
+    bool refetched = false;
+    if (result != CURLE_OK || !now.known() || !guard.fetched.known() || now != guard.fetched) {
+        const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr);
+        // A page that has gone from the server has changed as well.
+        if (again == FtpOutcome::FileMissing)
+            return FtpOutcome::PageChanged;
+        if (again != FtpOutcome::Done)
+            return again;
+        refetched = true;
+    }
+    if (guard.decide && guard.decide(refetched) == UploadDecision::Refuse)
+        return FtpOutcome::PageChanged;
     return FtpOutcome::Done;
 }
 
 FtpOutcome store(Session& session, const std::string& address, const Script& script,
                  const std::vector<std::string>& folders, const std::string& name,
-                 const fs::path& localFolder)
+                 const fs::path& localFolder, const UploadGuard* guard)
 {
     const fs::path local = localFolder / localPageName(script.fileName);
+    const std::string pageUrl = session.urlOf(address, folders, name);
+    if (guard) {
+        const FtpOutcome checked = checkPageBeforeUpload(session, pageUrl, *guard);
+        if (checked != FtpOutcome::Done)
+            return checked;
+    }
+    // Taken after the check, which may have put the edit into a newer page.
     std::error_code error;
     const auto size = static_cast<curl_off_t>(fs::file_size(local, error));
     if (error)
@@ -395,7 +472,6 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
     const std::string temporary = "wexel-upload-" + name;
     const std::string temporaryUrl = session.urlOf(address, folders, temporary);
     const std::string folderUrl = session.folderUrlOf(address, folders);
-    const std::string pageUrl = session.urlOf(address, folders, name);
     CURLcode result = session.upload(temporaryUrl, local, size, {});
     if (result == CURLE_OK) {
         // A server may take a dropped connection for the end of the file, or
@@ -467,6 +543,9 @@ std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines
             case FtpOutcome::Failed:
                 log.push_back("I won't open a connection to " + host + " (" + detail + ")");
                 break;
+            case FtpOutcome::PageChanged:
+                log.push_back("Page changed on the server; nothing sent.");
+                break;
             }
         }
     }
@@ -474,7 +553,8 @@ std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines
 }
 
 FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
-                        const fs::path& logFile, const FtpOptions& options)
+                        const fs::path& logFile, const FtpOptions& options,
+                        const FtpRunExtras& extras)
 {
     const Script script = parseScript(scriptFile);
     FtpOutcome outcome = FtpOutcome::Failed;
@@ -511,8 +591,10 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
         fileNames.pop_back();
         folders.insert(folders.end(), fileNames.begin(), fileNames.end());
         outcome = script.verb == "Put"
-                      ? store(session, *address, script, folders, name, localFolder)
-                      : fetch(session, *address, script, folders, name, localFolder);
+                      ? store(session, *address, script, folders, name, localFolder,
+                              extras.guard)
+                      : fetch(session, *address, script, folders, name, localFolder,
+                              extras.stamp);
         detail = session.detail();
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,35 @@ enum class FtpOutcome {
     LoginRefused,  // the server refused the user name or password
     FileMissing,   // the remote file or one of its folders is not there
     Failed,        // no connection, a dropped or stalled one, or a refused transfer
+    PageChanged,   // an upload's check found the page changed on the server; nothing sent
+};
+
+// What the server says of the page: its size in bytes and its modification
+// time (seconds), -1 where it says nothing.
+struct RemoteStamp {
+    long long size = -1;
+    long long time = -1;
+    bool known() const { return size >= 0 && time >= 0; }
+    bool operator==(const RemoteStamp&) const = default;
+};
+
+// The lost-update check of an upload. Right before the page goes up, on the
+// upload's own connection, the server's stamp of the page is asked; when it
+// is the stamp of the fetch, `decide(false)` is called. Otherwise (or when
+// the server does not say) the page is fetched again into `refetchFile` and
+// `decide(true)` is called: it may rewrite the local page, and it says
+// whether to send it.
+enum class UploadDecision { Upload, Refuse };
+struct UploadGuard {
+    RemoteStamp fetched;
+    std::filesystem::path refetchFile;
+    std::function<UploadDecision(bool refetched)> decide;
+};
+
+// What one run reports back besides its outcome, and the check of a Put.
+struct FtpRunExtras {
+    RemoteStamp* stamp = nullptr;         // a Get: the page's stamp as fetched
+    const UploadGuard* guard = nullptr;   // a Put: checked before the page goes up
 };
 
 // Time limits and trust of one run. Tests shorten the limits and name their
@@ -35,7 +65,8 @@ struct FtpOptions {
 // is written there. The password never reaches the log.
 FtpOutcome runFtpScript(const std::filesystem::path& scriptFile,
                         const std::filesystem::path& localFolder,
-                        const std::filesystem::path& logFile, const FtpOptions& options = {});
+                        const std::filesystem::path& logFile, const FtpOptions& options = {},
+                        const FtpRunExtras& extras = {});
 
 // The log of a run: every script line echoed ("USER" without the password),
 // with the outcome lines the fetch looks for after the "USER" and the

@@ -38,6 +38,14 @@ std::string lineAfter(const std::vector<std::string>& log, const std::string& co
     return "<none>";
 }
 
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 class FtpClientTest : public ::testing::Test {
 protected:
     void writeScript(const std::string& host, const std::string& password,
@@ -240,5 +248,87 @@ TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
         EXPECT_EQ(readWholeFile(root / "a.html"), "old") << fault;
         EXPECT_NE(server.commands().find("STOR"), std::string::npos) << fault;
         EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html")) << fault;
+    }
+}
+
+TEST_F(FtpClientTest, FetchRecordsTheSizeAndTimeOfThePage)
+{
+    writeWholeFile(root / "a.html", kPage);
+    std::filesystem::last_write_time(root / "a.html",
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(24 * 400));
+    for (bool answers : {true, false}) {
+        SCOPED_TRACE(answers);
+        FtpTestServer server(root.path(), work.path(),
+                             answers ? std::vector<std::string>{}
+                                     : std::vector<std::string>{"--no-size-mdtm"});
+        ASSERT_TRUE(server.running());
+        writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
+        RemoteStamp stamp;
+        EXPECT_EQ(runFtpScript(script_, temp.path(), {}, {}, {.stamp = &stamp}), FtpOutcome::Done);
+        EXPECT_EQ(stamp.size, static_cast<long long>(kPage.size()));
+        if (answers) {
+            // About 400 days ago (the server's clock is this machine's).
+            const long long age = std::time(nullptr) - stamp.time;
+            EXPECT_GT(age, 399LL * 24 * 3600);
+            EXPECT_LT(age, 401LL * 24 * 3600);
+        } else {
+            EXPECT_EQ(stamp.time, -1);
+        }
+    }
+}
+
+// The check before the upload: the page goes up when its stamp is the
+// fetch's, is fetched again when it is not (or the server does not say),
+// and stays as it is when the guard refuses.
+TEST_F(FtpClientTest, UploadChecksThePageFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverOptions;
+        bool changeMeanwhile;
+        UploadDecision decision;
+        bool refetchExpected;
+        FtpOutcome outcome;
+    };
+    const Case cases[] = {
+        {"unchanged", {}, false, UploadDecision::Upload, false, FtpOutcome::Done},
+        {"changed, sent", {}, true, UploadDecision::Upload, true, FtpOutcome::Done},
+        {"changed, refused", {}, true, UploadDecision::Refuse, true, FtpOutcome::PageChanged},
+        {"server says nothing", {"--no-size-mdtm"}, false, UploadDecision::Upload, true,
+         FtpOutcome::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(root / "a.html", "fetched page\n");
+        FtpTestServer server(root.path(), work.path(), c.serverOptions);
+        ASSERT_TRUE(server.running());
+        writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
+        RemoteStamp stamp;
+        ASSERT_EQ(runFtpScript(script_, temp.path(), {}, {}, {.stamp = &stamp}), FtpOutcome::Done);
+        if (c.changeMeanwhile) {
+            writeWholeFile(root / "a.html", "builder's page\n");
+            std::filesystem::last_write_time(root / "a.html",
+                                             std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::hours(1));
+        }
+
+        const std::string onServer = c.changeMeanwhile ? "builder's page\n" : "fetched page\n";
+        writeWholeFile(temp / "a.html", "edited page\n");
+        std::string seen = "<not called>";
+        UploadGuard guard{stamp, work / "again.html", [&](bool refetched) {
+                              seen = refetched ? readWholeFile(work / "again.html") : "";
+                              return c.decision;
+                          }};
+        writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
+        EXPECT_EQ(runFtpScript(script_, temp.path(), {}, {}, {.guard = &guard}), c.outcome);
+        EXPECT_EQ(seen, c.refetchExpected ? onServer : "");
+        EXPECT_EQ(readWholeFile(root / "a.html"),
+                  c.outcome == FtpOutcome::Done ? "edited page\n" : onServer);
+        // One login for the fetch, one for the upload with its check; the
+        // page is downloaded again only when its stamp differs.
+        EXPECT_EQ(countOf(server.commands(), "USER "), 2u);
+        EXPECT_EQ(countOf(server.commands(), "RETR "), c.refetchExpected ? 2u : 1u);
+        EXPECT_EQ(countOf(server.commands(), "STOR "), c.outcome == FtpOutcome::Done ? 1u : 0u);
     }
 }

@@ -1,28 +1,14 @@
 #include "transfer/kept_edits.h"
 
-#include <ctime>
 #include <string>
 
 #include "control/app_state.h"
 #include "platform/files.h"
+#include "platform/local_time.h"
 #include "screen/message_area.h"
 #include "transfer/work_files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string timeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-}  // namespace
 
 fs::path keptEditsFolder(const AppState& st)
 {
@@ -36,7 +22,7 @@ void keepFailedUpload(AppState& st)
     fs::create_directories(folder, error);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
 
-    const std::string stem = localPageName(st.pageFile) + "-" + timeStamp();
+    const std::string stem = localPageName(st.pageFile) + "-" + localTimeStamp();
     std::string name = stem;
     for (int count = 2; fs::exists(folder / name) || fs::exists(folder / (name + ".txt")); ++count)
         name = stem + "-" + std::to_string(count);

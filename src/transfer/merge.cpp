@@ -78,10 +78,15 @@ std::optional<PageLines> rebuildPageLines(const PageLines& page, const std::stri
 
 bool rebuildPage(AppState& st)
 {
+    return rebuildPageFrom(st, localPageCopy(st));
+}
+
+bool rebuildPageFrom(AppState& st, const std::filesystem::path& source)
+{
     // Page in, rebuilt page out, line by line: memory follows the longest
     // line, not the size of the page.
     LineReader page;
-    if (page.open(localPageCopy(st)) != 0)
+    if (page.open(source) != 0)
         return false;
     const auto rebuiltFile = workFile(st, "wexel.002");
     LineWriter rebuilt;
@@ -120,15 +125,10 @@ void installRebuiltPage(AppState& st, PageComparison comparison)
     removeFile(backup);
     replaceFile(pageCopy, backup);
     replaceFile(workFile(st, "wexel.002"), pageCopy);
-    if (comparison == PageComparison::Unchanged) {
+    if (comparison == PageComparison::Unchanged)
         st.cycleOutcome = CycleOutcome::Unchanged;
-    } else if (uploadPage(st)) {
-        st.cycleOutcome = CycleOutcome::Uploaded;
-    } else {
-        st.uploadFailed = 1;
-        st.cycleOutcome = CycleOutcome::UploadFailed;
-        keepFailedUpload(st);
-    }
+    else
+        settleUpload(st, uploadPage(st, ChangedPage::PutFieldIntoNewPage));
 }
 
 void reportFieldsPresent(AppState& st)

@@ -2,6 +2,7 @@
 // and uploading it when it changed, and the closing report of a field cycle.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::optional<PageLines> rebuildPageLines(const PageLines& page, const std::stri
 // Writes the rebuilt page into wexel.002. False when it could not be built
 // or written; the caller then leaves the page alone.
 bool rebuildPage(AppState& st);
+
+// The same, from the page `source` (a newer copy of the page).
+bool rebuildPageFrom(AppState& st, const std::filesystem::path& source);
 
 // Keeps the fetched page as wexel.bak, gives the rebuilt page the page's
 // name and uploads it when it changed. A failed upload sets uploadFailed

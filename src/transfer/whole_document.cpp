@@ -158,6 +158,12 @@ void wholeDocumentCycle(AppState& st)
         return;
     }
 
+    // The page as fetched, for the lost-update check: the editor changes
+    // the page copy itself.
+    if (!copyFile(pageCopy, workFile(st, "wexel.bak"))) {
+        st.cycleOutcome = CycleOutcome::FileError;
+        return;
+    }
     if (!runEditorOn(st, pageCopy.string())) {
         st.cycleOutcome = CycleOutcome::EditorFailed;
         return;  // nothing was edited, so nothing is sent
@@ -169,12 +175,7 @@ void wholeDocumentCycle(AppState& st)
         return;
     }
 
-    if (uploadPage(st)) {
-        st.cycleOutcome = CycleOutcome::Uploaded;
-    } else {
-        st.uploadFailed = 1;
-        st.cycleOutcome = CycleOutcome::UploadFailed;
-        keepFailedUpload(st);
-        reportUploadFailure(st);
-    }
+    // A page changed meanwhile is never overwritten: the whole page would
+    // go up over the other change.
+    settleUpload(st, uploadPage(st, ChangedPage::Refuse));
 }

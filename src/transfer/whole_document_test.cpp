@@ -153,3 +153,32 @@ TEST_F(WholeDocumentCycleTest, NoPageAfterTheFetchMeansNoUpload)
     EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "<p>\neen\n</p>\n");
 }
+
+TEST_F(WholeDocumentCycleTest, PageChangedMeanwhileIsNeverOverwritten)
+{
+    writeWholeFile(root / "pagina.html", "<p>\r\neen\r\ntwee\r\n</p>\r\n");
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+    // This editor also changes the page on the server, as the web builder
+    // would meanwhile.
+    const auto editor = tools / "builder editor.sh";
+    writeWholeFile(editor, "#!/usr/bin/python3\nimport sys\n"
+                           "open(sys.argv[1], 'ab').write(b'<wexel>x</wexel>\\r\\n')\n"
+                           "open('" + (root / "pagina.html").string() + "', 'ab')"
+                           ".write(b'<footer/>\\r\\n')\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    st.editorCommand = editor.string();
+
+    fetchPage(st);
+    wholeDocumentCycle(st);
+    EXPECT_EQ(st.cycleOutcome, CycleOutcome::PageChanged);
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "<p>\r\neen\r\ntwee\r\n</p>\r\n<footer/>\r\n");
+    EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
+    // The edited page is kept where failed uploads are kept.
+    const auto kept = std::filesystem::directory_iterator(appData / "bewaard");
+    ASSERT_NE(kept, std::filesystem::directory_iterator());
+    EXPECT_EQ(readWholeFile(kept->path()),
+              "<p>\r\neen\r\ntwee\r\n</p>\r\n<!-- 8746575538A1 -->\r\nx\r\n"
+              "<!-- 8746575538A2 -->\r\n");
+}

@@ -1,0 +1,127 @@
+#include "transfer/lost_update.h"
+
+#include <gtest/gtest.h>
+
+#include "control/app_state.h"
+#include "platform/test_folder.h"
+#include "transfer/page_versions.h"
+
+namespace {
+
+const std::string kFetched =
+    "<html>\r\n<h1>Welkom</h1> <!-- 8746575538A1 --> kop\r\nHallo<br>\r\nWereld\r\n"
+    "staart <!-- 8746575538A2 --></p>\r\n<!-- 8746575538B1 -->\r\nb\r\n"
+    "<!-- 8746575538B2 -->\r\n</html>\r\n";
+
+std::string replaced(std::string text, const std::string& old, const std::string& now)
+{
+    text.replace(text.find(old), old.size(), now);
+    return text;
+}
+
+class LostUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        st.tempFolder = temp.path();
+        st.appDataFolder = appData.path();
+        st.server = "host";
+        st.pageFile = "pagina.html";
+        st.fieldId = "A";
+        writeWholeFile(temp / "wexel.bak", kFetched);
+        // The page as it should go up, and the edited text it was made from.
+        writeWholeFile(temp / "pagina.html", replaced(kFetched, "Wereld", "Aarde"));
+        writeWholeFile(temp / "wexel.001", "Hallo\n\nAarde\n\n");
+    }
+    TestFolder temp;
+    TestFolder appData;
+    AppState st;
+};
+
+}  // namespace
+
+TEST(SameFieldTextTest, OnlyTheFieldsLinesCount)
+{
+    struct Case {
+        const char* name;
+        std::string current;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same page", kFetched, true},
+        {"other field changed", replaced(kFetched, "\r\nb\r\n", "\r\nbb\r\n"), true},
+        {"start-marker line changed outside the field", replaced(kFetched, "Welkom", "Dag"), true},
+        {"line added before the field", "<meta>\r\n" + kFetched, true},
+        {"field line changed", replaced(kFetched, "Hallo", "Hoi"), false},
+        {"field line added", replaced(kFetched, "Wereld\r\n", "Wereld\r\nnieuw\r\n"), false},
+        {"field line removed", replaced(kFetched, "Wereld\r\n", ""), false},
+        {"field line end changed", replaced(kFetched, "Wereld\r\n", "Wereld\n"), false},
+        {"start marker gone", replaced(kFetched, "<!-- 8746575538A1 -->", ""), false},
+        {"end marker gone", replaced(kFetched, "<!-- 8746575538A2 -->", ""), false},
+        {"empty page", "", false},
+    };
+    TestFolder temp;
+    writeWholeFile(temp / "fetched", kFetched);
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "current", c.current);
+        EXPECT_EQ(sameFieldText(temp / "fetched", temp / "current", "A"), c.same) << c.name;
+    }
+}
+
+TEST(SameFileBytesTest, ComparesEveryByte)
+{
+    TestFolder temp;
+    const std::string large(200000, 'x');
+    writeWholeFile(temp / "a", large);
+    writeWholeFile(temp / "b", large);
+    EXPECT_TRUE(sameFileBytes(temp / "a", temp / "b"));
+    writeWholeFile(temp / "b", large.substr(0, 150000) + "y" + large.substr(150001));
+    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "b"));
+    writeWholeFile(temp / "b", large + "x");
+    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "b"));
+    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "missing"));
+}
+
+TEST_F(LostUpdateTest, UnchangedPageGoesUpAndTheFetchedPageIsKept)
+{
+    EXPECT_EQ(decideBeforeUpload(st, ChangedPage::Refuse, false), UploadDecision::Upload);
+    writeWholeFile(temp / "wexel.003", kFetched);
+    EXPECT_EQ(decideBeforeUpload(st, ChangedPage::Refuse, true), UploadDecision::Upload);
+    EXPECT_EQ(readWholeFile(temp / "pagina.html"), replaced(kFetched, "Wereld", "Aarde"));
+    const auto versions = pageVersions(st);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(readWholeFile(versions[0]), kFetched);
+}
+
+TEST_F(LostUpdateTest, EditGoesIntoTheNewPageWhenItsFieldIsUnchanged)
+{
+    const std::string builders = replaced(replaced(kFetched, "\r\nb\r\n", "\r\nbouwer\r\n"),
+                                          "</html>", "<footer/>\r\n</html>");
+    writeWholeFile(temp / "wexel.003", builders);
+    EXPECT_EQ(decideBeforeUpload(st, ChangedPage::PutFieldIntoNewPage, true),
+              UploadDecision::Upload);
+    EXPECT_EQ(readWholeFile(temp / "pagina.html"), replaced(builders, "Wereld", "Aarde"));
+    ASSERT_EQ(pageVersions(st).size(), 1u);
+    EXPECT_EQ(readWholeFile(pageVersions(st)[0]), builders);
+}
+
+TEST_F(LostUpdateTest, ChangedPageIsRefusedWhenItsFieldChangedOrForAWholePage)
+{
+    const std::string edited = replaced(kFetched, "Wereld", "Aarde");
+    struct Case {
+        const char* name;
+        std::string current;
+        ChangedPage policy;
+    };
+    const Case cases[] = {
+        {"field changed", replaced(kFetched, "Hallo", "Hoi"), ChangedPage::PutFieldIntoNewPage},
+        {"markers gone", "<p>nieuw</p>\r\n", ChangedPage::PutFieldIntoNewPage},
+        {"whole page", replaced(kFetched, "</html>", "<footer/></html>"), ChangedPage::Refuse},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "wexel.003", c.current);
+        EXPECT_EQ(decideBeforeUpload(st, c.policy, true), UploadDecision::Refuse) << c.name;
+        EXPECT_EQ(readWholeFile(temp / "pagina.html"), edited) << c.name;
+    }
+    EXPECT_TRUE(pageVersions(st).empty());
+}

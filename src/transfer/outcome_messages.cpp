@@ -1,0 +1,41 @@
+#include "transfer/outcome_messages.h"
+
+#include "screen/message_area.h"
+#include "transfer/fetch.h"
+#include "transfer/kept_edits.h"
+
+std::string_view outcomeText(CycleOutcome outcome)
+{
+    switch (outcome) {
+    case CycleOutcome::Uploaded: return kMessageUploaded;
+    case CycleOutcome::Unchanged: return kMessageUnchanged;
+    case CycleOutcome::PageChanged: return kMessagePageChanged;
+    case CycleOutcome::UploadFailed:
+    case CycleOutcome::FileError: return kMessageUploadFailed;
+    case CycleOutcome::FetchFailed: return kMessageFetchFailed;
+    case CycleOutcome::FileMissing: return kMessageFileMissing;
+    case CycleOutcome::None:
+    case CycleOutcome::LoginFailed:
+    case CycleOutcome::FieldMissing:
+    case CycleOutcome::EditorFailed: return {};
+    }
+    return {};
+}
+
+void reportOutcomeText(AppState& st, std::string_view text)
+{
+    st.outcomeMessage = std::string(text);
+    if (!text.empty())
+        showMessage(st, text);
+}
+
+void reportCycleOutcome(AppState& st)
+{
+    reportOutcomeText(st, outcomeText(st.cycleOutcome));
+}
+
+void showLastOutcome(AppState& st)
+{
+    if (!st.outcomeMessage.empty())
+        showMessage(st, st.outcomeMessage);
+}

@@ -1,0 +1,136 @@
+"""The real program in a real window under Xvfb, with a real FTP server:
+the message area says the program is busy while a slow server sends the
+page, a whole page that changed on the server meanwhile is not overwritten,
+and Insert, Delete, j puts the previous version of the page back."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
+import xvfb  # noqa: E402
+
+BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+
+PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
+        b"<!-- 8746575538A2 -->\r\n</body>\r\n</html>\r\n")
+
+# The message area: row 11, columns 25 to 68, 8 x 16 pixels a cell.
+AREA = (24 * 8, 10 * 16, 68 * 8 - 1, 11 * 16 - 1)
+
+
+def text_columns(shot):
+    """The first and last column of the message area that hold text pixels
+    (any colour but the area's background), or None when it is blank."""
+    left, top, right, bottom = AREA
+    background = shot.at(left, top)
+    columns = [x for x in range(left, right + 1)
+               if any(shot.at(x, y) != background for y in range(top, bottom + 1))]
+    if not columns:
+        return None
+    return columns[0] // 8 + 1, columns[-1] // 8 + 1
+
+
+@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
+@unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+class WindowVersionsTest(unittest.TestCase):
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+        self.box.serve("pagina.html", PAGE)
+        self.servers = []
+        self.x = xvfb.XvfbSession()
+        self.x.start()
+        self.process = None
+
+    def tearDown(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.stop()
+        for server in self.servers:
+            server.stop()
+        self.box.cleanup()
+
+    def start_program(self, editor, *server_options):
+        server = fixtures.FtpServer(self.box.root, self.box.work, *server_options)
+        self.servers.append(server)
+        self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+        env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
+        for variable in ("VISUAL", "EDITOR"):
+            env.pop(variable, None)
+        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        window = self.x.wait_for_window("Wexel")
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        return window
+
+    def end_program(self, window):
+        self.x.press(window, "Escape")
+        try:
+            _, err = self.process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.fail("the program did not end")
+        self.assertEqual(self.process.returncode, 0, err)
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
+
+    def test_busy_message_while_a_slow_server_sends_the_page(self):
+        window = self.start_program(self.box.unchanging_editor(), "--slow-retr", "1.5",
+                                    "--retr-block", str(len(PAGE) // 3 + 1))
+        self.x.press(window, "Home")
+        # "Bezig met ophalen..." is centred: columns 37 to 56.
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == (37, 56),
+                        timeout=20, what="the busy message during the fetch")
+        self.assertEqual(self.box.editor_calls(), [], "the editor ran before the page came")
+        xvfb.wait_until(lambda: self.box.editor_calls(), timeout=30, what="the editor")
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        self.end_program(window)
+
+    def test_whole_page_changed_meanwhile_is_not_overwritten(self):
+        served = os.path.join(self.box.root, "pagina.html")
+        editor = self.box.editor("bouwer.py", (
+            "open(path, 'ab').write(b'<p><wexel>Nieuw</wexel></p>\\r\\n')\n"
+            "open(%r, 'ab').write(b'<footer/>\\r\\n')\n"
+            "open(%r, 'a').write(path + '\\n')\n") % (served, self.box.editor_log()))
+        window = self.start_program(editor)
+        self.x.press(window, "Insert")
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: len(self.box.kept_edits()) == 1, timeout=30,
+                        what="the edit kept")
+        self.assertEqual(self.box.served("pagina.html"), PAGE + b"<footer/>\r\n")
+        kept = fixtures.read_bytes(self.box.kept_edits()[0])
+        self.assertIn(b"<!-- 8746575538B1 -->\r\nNieuw", kept)
+        # "Pagina is intussen gewijzigd, niet verstuurd" fills the whole area.
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == (25, 68),
+                        timeout=20, what="the page-changed message")
+        self.end_program(window)
+        self.assertEqual([c for c in self.servers[0].commands() if c.startswith("STOR")], [])
+
+    def test_insert_delete_j_puts_the_previous_page_back(self):
+        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"))
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: self.box.served("pagina.html") != PAGE, timeout=30,
+                        what="the edited page on the server")
+        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        # Wait until the form is back and takes keys: the outcome message.
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) is not None,
+                        timeout=20, what="the outcome message")
+
+        self.x.press(window, "Insert")
+        self.x.press(window, "Delete")
+        # The question box covers the boxes' left edge at (158, 140).
+        xvfb.wait_until(lambda: self.x.screenshot(window).at(158, 140) != BEVEL_DARK,
+                        timeout=20, what="the question box")
+        self.x.press(window, "j")
+        xvfb.wait_until(lambda: self.box.served("pagina.html") == PAGE, timeout=30,
+                        what="the previous page back on the server")
+        # "Vorige versie teruggezet" is centred: columns 35 to 58.
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == (35, 58),
+                        timeout=20, what="the message that the version is back")
+        self.end_program(window)
+
+
+if __name__ == "__main__":
+    unittest.main()
