@@ -175,7 +175,7 @@ int runWexel(int argc, char** argv)
             shutDown(st);
         }) != 0) {
         shutDown(st);
-        std::cerr << "wexel: er kan geen venster worden geopend\n";
+        std::cerr << "wexel: er kan geen venster worden geopend; zonder venster werkt bijvoorbeeld \"wexel b\"\n";
         return 1;
     }
     return 0;
