@@ -70,15 +70,34 @@ TEST_F(MainLoopTest, TheCloseButtonEnds)
     EXPECT_EQ(st.lineBuffer, Key::Escape);
 }
 
-TEST_F(MainLoopTest, DeletingTheLastProfileBringsTheFormBack)
+TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
 {
-    // Deleting the only profile, then Delete again on the empty store: each
-    // time the form comes back, and only a plain Escape ends the loop.
-    queue({Key::Delete, "j", Key::Delete, Key::Escape, Key::Escape});
-    runWindowMode(st);
-    EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(st.formRebuild, 0);
-    EXPECT_EQ(readWholeFile(settingsFile(st)), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
+    // A deletion that leaves no profile asks for one fresh form; whatever
+    // that form returns counts, even when it asked for a rebuild itself.
+    // The last key of each row is left over.
+    const std::string empty = "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+        std::initializer_list<std::string> keys;
+    } cases[] = {
+        {"the last profile deleted, then Delete and Escape on the fresh form", kOneProfile,
+         {Key::Delete, "j", Key::Delete, Key::Escape, "x"}},
+        {"the last profile deleted, then Escape on the fresh form", kOneProfile,
+         {Key::Delete, "j", Key::Escape, "x"}},
+        {"Delete on an empty store, Escape, then Escape on the fresh form", empty,
+         {Key::Delete, Key::Escape, Key::Escape, "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(settingsFile(st), c.settings);
+        queue(c.keys);
+        runWindowMode(st);
+        EXPECT_EQ(screen.pollKey(), "x");
+        EXPECT_EQ(screen.pollKey(), "");
+        EXPECT_EQ(readWholeFile(settingsFile(st)), empty);
+        st.formRebuild = 0;
+    }
 }
 
 TEST_F(MainLoopTest, HomeRunsOneCycleThenTheFormComesBack)

@@ -103,6 +103,17 @@ void removeQuestionBox(AppState& state)
     screen.writeLine(std::string_view(state.pageFile).substr(0, 48));
 }
 
+// With no profile left nothing may stay of the deleted one: not on the
+// rebuilt form, not for the next fetch, not in a profile typed next.
+void forgetCurrentProfile(AppState& state)
+{
+    for (int i = 1; i <= 5; ++i)
+        state.profileEntry(i).clear();
+    state.passwordClear.clear();
+    state.fieldsPresent.clear();
+    state.profileEdited = 0;
+}
+
 // Removes the current record; sets formRebuild to -1 when none is left.
 void removeCurrentRecord(AppState& state)
 {
@@ -113,9 +124,10 @@ void removeCurrentRecord(AppState& state)
     });
     if (removed) {
         const std::optional<int> next = recordAfterRemoval(layout);
-        if (!next)
+        if (!next) {
             state.formRebuild = -1;
-        else if (*next == 0)
+            forgetCurrentProfile(state);
+        } else if (*next == 0)
             state.profileLine = 1;
     }
     countProfileLines(state);
