@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"
 #include "transfer/fetch.h"
@@ -10,6 +11,7 @@
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
 #include "transfer/whole_document.h"
+#include "transfer/work_files.h"
 
 namespace {
 
@@ -31,7 +33,23 @@ void takeProfile(AppState& st)
 // it changed.
 void editAndPutBack(AppState& st)
 {
-    const bool edited = runEditor(st);
+    const auto editFile = workFile(st, "wexel.001");
+    const auto unedited = workFile(st, "wexel.003");
+    const bool kept = keepUneditedCopy(editFile, unedited);
+    if (!runEditor(st)) {
+        removeFile(unedited);
+        reportEditorFailure(st);
+        return;
+    }
+    // The way back from the edit lines is not exact for every field (a lone
+    // "<br>" line, an empty field): a field the user did not touch must not
+    // change the page.
+    const bool untouched = kept && sameFileBytes(editFile, unedited);
+    removeFile(unedited);
+    if (untouched) {
+        st.cycleOutcome = CycleOutcome::Unchanged;
+        return;
+    }
     normaliseEditFile(st);
     if (!rebuildPage(st)) {
         // The page cannot be rebuilt here: keep the edited text.
@@ -40,8 +58,7 @@ void editAndPutBack(AppState& st)
         keepFailedUpload(st);
         return;
     }
-    // An editor that could not be started changed nothing.
-    installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
+    installRebuiltPage(st, comparePages(st));
 }
 
 // A cycle that ended before the editor leaves its reason in the replies of
@@ -99,6 +116,8 @@ void runCycle(AppState& st)
         return;
     }
     editAndPutBack(st);
+    if (st.cycleOutcome == CycleOutcome::EditorFailed)
+        return;  // its message stays in view
     reportFieldsPresent(st);
     reportUploadFailure(st);
 }

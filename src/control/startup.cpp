@@ -124,7 +124,7 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 void shutDown(AppState& st)
 {
     removeFile(localPageCopy(st));
-    for (const char* name : {"wexel.bak", "wexel.001", "wexel.ans"})
+    for (const char* name : {"wexel.bak", "wexel.001", "wexel.003", "wexel.ans"})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted

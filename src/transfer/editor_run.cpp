@@ -1,12 +1,15 @@
 #include "transfer/editor_run.h"
 
+#include <array>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "control/app_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "settings/line_io.h"
+#include "screen/message_area.h"
 #include "screen/text_screen.h"
 #include "transfer/default_editor.h"
 #include "transfer/page_lines.h"
@@ -38,6 +41,40 @@ bool runEditor(AppState& st)
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return started;
+}
+
+void reportEditorFailure(AppState& st)
+{
+    showMessage(st, kMessageEditorFailed);
+    st.cycleOutcome = CycleOutcome::EditorFailed;
+    st.fetchStatus = kFetchStatusKeepMessage;
+}
+
+bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing,
+                                      error) &&
+           !error;
+}
+
+bool sameFileBytes(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::ifstream first(a, std::ios::binary);
+    std::ifstream second(b, std::ios::binary);
+    if (!first || !second)
+        return false;
+    std::array<char, 1 << 16> blockA;
+    std::array<char, 1 << 16> blockB;
+    for (;;) {
+        first.read(blockA.data(), blockA.size());
+        second.read(blockB.data(), blockB.size());
+        const std::streamsize got = first.gcount();
+        if (got != second.gcount() || !std::equal(blockA.begin(), blockA.begin() + got, blockB.begin()))
+            return false;
+        if (got == 0 || first.eof() || second.eof())
+            return first.eof() == second.eof() && !first.bad() && !second.bad();
+    }
 }
 
 std::vector<std::string> normalisedEditLines(std::vector<std::string> lines)

@@ -23,11 +23,17 @@ bool contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
+// A failed fetch leaves no page copy behind; an empty page is a page.
 bool hasPage(const std::filesystem::path& page)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(page, error) &&
-           std::filesystem::file_size(page, error) > 0 && !error;
+    return std::filesystem::is_regular_file(page, error) && !error;
+}
+
+bool isEmptyFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::file_size(file, error) == 0 || error;
 }
 
 // The letter after the highest marker character; "A" when there is none.
@@ -158,13 +164,30 @@ void wholeDocumentCycle(AppState& st)
         return;
     }
 
+    const std::filesystem::path unedited = workFile(st, "wexel.003");
+    const bool kept = keepUneditedCopy(pageCopy, unedited);
     if (!runEditorOn(st, pageCopy.string())) {
-        st.cycleOutcome = CycleOutcome::EditorFailed;
+        removeFile(unedited);
+        reportEditorFailure(st);
         return;  // nothing was edited, so nothing is sent
     }
 
     const std::filesystem::path rewritten = workFile(st, "wexel.001");
-    if (!convertTagsInFile(pageCopy, rewritten) || !replaceFile(rewritten, pageCopy)) {
+    if (!convertTagsInFile(pageCopy, rewritten)) {
+        removeFile(unedited);
+        st.cycleOutcome = CycleOutcome::FileError;
+        return;
+    }
+    // Only a changed page goes up, and never an empty one: the live page
+    // would be wiped out.
+    const bool unchanged = (kept && sameFileBytes(rewritten, unedited)) || isEmptyFile(rewritten);
+    removeFile(unedited);
+    if (unchanged) {
+        removeFile(rewritten);
+        st.cycleOutcome = CycleOutcome::Unchanged;
+        return;
+    }
+    if (!replaceFile(rewritten, pageCopy)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
     }
