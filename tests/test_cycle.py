@@ -187,13 +187,59 @@ class FieldCycleTest(CycleTestCase):
         self.assertEqual(server.stored(), [])
         self.assertEqual(self.box.served("pagina.html"), original)
 
-    def test_editor_that_cannot_start_uploads_nothing(self):
-        self.box.serve("pagina.html", b"<p>\n" + START_A + b"\n<br>\nx\n" + END_A + b"\n")
-        server = self.server()
-        self.box.write_settings(os.path.join(self.box.tools, "bestaat niet"),
-                                (server.address, "jan", "geheim", "pagina.html", "a"))
-        self.run_cycle("a")
-        self.assertEqual(server.stored(), [])
+    def test_editor_that_cannot_start_is_reported_and_uploads_nothing(self):
+        # A program that does not exist, Notepad's Dutch name, and the default
+        # editor with neither a display nor a terminal to run one in.
+        for name, editor in (("missing program", os.path.join(self.box.tools, "bestaat niet")),
+                             ("kladblok", "kladblok"), ("no desktop editor", "Notepad.exe")):
+            with self.subTest(name):
+                self.box.serve("pagina.html", b"<p>\n" + START_A + b"\nx\n" + END_A + b"\n")
+                server = self.server()
+                self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+                console = self.run_cycle("a")
+                self.assertIn("   De teksteditor kan niet worden gestart   ", console)
+                self.assertNotIn("Aanwezige velden", console)
+                self.assertEqual(server.stored(), [])
+                server.stop()
+
+    def test_untouched_field_uploads_nothing_whatever_its_shape(self):
+        # Fields whose way back to the page is not exact: closed unchanged,
+        # twice in a row, the page must stay as it is.
+        cases = [
+            ("a lone <br> line", b"<p>\n" + START_A + b"\n<br>\nx\n" + END_A + b"\n"),
+            ("an empty field", b"<p>\n" + START_A + b"\n" + END_A + b"\n"),
+            ("a field ending in <br>", b"<p>\n" + START_A + b"\nx<br>\n" + END_A + b"\n</p>\n"),
+            ("a blank line in the field", START_A + b"\r\nx\r\n\r\ny\r\n" + END_A + b"\r\n"),
+        ]
+        for name, original in cases:
+            with self.subTest(name):
+                self.box.serve("pagina.html", original)
+                server = self.server()
+                self.box.write_settings(self.box.unchanging_editor(),
+                                        (server.address, "jan", "geheim", "pagina.html", "a"))
+                for _ in range(2):
+                    self.run_cycle("a")
+                self.assertEqual(server.stored(), [])
+                self.assertEqual(self.box.served("pagina.html"), original)
+                server.stop()
+
+    def test_same_field_letter_twice_edits_only_the_first(self):
+        original = (b"<p>\n" + START_A + b"\neen\n" + END_A + b"\n<hr>\n" + START_A +
+                    b"\ntwee\n" + END_A + b"\n</p>\n")
+        cases = [
+            ("closed unchanged", self.box.unchanging_editor(), original),
+            ("first field changed", self.box.replacing_editor(b"een", b"uno"),
+             original.replace(b"een", b"uno")),
+        ]
+        for name, editor, expected in cases:
+            with self.subTest(name):
+                self.box.serve("pagina.html", original)
+                server = self.server()
+                self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+                for _ in range(2):
+                    self.run_cycle("a")
+                self.assertEqual(self.box.served("pagina.html"), expected)
+                server.stop()
 
 
 class FailedUploadTest(CycleTestCase):

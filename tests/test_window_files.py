@@ -25,7 +25,7 @@ class WindowFilesTest(unittest.TestCase):
         server = fixtures.FtpServer(box.root, box.work)
         self.addCleanup(server.stop)
         password = fixtures.encoded_password("geheim")
-        lines = ["-" + box.unchanging_editor(), "[colors]", " 1", "[profiles]",
+        lines = ["-" + box.replacing_editor(b"Hallo", b"Hoi"), "[colors]", " 1", "[profiles]",
                  "1", server.address, "jan", password, "een.html", "a", "",
                  "0", server.address, "jan", password, "twee.html", "a", ""]
         with open(box.settings_path(), "wb") as f:
@@ -41,7 +41,8 @@ class WindowFilesTest(unittest.TestCase):
             x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
             x.press(window, "Home")
             xvfb.wait_until(lambda: box.editor_calls(), timeout=30, what="the editor")
-            # After the cycle the rebuilt page and the fetched one lie in temp.
+            # After the cycle the rebuilt page and the fetched one lie in temp
+            # (an edit that changed nothing ends before the rebuild).
             xvfb.wait_until(lambda: os.path.exists(os.path.join(box.temp, "wexel.bak")),
                             timeout=30, what="the end of the cycle")
             self.assertTrue(os.path.exists(os.path.join(box.temp, "een.html")))

@@ -25,6 +25,9 @@ enum class CycleOutcome {
     FileError,     // a work file could not be read or written
 };
 
+// fetchStatus when the cycle's own message must survive the next profile load.
+constexpr int32_t kFetchStatusKeepMessage = 3;
+
 struct AppState {
     // --- Where the program runs -------------------------------------------
     std::vector<std::string> arguments;  // command-line arguments, program name excluded
@@ -45,7 +48,9 @@ struct AppState {
     std::string blankLine = std::string(72, ' ');
     int32_t formShown = 0;
     int32_t wholeDocumentMode = 0;
-    int32_t fetchStatus = 0;  // 0 nothing, 1 fetch failed / no markers, 2 field missing
+    // 0 nothing, 1 fetch failed / no markers, 2 field missing, 3 the cycle's
+    // own message must stay in view (a field without end, no editor).
+    int32_t fetchStatus = 0;
     std::string passwordEntry;
 
     // --- Current profile ---------------------------------------------------

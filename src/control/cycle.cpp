@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"
+#include "transfer/lost_update.h"
 #include "transfer/fetch.h"
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
@@ -34,7 +35,23 @@ void takeProfile(AppState& st)
 // it changed.
 void editAndPutBack(AppState& st)
 {
-    const bool edited = runEditor(st);
+    const auto editFile = workFile(st, "wexel.001");
+    const auto unedited = workFile(st, "wexel.003");
+    const bool kept = keepUneditedCopy(editFile, unedited);
+    if (!runEditor(st)) {
+        removeFile(unedited);
+        reportEditorFailure(st);
+        return;
+    }
+    // The way back from the edit lines is not exact for every field (a lone
+    // "<br>" line, an empty field): a field the user did not touch must not
+    // change the page.
+    const bool untouched = kept && sameFileBytes(editFile, unedited);
+    removeFile(unedited);
+    if (untouched) {
+        st.cycleOutcome = CycleOutcome::Unchanged;
+        return;
+    }
     normaliseEditFile(st);
     if (!rebuildPage(st)) {
         // The page cannot be rebuilt here: keep the edited text.
@@ -43,8 +60,7 @@ void editAndPutBack(AppState& st)
         keepFailedUpload(st);
         return;
     }
-    // An editor that could not be started changed nothing.
-    installRebuiltPage(st, edited ? comparePages(st) : PageComparison::Unchanged);
+    installRebuiltPage(st, comparePages(st));
 }
 
 }  // namespace
@@ -114,6 +130,7 @@ void runCycle(AppState& st)
     // The fields present are stored in the profile; the form's status line
     // shows them when the profile is loaded next. The outcome has the last
     // word here.
-    reportFieldsPresent(st);
+    if (st.cycleOutcome != CycleOutcome::EditorFailed)
+        reportFieldsPresent(st);
     reportCycleOutcome(st);
 }

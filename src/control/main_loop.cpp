@@ -17,8 +17,9 @@ void runWindowMode(AppState& st)
     for (;;) {
         runForm(st);
         // The profile deletion asks for a fresh form when the store has
-        // become empty; that is no request to leave.
-        while (st.formRebuild == -1) {
+        // become empty; that is no request to leave. The fresh form runs
+        // once: what it returns counts, even when it asks again.
+        if (st.formRebuild == -1) {
             st.formRebuild = 0;
             runForm(st);
         }

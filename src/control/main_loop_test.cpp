@@ -7,6 +7,7 @@
 
 #include "control/app_state.h"
 #include "platform/test_folder.h"
+#include "transfer/ftp_test_server.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
@@ -70,15 +71,34 @@ TEST_F(MainLoopTest, TheCloseButtonEnds)
     EXPECT_EQ(st.lineBuffer, Key::Escape);
 }
 
-TEST_F(MainLoopTest, DeletingTheLastProfileBringsTheFormBack)
+TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
 {
-    // Deleting the only profile, then Delete again on the empty store: each
-    // time the form comes back, and only a plain Escape ends the loop.
-    queue({Key::Delete, "j", Key::Delete, Key::Escape, Key::Escape});
-    runWindowMode(st);
-    EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_EQ(st.formRebuild, 0);
-    EXPECT_EQ(readWholeFile(settingsFile(st)), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
+    // A deletion that leaves no profile asks for one fresh form; whatever
+    // that form returns counts, even when it asked for a rebuild itself.
+    // The last key of each row is left over.
+    const std::string empty = "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n";
+    const struct {
+        const char* name;
+        std::string settings;
+        std::initializer_list<std::string> keys;
+    } cases[] = {
+        {"the last profile deleted, then Delete and Escape on the fresh form", kOneProfile,
+         {Key::Delete, "j", Key::Delete, Key::Escape, "x"}},
+        {"the last profile deleted, then Escape on the fresh form", kOneProfile,
+         {Key::Delete, "j", Key::Escape, "x"}},
+        {"Delete on an empty store, Escape, then Escape on the fresh form", empty,
+         {Key::Delete, Key::Escape, Key::Escape, "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(settingsFile(st), c.settings);
+        queue(c.keys);
+        runWindowMode(st);
+        EXPECT_EQ(screen.pollKey(), "x");
+        EXPECT_EQ(screen.pollKey(), "");
+        EXPECT_EQ(readWholeFile(settingsFile(st)), empty);
+        st.formRebuild = 0;
+    }
 }
 
 TEST_F(MainLoopTest, HomeRunsOneCycleThenTheFormComesBack)
@@ -103,5 +123,46 @@ TEST_F(MainLoopTest, HomeRunsOneCycleThenTheFormComesBack)
         for (int column = 25; column <= 68; ++column)
             message += static_cast<char>(screen.charAt(11, column));
         EXPECT_EQ(message, "             Ophalen mislukt                ");
+    }
+}
+
+TEST_F(MainLoopTest, TheCycleMessageStaysWhenTheFormComesBack)
+{
+    // The form loads the profile again after the cycle; its status line
+    // must not replace what the cycle said.
+    TestFolder served;
+    TestFolder work;
+    FtpTestServer server(served.path(), work.path());
+    ASSERT_TRUE(server.running());
+    const std::string complete = "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n<!-- 8746575538A2 -->\r\n";
+    const struct {
+        const char* name;
+        std::string page;
+        std::string editor;
+        std::initializer_list<std::string> keys;
+        std::string message;
+    } cases[] = {
+        {"a field without its end marker", "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n", "true",
+         {Key::Home, Key::Escape}, "     Einde van het veld niet gevonden       "},
+        {"no editor, one field", complete, "kladblok", {Key::Home, Key::Escape},
+         "   De teksteditor kan niet worden gestart   "},
+        {"no editor, the whole page", complete, "kladblok", {Key::Insert, Key::Home, Key::Escape},
+         "   De teksteditor kan niet worden gestart   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(served / "pagina.html", c.page);
+        writeWholeFile(settingsFile(st), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\n" +
+                                             server.address() + "\r\njan\r\n" +
+                                             encodedPassword("geheim") +
+                                             "\r\npagina.html\r\na\r\nA\r\n");
+        st.editorCommand = c.editor;
+        queue(c.keys);
+        runWindowMode(st);
+        std::string message;
+        for (int column = 25; column <= 68; ++column)
+            message += static_cast<char>(screen.charAt(11, column));
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     }
 }

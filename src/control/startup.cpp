@@ -114,8 +114,30 @@ void setStartValues(AppState& st)
     st.blankLine = std::string(72, ' ');
 }
 
+namespace {
+
+// Nothing when the lock is ours; else the exit code of a run that ends here.
+std::optional<int> takeLock(const AppState& st, InstanceLock& lock, const fs::path& folder,
+                            const char* what, std::ostream& errors)
+{
+    switch (lock.acquire(folder)) {
+    case InstanceLock::Result::Acquired:
+        return std::nullopt;
+    case InstanceLock::Result::HeldElsewhere:
+        // Another copy runs: end at once, silently; a cycle asked for on the
+        // command line did not run, and its exit code says so.
+        return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
+    case InstanceLock::Result::Failed:
+        break;
+    }
+    errors << "wexel: " << what << " " << folder.string() << " kan niet worden gebruikt\n";
+    return 1;
+}
+
+}  // namespace
+
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
-                           InstanceLock& lock, std::ostream& console, std::ostream& errors)
+                           RunLocks& locks, std::ostream& console, std::ostream& errors)
 {
     setArguments(st, arguments);
     if (st.argumentText == "--help") {
@@ -133,22 +155,22 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
         errors << "wexel: " << error << "\n";
         return 1;
     }
-    switch (lock.acquire(st.tempFolder)) {
-    case InstanceLock::Result::Acquired:
-        break;
-    case InstanceLock::Result::HeldElsewhere:
-        // Another copy runs: end at once, silently; a cycle asked for on the
-        // command line did not run, and its exit code says so.
-        return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
-    case InstanceLock::Result::Failed:
-        errors << "wexel: de tijdelijke map " << st.tempFolder.string()
-               << " kan niet worden gebruikt\n";
-        return 1;
-    }
+    if (std::optional<int> exitCode =
+            takeLock(st, locks.tempFolder, st.tempFolder, "de tijdelijke map", errors))
+        return exitCode;
     st.appDataFolder = resolveAppDataFolder(error);
     if (st.appDataFolder.empty()) {
         errors << "wexel: " << error << "\n";
         return 1;
+    }
+    // Copies with different temporary folders still share the settings
+    // file: the last to end would undo the other's profile changes. One
+    // folder for both is guarded by its one lock already.
+    std::error_code sameFolder;
+    if (!fs::equivalent(st.appDataFolder, st.tempFolder, sameFolder)) {
+        if (std::optional<int> exitCode =
+                takeLock(st, locks.appDataFolder, st.appDataFolder, "de map", errors))
+            return exitCode;
     }
 
     std::error_code ec;
@@ -171,7 +193,7 @@ void shutDown(AppState& st)
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
         removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
-    for (const char* name : {"wexel.bak", "wexel.001", "wexel.ans"})
+    for (const char* name : {"wexel.bak", "wexel.001", "wexel.003", "wexel.ans"})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted
@@ -201,10 +223,10 @@ void hidePasswordArgument(int argc, char** argv)
 int runWexel(int argc, char** argv)
 {
     AppState st;
-    InstanceLock lock;
+    RunLocks locks;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     hidePasswordArgument(argc, argv);
-    if (std::optional<int> exitCode = startUp(st, arguments, lock, std::cout, std::cerr))
+    if (std::optional<int> exitCode = startUp(st, arguments, locks, std::cout, std::cerr))
         return *exitCode;
 
     TextScreen screen;
@@ -225,7 +247,7 @@ int runWexel(int argc, char** argv)
             shutDown(st);
         }) != 0) {
         shutDown(st);
-        std::cerr << "wexel: er kan geen venster worden geopend\n";
+        std::cerr << "wexel: er kan geen venster worden geopend; zonder venster werkt bijvoorbeeld \"wexel b\"\n";
         return 1;
     }
     return 0;

@@ -7,22 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance_lock.h"
+
 struct AppState;
-class InstanceLock;
+
+// The single-copy locks, held for the whole run: one in the temporary
+// folder (the work files) and one in the application-data folder (the
+// settings file, which two copies with different temporary folders share).
+struct RunLocks {
+    InstanceLock tempFolder;
+    InstanceLock appDataFolder;
+};
 
 // The whole program: start-up, the mode, the shutdown. Returns the exit code.
 int runWexel(int argc, char** argv);
 
 // Start-up up to the hand-over: "--help" and "--version" (answered before
 // anything else, so they touch no settings and need no lock), folders, the
-// single-copy lock (kept in `lock` for the whole run), the settings file,
+// single-copy locks (kept in `locks` for the whole run), the settings file,
 // the current folder, start values, the usage text, the editor and the
 // colour scheme. Returns an exit code when the run ends here (another copy
 // runs: silent, 0 for the window and kExitAnotherCopyRuns for a cycle on the
 // command line; usage text, help, version: 0; unusable folders: 1 with a
 // message on `errors`), else nothing.
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
-                           InstanceLock& lock, std::ostream& console, std::ostream& errors);
+                           RunLocks& locks, std::ostream& console, std::ostream& errors);
 
 // Sets arguments and argumentText (the arguments joined by single blanks).
 void setArguments(AppState& st, std::vector<std::string> arguments);

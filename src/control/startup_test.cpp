@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -172,10 +174,10 @@ TEST(StartUp, InProcessStartReadsEditorAndSchemeAndMovesIntoTemp)
     ScopedEnvironment temp("temp", folders.temp.c_str());
     const fs::path before = fs::current_path();
     AppState st;
-    InstanceLock lock;
+    RunLocks locks;
     std::ostringstream console;
     std::ostringstream errors;
-    EXPECT_EQ(startUp(st, {"b"}, lock, console, errors), std::nullopt);
+    EXPECT_EQ(startUp(st, {"b"}, locks, console, errors), std::nullopt);
     EXPECT_EQ(fs::current_path(), folders.temp);
     fs::current_path(before);
     EXPECT_EQ(st.startFolder, before.string());
@@ -204,21 +206,27 @@ TEST(StartUp, UsageTextWithEmptyFolders)
 
 TEST(StartUp, SecondCopyEndsAtOnceAndTouchesNothing)
 {
-    RunFolders folders;
-    writeWholeFile(folders.start / "wexel.ini", kStore);
-    InstanceLock firstCopy;
-    ASSERT_EQ(firstCopy.acquire(folders.temp), InstanceLock::Result::Acquired);
-    for (std::vector<std::string> arguments :
-         {std::vector<std::string>{}, std::vector<std::string>{"-h"},
-          std::vector<std::string>{"b"}}) {
-        RunResult run = runBinary(folders, arguments);
-        // A cycle asked for on the command line did not run: not a success.
-        EXPECT_EQ(run.status, arguments == std::vector<std::string>{"b"} ? 10 : 0);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
-        EXPECT_EQ(folders.entries(folders.appdata), 0);
-        EXPECT_EQ(folders.entries(folders.temp), 1);  // the lock file only
+    // The first copy shares the temporary folder, or runs with one of its
+    // own and shares only the settings file's folder.
+    for (const bool sharesTemp : {true, false}) {
+        SCOPED_TRACE(sharesTemp ? "same temporary folder" : "same settings folder only");
+        RunFolders folders;
+        writeWholeFile(folders.start / "wexel.ini", kStore);
+        InstanceLock firstCopy;
+        ASSERT_EQ(firstCopy.acquire(sharesTemp ? folders.temp : folders.appdata),
+                  InstanceLock::Result::Acquired);
+        for (std::vector<std::string> arguments :
+             {std::vector<std::string>{}, std::vector<std::string>{"-h"},
+              std::vector<std::string>{"b"}}) {
+            RunResult run = runBinary(folders, arguments);
+            // A cycle asked for on the command line did not run: not a success.
+            EXPECT_EQ(run.status, arguments == std::vector<std::string>{"b"} ? 10 : 0);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
+            EXPECT_EQ(folders.entries(folders.appdata), sharesTemp ? 0 : 1);  // the lock file
+            EXPECT_EQ(folders.entries(folders.temp), 1);  // the lock file only
+        }
     }
 }
 
@@ -247,18 +255,36 @@ TEST(StartUp, HelpAndVersionTouchNothing)
     }
 }
 
-TEST(StartUp, UnsafeTempFolderIsRefused)
+TEST(StartUp, UnsafeTempFolderIsRefusedWithWhatIsWrong)
 {
-    RunFolders folders;
-    fs::remove(folders.temp);
-    fs::create_directory(folders.root / "elsewhere");
-    fs::create_directory_symlink(folders.root / "elsewhere", folders.temp);
-    RunResult run = runBinary(folders, {"-h"});
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("tijdelijke map"), std::string::npos);
-    EXPECT_EQ(folders.entries(folders.root / "elsewhere"), 0);
-    EXPECT_EQ(folders.entries(folders.appdata), 0);
+    const struct {
+        const char* name;
+        std::function<void(const RunFolders&)> make;
+        const char* says;
+    } cases[] = {
+        {"a symbolic link to a folder",
+         [](const RunFolders& folders) {
+             fs::create_directory_symlink(folders.root / "elsewhere", folders.temp);
+         },
+         "is een symbolische koppeling"},
+        {"a file", [](const RunFolders& folders) { writeWholeFile(folders.temp, "x"); },
+         "is geen map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFolders folders;
+        fs::remove(folders.temp);
+        fs::create_directory(folders.root / "elsewhere");
+        c.make(folders);
+        RunResult run = runBinary(folders, {"-h"});
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("tijdelijke map " + folders.temp.string() + " " + c.says),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(folders.entries(folders.root / "elsewhere"), 0);
+        EXPECT_EQ(folders.entries(folders.appdata), 0);
+    }
 }
 
 TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)

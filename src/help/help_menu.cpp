@@ -4,6 +4,7 @@
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"
+#include "screen/message_area.h"
 #include "screen/text_screen.h"
 #include "settings/profile_store.h"
 
@@ -93,6 +94,8 @@ void showHelp(AppState& state)
     }
 
     drawForm(state);
+    // The form leaves the message area alone: the help's row would stay there.
+    blankMessageArea(state);
     countProfileLines(state);
     loadCurrentProfile(state);
     state.lineBuffer = "";

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/dialog_test_fixture.h"
 
@@ -124,5 +126,27 @@ TEST_F(HelpMenu, AnyOtherKeyEndsTheHelpAndIsUsedUp)
         EXPECT_EQ(state.lineBuffer, "");
         EXPECT_EQ(screen.pollKey(), "");
         EXPECT_TRUE(formShown());
+    }
+}
+
+TEST_F(HelpMenu, TheFormAfterAFullScreenPageHasABlankMessageArea)
+{
+    // On a first start no profile writes a status: what the help left in
+    // row 11 (the highlighted third entry) would stay in view.
+    writeWholeFile(settingsPath(), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n");
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } pages[] = {
+        {"help index", [&] { queueKeys({Key::Down, Key::Down, Key::Escape}); showHelp(state); }},
+        {"technical page", [&] { queueKeys({Key::Escape}); showTechnicalHelp(state); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.show();
+        EXPECT_TRUE(formShown());
+        EXPECT_EQ(rowText(11, 25, 68), std::string(44, ' '));
+        for (int column = 25; column <= 68; ++column)
+            EXPECT_EQ(screen.backgroundAt(11, column), state.colorFormBack) << column;
     }
 }

@@ -262,3 +262,21 @@ TEST(CodesDocument, ReplacesAnOlderDocument)
     ASSERT_TRUE(writeCodesDocument(folder / "codes.txt"));
     EXPECT_EQ(readWholeFile(folder / "codes.txt").find('z'), std::string::npos);
 }
+
+TEST_F(HelpPages, TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays)
+{
+    // A viewer that stays open (at most 10 s, until the test lets it go):
+    // the help must not wait for it, and codes.txt goes after its 500 ms.
+    TestFolder bin;
+    writeWholeFile(bin / "xdg-open",
+                   "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n"
+                   "for i in $(seq 1000); do [ -e release ] && break; sleep 0.01; done\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnvironment path("PATH", (bin.path().string() + ":/usr/bin:/bin").c_str());
+
+    openCodesDocument(state);
+    EXPECT_FALSE(std::filesystem::exists(folder / "codes.txt"));
+    EXPECT_EQ(desktopOpenersRunning(), 1);
+    writeWholeFile(bin / "release", "");
+    StandInOpener::waitForOpeners();
+}

@@ -27,5 +27,6 @@ bool pollHelpInput(AppState& state);
 // True when the pointer of the last poll lies inside the area.
 bool pointerIn(const AppState& state, LinkArea area);
 
-// Opens a web address or a document with the desktop's program for it.
+// Opens a web address or a document with the desktop's program for it, and
+// returns at once: the help keeps answering keys while that program runs.
 void openLink(std::string_view target);

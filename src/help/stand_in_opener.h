@@ -2,11 +2,14 @@
 // target it is given (and a copy of a file target) instead of opening it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/test_folder.h"
 
 class StandInOpener {
@@ -21,9 +24,10 @@ public:
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
 
-    // Every target given so far, in order.
+    // Every target given so far, in order, once every opener started has ended.
     std::vector<std::string> targets() const
     {
+        waitForOpeners();
         std::vector<std::string> lines;
         std::ifstream in(folder_ / "targets");
         for (std::string line; std::getline(in, line);)
@@ -32,7 +36,18 @@ public:
     }
 
     // The bytes of the last file target, as it was when the opener ran.
-    std::string copiedFile() const { return readWholeFile(folder_ / "copy"); }
+    std::string copiedFile() const
+    {
+        waitForOpeners();
+        return readWholeFile(folder_ / "copy");
+    }
+
+    // Openers run beside the program; up to 20 s.
+    static void waitForOpeners()
+    {
+        for (int tries = 0; tries < 4000 && desktopOpenersRunning() > 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
 private:
     static std::string currentPath()

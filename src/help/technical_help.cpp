@@ -2,6 +2,7 @@
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"
+#include "screen/message_area.h"
 #include "screen/text_screen.h"
 #include "settings/profile_store.h"
 
@@ -27,6 +28,8 @@ void showTechnicalHelp(AppState& state)
     waitKeyWithSiteLink(state);
 
     drawForm(state);
+    // The form leaves the message area alone: the help's text would stay there.
+    blankMessageArea(state);
     countProfileLines(state);
     loadCurrentProfile(state);
 }

@@ -26,6 +26,22 @@ fs::path homeFolder()
     return {};
 }
 
+// What is wrong with a temporary folder that cannot be used, so the user
+// knows what to change.
+std::string whyUnusable(const fs::path& folder)
+{
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0)
+        return "kan niet worden aangemaakt";
+    if (S_ISLNK(info.st_mode))
+        return "is een symbolische koppeling; geef een echte map op (temp)";
+    if (!S_ISDIR(info.st_mode))
+        return "is geen map; geef een map op (temp)";
+    if (info.st_uid != geteuid())
+        return "is van een andere gebruiker; geef een eigen map op (temp)";
+    return "kan niet worden gebruikt";
+}
+
 }  // namespace
 
 bool makePrivateFolder(const fs::path& folder)
@@ -85,13 +101,8 @@ fs::path resolveTempFolder(std::string& error)
         folder = fs::path(base) / ("wexel-" + std::to_string(geteuid()));
     }
     folder = fs::absolute(folder);
-    if (!makePrivateFolder(folder)) {
-        error = "de tijdelijke map " + folder.string() + " kan niet worden aangemaakt";
-        return {};
-    }
-    if (!isOwnPrivateFolder(folder)) {
-        error = "de tijdelijke map " + folder.string() +
-                " is een koppeling of van een andere gebruiker";
+    if (!makePrivateFolder(folder) || !isOwnPrivateFolder(folder)) {
+        error = "de tijdelijke map " + folder.string() + " " + whyUnusable(folder);
         return {};
     }
     // The folder under the shared /tmp is ours alone; tighten it if an

@@ -1,5 +1,5 @@
-// The single-copy guard: an exclusive lock on "wexel.lock" in the temporary
-// folder, held for the whole run. The system releases it when the process
+// The single-copy guard: an exclusive lock on "wexel.lock" in a folder (the
+// temporary folder, the application-data folder), held for the whole run. The system releases it when the process
 // ends, also after a crash.
 #pragma once
 

@@ -22,6 +22,9 @@ std::optional<int> runProgramQuietly(const std::vector<std::string>& arguments);
 std::optional<std::filesystem::path> findOnPath(const std::string& name);
 
 // Opens a web address or a document with the desktop's application for it
-// (xdg-open). Returns once xdg-open itself has returned, true when it
-// reported success.
+// (xdg-open). Returns as soon as xdg-open has started, true then; it is not
+// waited for, since it may stay until the viewer it started is closed.
 bool openWithDesktop(const std::string& target);
+
+// How many openers started by openWithDesktop have not ended yet.
+int desktopOpenersRunning();

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -7,13 +8,16 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-std::optional<int> spawnAndWait(const std::vector<std::string>& arguments, bool quiet)
+std::atomic<int> openersRunning{0};
+
+std::optional<pid_t> spawn(const std::vector<std::string>& arguments, bool quiet)
 {
     if (arguments.empty() || arguments[0].empty())
         return std::nullopt;
@@ -34,7 +38,11 @@ std::optional<int> spawnAndWait(const std::vector<std::string>& arguments, bool 
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return std::nullopt;
+    return child;
+}
 
+std::optional<int> waitFor(pid_t child)
+{
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
@@ -45,6 +53,14 @@ std::optional<int> spawnAndWait(const std::vector<std::string>& arguments, bool 
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return std::nullopt;
+}
+
+std::optional<int> spawnAndWait(const std::vector<std::string>& arguments, bool quiet)
+{
+    const std::optional<pid_t> child = spawn(arguments, quiet);
+    if (!child)
+        return std::nullopt;
+    return waitFor(*child);
 }
 
 bool isExecutableFile(const std::string& path)
@@ -98,6 +114,20 @@ bool openWithDesktop(const std::string& target)
         return false;
     // A target that starts with "-" would be read as an option.
     std::string argument = target[0] == '-' ? "./" + target : target;
-    std::optional<int> status = runProgramQuietly({"xdg-open", argument});
-    return status && *status == 0;
+    const std::optional<pid_t> child = spawn({"xdg-open", argument}, true);
+    if (!child)
+        return false;
+    // xdg-open may run the viewer itself and stay until it is closed: it is
+    // waited for beside the program, so no ended child is left behind.
+    ++openersRunning;
+    std::thread([pid = *child] {
+        waitFor(pid);
+        --openersRunning;
+    }).detach();
+    return true;
+}
+
+int desktopOpenersRunning()
+{
+    return openersRunning;
 }

@@ -43,6 +43,17 @@ void restoreFooter(AppState& state)
     screen.write(blanks);
 }
 
+// Alt+F4 or the close button ends the chooser alone. The keys are still
+// held, and a window manager may have queued a close request for the same
+// press: the form would take either for its own and end the program.
+void swallowClose(AppState& state)
+{
+    TextScreen& screen = *state.screen;
+    while (screen.isKeyDown(kScanAlt) && screen.isKeyDown(kScanF4))
+        screen.pause(3);
+    screen.discardQueuedKey(Key::Close);
+}
+
 void readList(AppState& state)
 {
     LineReader in(settingsFile(state));
@@ -72,7 +83,12 @@ void chooseEditor(AppState& state)
         } else if (state.lineBuffer == Key::Down) {
             markNextEditor(state.headerLines, state.editorCommand);
         }
-    } while (state.lineBuffer != Key::Escape && state.lineBuffer != Key::Enter);
+    } while (state.lineBuffer != Key::Escape && state.lineBuffer != Key::Enter &&
+             state.lineBuffer != Key::Close);
+    if (state.lineBuffer == Key::Close) {
+        swallowClose(state);
+        state.lineBuffer = Key::Escape;
+    }
 
     const EditorMatch match = matchEditor(state.headerLines, state.editorCommand);
     if (state.editorCommand.empty())

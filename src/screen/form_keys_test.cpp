@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/app_state.h"
@@ -344,4 +346,34 @@ TEST_F(FormKeysTest, DeletingTheLastProfileAsksForAFreshForm)
     EXPECT_EQ(st.lineBuffer, Key::Escape);
     EXPECT_EQ(st.formRebuild, -1);
     EXPECT_EQ(saved().size(), 0u);
+}
+
+TEST_F(FormKeysTest, AltF4InTheEditorChooserEndsOnlyTheChooser)
+{
+    // Alt+F4 held while the chooser is open, with and without the close
+    // request a window manager queues for the same press. The form must go
+    // on: Home after the release is what it returns.
+    for (const bool closeRequestQueued : {false, true}) {
+        SCOPED_TRACE(closeRequestQueued ? "with a close request" : "keys held only");
+        queue({Key::End});
+        std::thread user([&] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // The chooser is open once its caret stands in row 20.
+            while (screen.backgroundAt(20, 13) != st.colorCaretBack &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            screen.setKeyDown(kScanAlt, true);
+            screen.setKeyDown(kScanF4, true);
+            if (closeRequestQueued)
+                queue({Key::Close});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            screen.setKeyDown(kScanF4, false);
+            screen.setKeyDown(kScanAlt, false);
+            queue({Key::Home});
+        });
+        runForm(st);
+        user.join();
+        EXPECT_EQ(st.lineBuffer, "get");
+        EXPECT_EQ(screen.pollKey(), "");
+    }
 }

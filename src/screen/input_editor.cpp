@@ -21,8 +21,8 @@ bool isTwoByteKey(const std::string& key)
     return key.size() == 2 && static_cast<unsigned char>(key[0]) == 255;
 }
 
-// Waits for a key. Alt+F4 held down counts as Escape even when the window
-// sends no key for it; the Shift state is taken at every look.
+// Waits for a key. Alt+F4 held down counts as the close key even when the
+// window sends no key for it; the Shift state is taken at every look.
 void readKey(AppState& st)
 {
     TextScreen& screen = *st.screen;
@@ -30,7 +30,7 @@ void readKey(AppState& st)
         st.lineBuffer = screen.pollKey();
         screen.pause(kPollPause);
         if (screen.isKeyDown(kScanAlt) && screen.isKeyDown(kScanF4))
-            st.lineBuffer = Key::Escape;
+            st.lineBuffer = Key::Close;
         st.shiftHeld = screen.isShiftDown() ? kShiftBit : 0;
     } while (st.lineBuffer.empty());
 }
@@ -102,9 +102,6 @@ void handleTwoByteKey(InputBox& box)
     case 'P':
         box.takeTextOver();
         break;
-    case 'k':
-        st.lineBuffer = Key::Escape;
-        break;
     default:
         break; // other keys without a character mean nothing here
     }
@@ -115,7 +112,7 @@ bool endsEditor(const std::string& key)
     if (key == Key::Escape || key == Key::Enter || key == "get" || key == "restore")
         return true;
     return isTwoByteKey(key) &&
-           std::string_view("SGOHPIQ;<").find(key[1]) != std::string_view::npos;
+           std::string_view("SGOHPIQ;<k").find(key[1]) != std::string_view::npos;
 }
 
 } // namespace

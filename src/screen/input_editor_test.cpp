@@ -210,7 +210,7 @@ TEST_F(EditorTest, KeySequences)
                  Key::PageDown),
         EditCase("typing empties the value even when not taken over", 3, "abc",
                  typed("x") + Keys{Key::Escape}, "", "x", 22, Key::Escape),
-        EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, Key::Escape),
+        EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, Key::Close),
         EditCase("other two-byte keys are ignored", 3, "abc",
                  Keys{"\xFF=", "\xFF\x44", Key::Delete}, "abc", "abc", 21, Key::Delete),
 
@@ -396,7 +396,7 @@ TEST_F(EditorTest, AltF4HeldEndsTheEditor)
     screen.setKeyDown(kScanF4, true);
     std::string text = "abc";
     editField(st, text, 21, 68, 5);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
+    EXPECT_EQ(st.lineBuffer, Key::Close);
     EXPECT_EQ(text, "abc");
 }
 

@@ -232,6 +232,16 @@ struct Window {
     }
 };
 
+// SDL falls back to drivers that draw into memory when no display can be
+// reached; a window there is never seen and its keys never come.
+bool showsOnAScreen(const char* driver)
+{
+    if (driver == nullptr)
+        return false;
+    const std::string name = driver;
+    return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
 }  // namespace
 
 int runInWindow(TextScreen& screen, std::function<void()> program)
@@ -243,7 +253,12 @@ int runInWindow(TextScreen& screen, std::function<void()> program)
     // instead, which costs some 400 ms at start and makes the window again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "wexel: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "wexel: geen beeldscherm bereikbaar: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!showsOnAScreen(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "wexel: geen beeldscherm bereikbaar (DISPLAY of WAYLAND_DISPLAY)\n");
+        SDL_Quit();
         return 1;
     }
     int result = 0;
@@ -252,7 +267,7 @@ int runInWindow(TextScreen& screen, std::function<void()> program)
         Window window;
         const Uint32 wakeEvent = SDL_RegisterEvents(1);
         if (!window.open() || wakeEvent == static_cast<Uint32>(-1)) {
-            std::fprintf(stderr, "wexel: cannot open a window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "wexel: het venster kan niet worden geopend: %s\n", SDL_GetError());
             result = 1;
         } else {
             ClipboardBridge clipboard(wakeEvent);

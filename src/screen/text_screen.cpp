@@ -257,6 +257,12 @@ std::string TextScreen::pollKey()
     return key;
 }
 
+void TextScreen::discardQueuedKey(const std::string& keyCode)
+{
+    std::lock_guard lock(mutex_);
+    std::erase(keys_, keyCode);
+}
+
 bool TextScreen::isKeyDown(int scanCode) const
 {
     if (scanCode < 0 || scanCode > 127)

@@ -75,6 +75,7 @@ public:
     void clearScreen();
     unsigned char charAt(int row, int column) const;  // 0 outside the grid
     std::string pollKey();                            // "" when nothing is queued
+    void discardQueuedKey(const std::string& keyCode);  // drops every queued copy
     bool isKeyDown(int scanCode) const;
     bool isShiftDown() const;
     MouseState pollMouse() const;

@@ -21,6 +21,17 @@ RecordLayout readLayout(const AppState& state)
     return readRecordLayout(in);
 }
 
+// With no profile left nothing may stay of the deleted one: not on the
+// rebuilt form, not for the next fetch, not in a profile typed next.
+void forgetCurrentProfile(AppState& state)
+{
+    for (int i = 1; i <= 5; ++i)
+        state.profileEntry(i).clear();
+    state.passwordClear.clear();
+    state.fieldsPresent.clear();
+    state.profileEdited = 0;
+}
+
 // Removes the current record; sets formRebuild to -1 when none is left.
 void removeCurrentRecord(AppState& state)
 {
@@ -31,9 +42,10 @@ void removeCurrentRecord(AppState& state)
     });
     if (removed) {
         const std::optional<int> next = recordAfterRemoval(layout);
-        if (!next)
+        if (!next) {
             state.formRebuild = -1;
-        else if (*next == 0)
+            forgetCurrentProfile(state);
+        } else if (*next == 0)
             state.profileLine = 1;
     }
     countProfileLines(state);

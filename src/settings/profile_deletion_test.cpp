@@ -78,6 +78,24 @@ TEST_F(ProfileDeletion, TheNextProfileOrTheFirstBecomesCurrent)
     }
 }
 
+TEST_F(ProfileDeletion, TheLastProfileDeletedLeavesNoValuesBehind)
+{
+    // The rebuilt form, the next Home and the next profile typed all start
+    // from these: nothing of the deleted account may remain.
+    showForm(settingsWithRecords({profileRecord("1", "a")}));
+    ASSERT_FALSE(state.server.empty());
+    state.fieldsPresent = "C";
+    state.passwordClear = "geheim";
+    state.password = "geheim";
+    answer("j");
+    ASSERT_EQ(state.formRebuild, -1);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(state.profileEntry(i), "") << i;
+    EXPECT_EQ(state.passwordClear, "");
+    EXPECT_EQ(state.fieldsPresent, "");
+    EXPECT_EQ(state.profileEdited, 0);
+}
+
 TEST_F(ProfileDeletion, AnyOtherAnswerKeepsTheProfile)
 {
     for (const std::string& key : {std::string("n"), Key::Escape, Key::Enter, Key::F1, std::string("x")}) {

@@ -75,6 +75,8 @@ std::string numberText(int number)
 
 std::string statusText(const AppState& st)
 {
+    if (st.fetchStatus == kFetchStatusKeepMessage)
+        return {};
     const std::string& present = st.fieldsPresent;
     const bool notMissing = st.fetchStatus != 2;
     if (present.empty() && st.fetchStatus == 0)

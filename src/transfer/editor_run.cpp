@@ -54,6 +54,21 @@ bool runEditor(AppState& st)
     return started;
 }
 
+void reportEditorFailure(AppState& st)
+{
+    showMessage(st, kMessageEditorFailed);
+    st.cycleOutcome = CycleOutcome::EditorFailed;
+    st.fetchStatus = kFetchStatusKeepMessage;
+}
+
+bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing,
+                                      error) &&
+           !error;
+}
+
 std::vector<std::string> normalisedEditLines(std::vector<std::string> lines)
 {
     if (lines.empty() || !lines.back().empty())

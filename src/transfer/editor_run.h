@@ -2,6 +2,7 @@
 // change test between the rebuilt and the fetched page.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ inline constexpr const char* kMessageEditorInTerminal =
 // Runs the editor on the edit file wexel.001, waits until it is closed,
 // then pauses 500 ms. False when it could not be started.
 bool runEditor(AppState& st);
+
+inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
+
+// Shows that the editor could not be started and leaves that message in
+// view on the next form; nothing is sent.
+void reportEditorFailure(AppState& st);
+
+// A copy of `file` as it stands before the editor runs, to tell afterwards
+// whether the editor changed it. False when no copy could be made.
+bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
 
 // Rewrites wexel.001 so that its last line is empty.
 void normaliseEditFile(AppState& st);

@@ -102,7 +102,9 @@ public:
         int code = 0;
         if (markerCharacter(line, code) && code > static_cast<unsigned char>(fieldsPresent_[0]))
             fieldsPresent_ = std::string(1, static_cast<char>(code));
-        if (contains(line, start_)) {
+        // Only the first field of the letter is edited: the merge puts the
+        // text back into that one alone.
+        if (!found_ && contains(line, start_)) {
             found_ = true;
             inField_ = true;
             indentBeforeField_ = indent_;
@@ -186,7 +188,7 @@ std::uintmax_t extractField(AppState& st)
     if (scanner.finishUnterminated()) {
         writeTextLines(editFile, {});
         showMessage(st, kMessageFieldUnclosed);
-        st.fetchStatus = 2;
+        st.fetchStatus = kFetchStatusKeepMessage;
         return 0;
     }
     const std::uintmax_t length = std::filesystem::file_size(editFile, error);

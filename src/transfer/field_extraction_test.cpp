@@ -90,9 +90,13 @@ TEST(FieldExtractionTest, MarkersFoundAndMissing)
         {"a digit as field letter is found but not counted",
          {"<!-- 874657553811 -->", "x", "<!-- 874657553812 -->"}, "1", true, false, "@",
          {"x", ""}},
-        {"every field of the same letter is copied",
+        // The merge puts the text back into the first field of a letter
+        // alone, so only that one may be edited.
+        {"only the first field of the same letter is copied",
          {kStartA, "een", kEndA, "midden", kStartA, "twee", kEndA},
-         "A", true, false, "A", {"een", "", "twee", ""}},
+         "A", true, false, "A", {"een", ""}},
+        {"a second field of the letter without its end marker is left alone",
+         {kStartA, "een", kEndA, kStartA, "twee"}, "A", true, false, "A", {"een", ""}},
         {"start marker as the last line", {"x", kStartA}, "A", true, true, "A", {}},
         {"start marker without end marker", {kStartA, "een", "twee", "</html>"}, "A", true, true,
          "A", {}},
@@ -156,7 +160,7 @@ TEST_F(ExtractFieldTest, FieldWithoutEndMarkerIsReportedAndNotEdited)
 {
     writeWholeFile(temp / "pagina.html", kStartA + "\nHello\n</html>\n");
     EXPECT_EQ(extractField(st), 0u);
-    EXPECT_EQ(st.fetchStatus, 2);
+    EXPECT_EQ(st.fetchStatus, kFetchStatusKeepMessage);
     EXPECT_EQ(messageArea(screen), "     Einde van het veld niet gevonden       ");
     reportMissingField(st);
     EXPECT_EQ(messageArea(screen), "     Einde van het veld niet gevonden       ");
@@ -188,3 +192,4 @@ TEST_F(ExtractFieldTest, MissingFieldMessages)
         EXPECT_EQ(messageArea(screen), c.message) << c.page;
     }
 }
+

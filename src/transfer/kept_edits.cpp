@@ -4,6 +4,7 @@
 
 #include "control/app_state.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/local_time.h"
 #include "screen/message_area.h"
 #include "transfer/work_files.h"
@@ -18,8 +19,10 @@ fs::path keptEditsFolder(const AppState& st)
 void keepFailedUpload(AppState& st)
 {
     const fs::path folder = keptEditsFolder(st);
+    // Made private at once: a folder open to others for a moment could be
+    // entered then.
     std::error_code error;
-    fs::create_directories(folder, error);
+    makePrivateFolder(folder);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
 
     const std::string stem = localPageName(st.pageFile) + "-" + localTimeStamp();

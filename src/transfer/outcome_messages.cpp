@@ -1,6 +1,7 @@
 #include "transfer/outcome_messages.h"
 
 #include "screen/message_area.h"
+#include "transfer/editor_run.h"
 #include "transfer/fetch.h"
 #include "transfer/kept_edits.h"
 
@@ -14,10 +15,10 @@ std::string_view outcomeText(CycleOutcome outcome)
     case CycleOutcome::FileError: return kMessageUploadFailed;
     case CycleOutcome::FetchFailed: return kMessageFetchFailed;
     case CycleOutcome::FileMissing: return kMessageFileMissing;
+    case CycleOutcome::EditorFailed: return kMessageEditorFailed;
     case CycleOutcome::None:
     case CycleOutcome::LoginFailed:
-    case CycleOutcome::FieldMissing:
-    case CycleOutcome::EditorFailed: return {};
+    case CycleOutcome::FieldMissing: return {};
     }
     return {};
 }

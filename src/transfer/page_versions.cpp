@@ -6,6 +6,7 @@
 
 #include "control/app_state.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/local_time.h"
 #include "transfer/ftp_script.h"
 
@@ -41,9 +42,10 @@ std::uint64_t nameHash(std::string_view name)
 
 bool makeOwnerOnlyFolder(const fs::path& folder)
 {
+    // Made private at once: a folder open to others for a moment could be
+    // entered then.
     std::error_code error;
-    fs::create_directory(folder, error);
-    if (!fs::is_directory(folder, error) || fs::is_symlink(folder, error))
+    if (!makePrivateFolder(folder) || fs::is_symlink(folder, error))
         return false;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     return !error;

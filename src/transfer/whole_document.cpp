@@ -8,6 +8,7 @@
 #include "screen/message_area.h"
 #include "settings/line_io.h"
 #include "transfer/editor_run.h"
+#include "transfer/lost_update.h"
 #include "transfer/fetch.h"
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
@@ -23,11 +24,17 @@ bool contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
+// A failed fetch leaves no page copy behind; an empty page is a page.
 bool hasPage(const std::filesystem::path& page)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(page, error) &&
-           std::filesystem::file_size(page, error) > 0 && !error;
+    return std::filesystem::is_regular_file(page, error) && !error;
+}
+
+bool isEmptyFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::file_size(file, error) == 0 || error;
 }
 
 // The letter after the highest marker character; "A" when there is none.
@@ -158,19 +165,32 @@ void wholeDocumentCycle(AppState& st)
         return;
     }
 
-    // The page as fetched, for the lost-update check: the editor changes
-    // the page copy itself.
-    if (!copyFile(pageCopy, workFile(st, "wexel.bak"))) {
+    // The page as fetched: for the lost-update check, and to tell whether
+    // anything changed (the editor changes the page copy itself).
+    const std::filesystem::path fetched = workFile(st, "wexel.bak");
+    if (!copyFile(pageCopy, fetched)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
     }
     if (!runEditorOn(st, pageCopy.string())) {
-        st.cycleOutcome = CycleOutcome::EditorFailed;
+        reportEditorFailure(st);
         return;  // nothing was edited, so nothing is sent
     }
 
     const std::filesystem::path rewritten = workFile(st, "wexel.001");
-    if (!convertTagsInFile(pageCopy, rewritten) || !replaceFile(rewritten, pageCopy)) {
+    if (!convertTagsInFile(pageCopy, rewritten)) {
+        st.cycleOutcome = CycleOutcome::FileError;
+        return;
+    }
+    // Only a changed page goes up, and never an empty one: the live page
+    // would be wiped out.
+    const bool unchanged = sameFileBytes(rewritten, fetched) || isEmptyFile(rewritten);
+    if (unchanged) {
+        removeFile(rewritten);
+        st.cycleOutcome = CycleOutcome::Unchanged;
+        return;
+    }
+    if (!replaceFile(rewritten, pageCopy)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
     }

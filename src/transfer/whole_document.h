@@ -22,6 +22,7 @@ int nextFieldLetter(const std::vector<std::string>& page);
 // them becomes the field's one line.
 PageLines convertTags(const PageLines& page, int firstLetter);
 
-// After the fetch: the editor on the whole page, the tags made markers, the
-// page uploaded. Never uploads when the fetch left no page.
+// After the fetch: the editor on the whole page (an empty page too), the
+// tags made markers, the page uploaded when it differs from the fetched one.
+// Never uploads when the fetch left no page, nor an empty result.
 void wholeDocumentCycle(AppState& st);

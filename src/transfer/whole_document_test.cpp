@@ -19,6 +19,14 @@ std::string joined(const PageLines& lines)
     return bytes;
 }
 
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 PageLines linesOf(std::initializer_list<const char*> texts, const char* end = "\n")
 {
     PageLines lines;
@@ -181,4 +189,73 @@ TEST_F(WholeDocumentCycleTest, PageChangedMeanwhileIsNeverOverwritten)
     EXPECT_EQ(readWholeFile(kept->path()),
               "<p>\r\neen\r\ntwee\r\n</p>\r\n<!-- 8746575538A1 -->\r\nx\r\n"
               "<!-- 8746575538A2 -->\r\n");
+}
+
+TEST_F(WholeDocumentCycleTest, OnlyAPageThatChangedGoesUp)
+{
+    // Each row: the page on the server, what the editor does to it, what the
+    // server holds afterwards and the outcome. An empty page is a page: it
+    // opens in the editor; an empty result never replaces the live page.
+    const auto editor = [&](const std::string& name, const std::string& body) {
+        const auto path = tools / name;
+        writeWholeFile(path, "#!/usr/bin/python3\nimport sys\npath = sys.argv[1]\n" + body);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    };
+    const std::string untouched = editor("niets.py", "");
+    const std::string filling = editor("vul.py", "open(path, 'ab').write(b'<wexel>nieuw</wexel>\\n')\n");
+    const std::string emptying = editor("leeg.py", "open(path, 'wb').close()\n");
+    const struct {
+        const char* name;
+        std::string page;
+        std::string editor;
+        std::string after;
+        CycleOutcome outcome;
+    } cases[] = {
+        {"a page closed unchanged", "<p>\r\neen\r\n</p>\r\n", untouched, "<p>\r\neen\r\n</p>\r\n",
+         CycleOutcome::Unchanged},
+        {"an empty page filled in", "", filling,
+         "<!-- 8746575538A1 -->\nnieuw\n<!-- 8746575538A2 -->\n", CycleOutcome::Uploaded},
+        {"an empty page left empty", "", untouched, "", CycleOutcome::Unchanged},
+        {"a page emptied", "<p>een</p>\n", emptying, "<p>een</p>\n", CycleOutcome::Unchanged},
+    };
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(root / "pagina.html", c.page);
+        st.editorCommand = c.editor;
+        st.wholeDocumentMode = 1;
+        st.cycleOutcome = CycleOutcome::None;
+        screen.moveCursor(11, 25);
+        screen.write(std::string(44, '-'));
+        const std::size_t storesBefore = countOf(server.commands(), "STOR");
+        fetchPage(st);
+        wholeDocumentCycle(st);
+        EXPECT_EQ(readWholeFile(root / "pagina.html"), c.after);
+        EXPECT_EQ(st.cycleOutcome, c.outcome);
+        EXPECT_EQ(countOf(server.commands(), "STOR") - storesBefore,
+                  c.outcome == CycleOutcome::Uploaded ? 1u : 0u);
+        EXPECT_EQ(messageArea(screen), std::string(44, ' '));
+        EXPECT_FALSE(std::filesystem::exists(temp / "wexel.003"));
+    }
+}
+
+TEST_F(WholeDocumentCycleTest, AnEditorThatCannotStartIsReportedAndNothingGoesUp)
+{
+    writeWholeFile(root / "pagina.html", "<p>\r\neen\r\n</p>\r\n");
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+    for (const std::string& editor : {std::string("kladblok"), (tools / "bestaat niet").string()}) {
+        SCOPED_TRACE(editor);
+        st.editorCommand = editor;
+        st.wholeDocumentMode = 1;
+        fetchPage(st);
+        wholeDocumentCycle(st);
+        EXPECT_EQ(messageArea(screen), "   De teksteditor kan niet worden gestart   ");
+        EXPECT_EQ(st.cycleOutcome, CycleOutcome::EditorFailed);
+        EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
+    }
 }
