@@ -144,6 +144,19 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                                  original.replace(b"Wereld", b"Aarde"))
                 self.assertIn(UPLOADED, console)
                 self.assertEqual(len(self.retrievals(server)), retrievals)
+                # The check rides on the upload's own connection: one login
+                # for the fetch, one for the upload, and before the STOR only
+                # the page's stamp is asked: the one data connection there
+                # is the STOR's own.
+                commands = [c.split(" ")[0] for c in server.commands()]
+                self.assertEqual(commands.count("USER"), 2)
+                if not options:
+                    upload = commands[commands.index("USER", commands.index("USER") + 1):]
+                    before_store = upload[:upload.index("STOR")]
+                    self.assertEqual([c for c in before_store if c in ("RETR", "EPSV", "PASV", "LIST")],
+                                     ["EPSV"])
+                    self.assertEqual(before_store.count("MDTM"), 1)
+                    self.assertEqual(before_store.count("SIZE"), 1)
                 server.stop()
 
 
