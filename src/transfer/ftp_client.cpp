@@ -174,16 +174,19 @@ public:
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
+        multi_ = curl_multi_init();
     }
     ~Session()
     {
         if (curl_)
             curl_easy_cleanup(curl_);
+        if (multi_)
+            curl_multi_cleanup(multi_);  // closes the connection kept between transfers
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool ready() const { return curl_ != nullptr; }
+    bool ready() const { return curl_ != nullptr && multi_ != nullptr; }
     const std::string& detail() const { return detail_; }
 
     // The URL of `name` in the remote folder of the page. Every name is
@@ -341,9 +344,32 @@ private:
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
     }
 
+    // curl_easy_perform, but never more than a few milliseconds between
+    // looks: libcurl 7.88 at times reads the EPSV reply and then waits on
+    // nothing for its full second before it opens the data connection (seen
+    // on every few uploads after the page's stamp was asked).
     CURLcode perform()
     {
-        const CURLcode result = curl_easy_perform(curl_);
+        constexpr int kLongestWaitMs = 5;
+        CURLcode result = CURLE_OK;
+        if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+        } else {
+            int running = 1;
+            CURLMcode state = CURLM_OK;
+            while (running && state == CURLM_OK) {
+                state = curl_multi_perform(multi_, &running);
+                if (running && state == CURLM_OK)
+                    state = curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
+            }
+            result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+                    result = message->data.result;
+            }
+            curl_multi_remove_handle(multi_, curl_);
+        }
         detail_ = error_[0] ? error_ : curl_easy_strerror(result);
         return result;
     }
@@ -364,6 +390,7 @@ private:
     const Script& script_;
     const FtpOptions& options_;
     CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;  // holds the connection between the transfers
     char error_[CURL_ERROR_SIZE] = {};
     std::string detail_;
 };
