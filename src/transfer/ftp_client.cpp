@@ -365,7 +365,7 @@ FtpOutcome fetch(Session& session, const std::string& address, const Script& scr
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder)
 {
-    const fs::path local = localFolder / localPageName(script.fileName);
+    const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     OutputFile out;
     if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly) != 0)
         return FtpOutcome::Failed;
@@ -384,7 +384,7 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder)
 {
-    const fs::path local = localFolder / localPageName(script.fileName);
+    const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     std::error_code error;
     const auto size = static_cast<curl_off_t>(fs::file_size(local, error));
     if (error)

@@ -5,6 +5,7 @@
 
 #include "control/app_state.h"
 #include "platform/files.h"
+#include "platform/local_time.h"
 #include "screen/message_area.h"
 #include "transfer/work_files.h"
 
@@ -15,8 +16,7 @@ namespace {
 std::string timeStamp()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localTimeOf(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
@@ -38,13 +38,14 @@ void keepFailedUpload(AppState& st)
 
     const std::string stem = localPageName(st.pageFile) + "-" + timeStamp();
     std::string name = stem;
-    for (int count = 2; fs::exists(folder / name) || fs::exists(folder / (name + ".txt")); ++count)
+    for (int count = 2; fs::exists(fileInFolder(folder, name)) || fs::exists(fileInFolder(folder, name + ".txt"));
+         ++count)
         name = stem + "-" + std::to_string(count);
 
-    copyFile(localPageCopy(st), folder / name);
+    copyFile(localPageCopy(st), fileInFolder(folder, name));
     const fs::path editFile = workFile(st, "wexel.001");
     if (fs::exists(editFile))
-        copyFile(editFile, folder / (name + ".txt"));
+        copyFile(editFile, fileInFolder(folder, name + ".txt"));
 }
 
 void reportUploadFailure(AppState& st)

@@ -1,0 +1,8 @@
+#include "platform/local_time.h"
+
+std::tm localTimeOf(std::time_t moment)
+{
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return local;
+}
