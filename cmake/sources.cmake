@@ -55,7 +55,6 @@ set(WEXEL_TEST_SOURCES
   src/help/technical_help_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
-  src/platform/process_test.cpp
   src/screen/color_schemes_test.cpp
   src/screen/color_switch_test.cpp
   src/screen/cp437_test.cpp
@@ -78,7 +77,6 @@ set(WEXEL_TEST_SOURCES
   src/transfer/field_extraction_test.cpp
   src/transfer/ftp_script_test.cpp
   src/transfer/merge_test.cpp
-  src/transfer/whole_document_test.cpp
   src/transfer/work_files_test.cpp
 )
 
@@ -110,8 +108,10 @@ else()
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
     src/platform/folders_test.cpp
+    src/platform/process_test.cpp
     src/transfer/fetch_test.cpp
     src/transfer/ftp_client_test.cpp
     src/transfer/whole_document_memory_test.cpp
+    src/transfer/whole_document_test.cpp
   )
 endif()

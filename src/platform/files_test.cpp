@@ -68,6 +68,9 @@ TEST(Files, CanOpenForReading)
 
 TEST(Files, OutputFileCreateReplacesOldFileAndLink)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need extra rights on Windows";
+#endif
     TestFolder dir;
     writeWholeFile(dir / "victim", "untouched");
     fs::create_symlink(dir / "victim", dir / "out");
