@@ -91,6 +91,7 @@ if(WIN32)
     src/transfer/default_editor_win32.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
+  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/files_posix.cpp

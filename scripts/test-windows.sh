@@ -63,18 +63,40 @@ export WEXEL_BINARY="$root/scripts/wexel-wine"
 export WEXEL_PLATFORM=windows
 start=$SECONDS
 cd tests
-failed=()
-log="$(mktemp)"
-for test_file in test_*.py; do
-  name="${test_file%.py}"
-  if /usr/bin/python3 -m unittest "$name" >"$log" 2>&1; then
-    echo "$name: $(tail -n 1 "$log")"
-  else
-    cat "$log"
-    failed+=("$name")
-  fi
+# Two streams, as ctest -j2 runs them on Linux: each test file has its own
+# FTP server, folders and X server.
+logs="$(mktemp -d)"
+run_stream() {
+  local status=0
+  for test_file in "$@"; do
+    local name="${test_file%.py}"
+    if /usr/bin/python3 -m unittest "$name" >"$logs/$name.log" 2>&1; then
+      echo "$name: $(tail -n 1 "$logs/$name.log")"
+    else
+      echo "$name: FAILED"
+      touch "$logs/$name.failed"
+      status=1
+    fi
+  done
+  return $status
+}
+files=(test_*.py)
+first=() second=()
+for i in "${!files[@]}"; do
+  if [ $((i % 2)) -eq 0 ]; then first+=("${files[$i]}"); else second+=("${files[$i]}"); fi
 done
-rm -f "$log"
+run_stream "${first[@]}" &
+stream=$!
+run_stream "${second[@]}" || true
+wait "$stream" || true
+failed=()
+for marker in "$logs"/*.failed; do
+  [ -e "$marker" ] || continue
+  name="$(basename "$marker" .failed)"
+  cat "$logs/$name.log"
+  failed+=("$name")
+done
+rm -rf "$logs"
 echo "test-windows: end-to-end tests in $((SECONDS - start)) s"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test-windows: failed: ${failed[*]}" >&2

@@ -109,3 +109,18 @@ TEST(Files, WriteFileAtomically)
     EXPECT_EQ(readWholeFile(dir / "f"), "new\r\n");
     EXPECT_EQ(permissionBits(dir / "f"), 0600u);
 }
+
+TEST(Files, FileNamesFromTheProgramsBytes)
+{
+    TestFolder dir;
+    // 0x82 is the code page 437 byte of "é".
+    const fs::path path = fileInFolder(dir.path(), "caf\x82.html");
+#ifdef _WIN32
+    EXPECT_EQ(path.filename().wstring(), L"caf\u00e9.html");
+#else
+    EXPECT_EQ(path.filename().string(), "caf\x82.html");
+#endif
+    ASSERT_TRUE(writeFileAtomically(path, "x"));
+    EXPECT_EQ(readWholeFile(path), "x");
+    EXPECT_EQ(editorLineEnd(), fs::path::preferred_separator == '\\' ? "\r\n" : "\n");
+}
