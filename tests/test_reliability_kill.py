@@ -29,7 +29,6 @@ NEW = page(b"Aarde")
 
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
-@fixtures.linux_only("a kill through the Wine launcher ends the launcher, not the program")
 class KilledCycleTest(unittest.TestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 enum class FileAccess {
@@ -98,3 +99,7 @@ std::filesystem::path fileInFolder(const std::filesystem::path& folder, std::str
 // The line end of text files meant for the platform's text editor (the edit
 // file): "\n" on Linux, "\r\n" on Windows.
 std::string_view editorLineEnd();
+
+// UTF-8 text in the encoding of the platform's text editor: UTF-8 on Linux,
+// Windows-1252 on Windows (characters it lacks become "?").
+std::string desktopTextFromUtf8(std::string_view utf8);

@@ -259,3 +259,5 @@ fs::path fileInFolder(const fs::path& folder, std::string_view name)
 }
 
 std::string_view editorLineEnd() { return "\n"; }
+
+std::string desktopTextFromUtf8(std::string_view utf8) { return std::string(utf8); }

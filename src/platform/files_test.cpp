@@ -124,3 +124,12 @@ TEST(Files, FileNamesFromTheProgramsBytes)
     EXPECT_EQ(readWholeFile(path), "x");
     EXPECT_EQ(editorLineEnd(), fs::path::preferred_separator == '\\' ? "\r\n" : "\n");
 }
+
+TEST(Files, DesktopTextIsThePlatformEditorsEncoding)
+{
+#ifdef _WIN32
+    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xE1 \x80 a");  // á € a in Windows-1252
+#else
+    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xC3\xA1 \xE2\x82\xAC a");
+#endif
+}

@@ -369,3 +369,16 @@ fs::path fileInFolder(const fs::path& folder, std::string_view name)
 }
 
 std::string_view editorLineEnd() { return "\r\n"; }
+
+std::string desktopTextFromUtf8(std::string_view utf8)
+{
+    const std::wstring wide = wideFromUtf8(utf8);
+    if (wide.empty())
+        return {};
+    const int size = WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, "?",
+                                         nullptr);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, "?", nullptr);
+    return text;
+}
