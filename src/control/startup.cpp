@@ -192,7 +192,7 @@ void shutDown(AppState& st)
     removeFile(localPageCopy(st));
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
-        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
+        removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
     for (const char* name : {"wexel.bak", "wexel.001", "wexel.003", "wexel.ans"})
         removeFile(workFile(st, name));
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 #include "screen/message_area.h"
 #include "settings/line_io.h"
 #include "settings/profile_store.h"
@@ -173,7 +174,7 @@ std::uintmax_t extractField(AppState& st)
     edit.open(editFile);
     const auto emit = [&edit](std::string_view line) {
         edit.write(line);
-        edit.write("\n");
+        edit.write(editorLineEnd());
     };
     FieldScanner scanner(st.fieldId, st.fieldIndent);
     std::string line;

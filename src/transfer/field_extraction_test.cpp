@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 #include "platform/test_folder.h"
 #include "screen/text_screen.h"
 
@@ -136,8 +137,9 @@ TEST_F(ExtractFieldTest, WritesTheEditFileAndGivesItsLength)
 {
     writeWholeFile(temp / "pagina.html", "<p>\r\n" + kStartA + "\r\nHello<br>\r\nWorld\r\n" +
                                              kEndA + "\r\n</p>\r\n");
-    EXPECT_EQ(extractField(st), 14u);
-    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello\n\nWorld\n\n");
+    const std::string end(editorLineEnd());
+    EXPECT_EQ(extractField(st), 10u + 4 * end.size());
+    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello" + end + end + "World" + end + end);
     EXPECT_EQ(st.fieldsPresent, "A");
 }
 

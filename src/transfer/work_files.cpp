@@ -3,6 +3,7 @@
 #include <array>
 
 #include "control/app_state.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -37,5 +38,5 @@ std::string localPageName(std::string_view pageFile)
 
 std::filesystem::path localPageCopy(const AppState& st)
 {
-    return st.tempFolder / localPageName(st.pageFile);
+    return fileInFolder(st.tempFolder, localPageName(st.pageFile));
 }
