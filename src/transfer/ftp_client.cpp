@@ -512,7 +512,7 @@ FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path
                         RemoteStamp* stamp)
 {
     OutputFile out;
-    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly) != 0)
+    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return FtpOutcome::Failed;
     long long time = -1;
     const CURLcode result = session.download(url, out, stamp ? &time : nullptr);
@@ -625,7 +625,7 @@ void writeLog(const fs::path& logFile, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     OutputFile out;
-    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);
+    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
     out.write(text.data(), text.size());
     out.close();
 }

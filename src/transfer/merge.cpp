@@ -109,7 +109,7 @@ std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesyste
         return std::nullopt;
     const auto rebuiltFile = workFile(st, "wexel.002");
     LineWriter rebuilt;
-    if (rebuilt.open(rebuiltFile) != 0)
+    if (rebuilt.open(rebuiltFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return std::nullopt;
     const std::optional<PageComparison> comparison = rebuildLines(
         st.fieldId,
@@ -137,8 +137,8 @@ void installRebuiltPage(AppState& st, PageComparison comparison)
     const auto backup = workFile(st, "wexel.bak");
     const auto pageCopy = localPageCopy(st);
     removeFile(backup);
-    replaceFile(pageCopy, backup);
-    replaceFile(workFile(st, "wexel.002"), pageCopy);
+    replaceFile(pageCopy, backup, Durability::WorkFile);
+    replaceFile(workFile(st, "wexel.002"), pageCopy, Durability::WorkFile);
     if (comparison == PageComparison::Unchanged)
         st.cycleOutcome = CycleOutcome::Unchanged;
     else
