@@ -14,6 +14,7 @@ import fixtures
 
 FILES = (
     "bin/wexel",
+    "lib/wexel/wexel_window.so",
     "share/applications/wexel.desktop",
     "share/icons/hicolor/scalable/apps/wexel.svg",
     "share/man/man1/wexel.1.gz",
@@ -51,6 +52,20 @@ class InstallTest(unittest.TestCase):
                                 env={"PATH": "/usr/bin:/bin"}, timeout=30)
         self.assertEqual((result.returncode, result.stdout.decode(), result.stderr),
                          (0, "wexel %s\n" % fixtures.project_version(), b""))
+
+    def test_installed_program_finds_its_window_module(self):
+        # No display here: the module is loaded and SDL says so; without
+        # the module the loader would say that it is missing.
+        env = {"PATH": "/usr/bin:/bin", "DISPLAY": ":97"}
+        folders = tempfile.mkdtemp(prefix="wexel-install-run-")
+        self.addCleanup(shutil.rmtree, folders, True)
+        env.update({"appdata": folders, "temp": folders})
+        result = subprocess.run([self.path("bin/wexel")], capture_output=True, env=env, timeout=30,
+                                stdin=subprocess.DEVNULL)
+        errors = result.stderr.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, 1)
+        self.assertNotIn("ontbreekt", errors)
+        self.assertIn("er kan geen venster worden geopend", errors)
 
     def test_desktop_entry_is_valid_dutch_and_opens_the_window(self):
         entry = self.path("share/applications/wexel.desktop")
