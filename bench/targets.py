@@ -3,6 +3,7 @@
 
 Usage: /usr/bin/python3 bench/targets.py [build-folder] [--runs N] [--big-runs N]
        [--startup-runs N] [--window-runs N] [--no-window] [--windows-build FOLDER]
+       [--other-startup BINARY]
 
 - Start-up: `wexel -h` and `wexel --version` against `true`, alternately.
 - The command-line cycle against curl's download, the same editor and
@@ -39,7 +40,7 @@ def load():
     return "load average %.2f %.2f %.2f" % os.getloadavg()
 
 
-def measure_startup(wexel, runs):
+def measure_startup(wexel, runs, other=None):
     true = shutil.which("true")
     work = tempfile.mkdtemp(prefix="wexel-startup-")
     try:
@@ -48,6 +49,8 @@ def measure_startup(wexel, runs):
         os.mkdir(env["appdata"], 0o700)
         os.mkdir(env["temp"], 0o700)
         commands = {"wexel -h": [wexel, "-h"], "wexel --version": [wexel, "--version"], "true": [true]}
+        if other:
+            commands.update({"other -h": [other, "-h"], "other --version": [other, "--version"]})
         times = {name: [] for name in commands}
         for run in range(runs + 5):  # five rounds warm up
             for name, argv in commands.items():
@@ -107,6 +110,7 @@ def main():
     parser.add_argument("--wine-runs", type=int, default=5)
     parser.add_argument("--no-window", action="store_true")
     parser.add_argument("--windows-build", help="folder with wexel.exe (default: build-windows)")
+    parser.add_argument("--other-startup", help="another wexel binary (an older build) to start beside it")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     wexel = os.path.join(build, "wexel")
@@ -115,7 +119,7 @@ def main():
     summary = []
 
     print(f"start-up, medians of {args.startup_runs} runs, alternating ({load()})")
-    started = measure_startup(wexel, args.startup_runs)
+    started = measure_startup(wexel, args.startup_runs, args.other_startup)
     for name, value in started.items():
         print(f"  {name:<16} {value:7.2f} ms")
     summary.append(("wexel -h start-up", f"{started['wexel -h']:.1f} ms (true {started['true']:.1f} ms)",
