@@ -29,6 +29,6 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg -x "$deb" "$unpacked"
 "$unpacked/usr/bin/wexel" --version
-test -f "$unpacked/usr/lib/wexel/wexel_window.so"
+ls "$unpacked"/usr/lib/*/wexel/wexel_window.so
 dpkg-deb --field "$deb" Depends
 echo "$deb"

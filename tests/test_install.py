@@ -14,7 +14,6 @@ import fixtures
 
 FILES = (
     "bin/wexel",
-    "lib/wexel/wexel_window.so",
     "share/applications/wexel.desktop",
     "share/icons/hicolor/scalable/apps/wexel.svg",
     "share/man/man1/wexel.1.gz",
@@ -52,6 +51,12 @@ class InstallTest(unittest.TestCase):
                                 env={"PATH": "/usr/bin:/bin"}, timeout=30)
         self.assertEqual((result.returncode, result.stdout.decode(), result.stderr),
                          (0, "wexel %s\n" % fixtures.project_version(), b""))
+
+    def test_window_module_is_in_a_folder_of_its_own(self):
+        import glob
+        found = glob.glob(os.path.join(self.prefix, "lib*", "**", "wexel", "wexel_window.so"),
+                          recursive=True)
+        self.assertEqual(len(found), 1, found)
 
     def test_installed_program_finds_its_window_module(self):
         # No display here: the module is loaded and SDL says so; without

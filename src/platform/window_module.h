@@ -9,7 +9,7 @@
 class TextScreen;
 
 // The module's file name: beside the program (the build folder), or in
-// lib/wexel beside the program's bin folder (the installed program).
+// <libdir>/wexel beside the program's bin folder (the installed program).
 inline constexpr const char* kWindowModuleName = "wexel_window.so";
 
 // The one function the module exports, runInWindow under a plain name.

@@ -10,6 +10,10 @@
 
 namespace fs = std::filesystem;
 
+#ifndef WEXEL_WINDOW_MODULE_FOLDER
+#define WEXEL_WINDOW_MODULE_FOLDER "lib/wexel"  // the install's <libdir>/wexel, set by CMake
+#endif
+
 namespace {
 
 // Beside the program (the build folder), then the installed place. Only
@@ -22,7 +26,7 @@ std::vector<fs::path> moduleCandidates()
     if (error)
         return {};
     const fs::path folder = program.parent_path();
-    return {folder / kWindowModuleName, folder.parent_path() / "lib" / "wexel" / kWindowModuleName};
+    return {folder / kWindowModuleName, folder.parent_path() / WEXEL_WINDOW_MODULE_FOLDER / kWindowModuleName};
 }
 
 }  // namespace
