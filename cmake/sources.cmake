@@ -55,7 +55,6 @@ set(WEXEL_CORE_SOURCES
 set(WEXEL_TEST_SOURCES
   src/control/app_state_test.cpp
   src/control/command_line_mode_test.cpp
-  src/control/main_loop_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp
@@ -115,6 +114,7 @@ else()
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
   # FTP client against the Python test server, which they start themselves.
   list(APPEND WEXEL_TEST_SOURCES
+    src/control/main_loop_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp

@@ -3,8 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
-// Notepad is on every Windows machine; it is found by name like any editor.
-std::vector<std::string> desktopEditorCommand() { return {"notepad.exe"}; }
+// Windows has no terminal editors to pick from: Notepad is on every machine
+// and opens where the person looks, in window mode and on the command line.
+EditorSurroundings currentSurroundings(bool windowMode)
+{
+    return {windowMode, true, false};
+}
+
+DesktopEditor desktopEditor(const EditorSurroundings&)
+{
+    return {{"notepad.exe"}, false};
+}
+
+bool isTerminalEditor(const std::string&)
+{
+    return false;
+}
 
 bool isDefaultEditorName(const std::string& editorCommand)
 {
