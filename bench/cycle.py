@@ -37,12 +37,28 @@ def spawn_and_wait(argv, env):
     return os.waitstatus_to_exitcode(status)
 
 
+def contains(path, word):
+    """True when the file holds `word`; read in blocks."""
+    with open(path, "rb") as page:
+        tail = b""
+        while block := page.read(1 << 20):
+            if word in tail + block:
+                return True
+            tail = block[-len(word):]
+    return False
+
+
 def parse_size(text):
     units = {"K": 1024, "M": 1024 * 1024}
     return int(text[:-1]) * units[text[-1].upper()] if text[-1].upper() in units else int(text)
 
 
-def measure(size_text, args, wexel, curl):
+def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
+    """Medians in ms of the Wexel and the curl runs of one page size, taken
+    alternately. `wexel` is the program's command (a list for a wrapper);
+    with `peaks` (a list), the peak memory in KB of each Wexel run goes
+    there."""
+    wexel = wexel if isinstance(wexel, list) else [wexel]
     folders = bench_support.WorkFolders("wexel-cycle-")
     server = None
     try:
@@ -55,18 +71,30 @@ def measure(size_text, args, wexel, curl):
         os.chmod(editor, stat.S_IRWXU)
         bench_support.write_settings(folders.appdata, editor)
         server = bench_support.LoopbackFtpServer(folders.site)
-        env = folders.env()
+        env = folders.env(**(extra_env or {}))
         url = f"ftp://{server.address}/page.html"
         local = os.path.join(folders.root, "curl-page.html")
-        wexel_run = [wexel, server.address, bench_support.USER, bench_support.PASSWORD, "page.html", "a"]
+        wexel_run = [*wexel, server.address, bench_support.USER, bench_support.PASSWORD, "page.html", "a"]
         credentials = f"{bench_support.USER}:{bench_support.PASSWORD}"
         curl_get = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-o", local, url]
         curl_put = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-T", local, url]
 
+        run_peaks = []
+        if peaks is not None:
+            # GNU time forks the program from its own small process: the
+            # peak memory the kernel reports for a child of this (large)
+            # Python process would start at Python's own.
+            peak_file = os.path.join(folders.root, "peak")
+            wexel_run = ["/usr/bin/time", "-f", "%M", "-o", peak_file, *wexel_run]
+
         def run_wexel():
             start = time.perf_counter()
             code = spawn_and_wait(wexel_run, env)
-            return time.perf_counter() - start, code
+            elapsed = time.perf_counter() - start
+            if peaks is not None:
+                with open(peak_file) as report:
+                    run_peaks.append(int(report.read().split()[-1]))
+            return elapsed, code
 
         def run_curl():
             start = time.perf_counter()
@@ -75,16 +103,17 @@ def measure(size_text, args, wexel, curl):
             return time.perf_counter() - start, code
 
         times = {"wexel": [], "curl": []}
-        for run in range(args.runs + 1):  # the first round warms up and is not counted
+        for run in range(runs + 1):  # the first round warms up and is not counted
             for name, runner in (("wexel", run_wexel), ("curl", run_curl)):
                 shutil.copyfile(master, served)
                 elapsed, code = runner()
-                with open(served, "rb") as page:
-                    changed = NEW_WORD.encode() in page.read()
+                changed = contains(served, NEW_WORD.encode())
                 if code != 0 or not changed:
                     sys.exit(f"{name} run failed (exit {code}, page changed: {changed})")
                 if run > 0:
                     times[name].append(elapsed * 1000)
+        if peaks is not None:
+            peaks.extend(run_peaks)
         return {name: statistics.median(values) for name, values in times.items()}
     finally:
         if server:
@@ -105,11 +134,11 @@ def main():
     print(f"median of {args.runs} runs each, alternating")
     print(f"{'page':>6} {'wexel ms':>10} {'curl ms':>10} {'ratio':>7} {'ratio without the 500 ms pause':>32}")
     for size in args.sizes.split(","):
-        medians = measure(size, args, wexel, curl)
+        medians = measure(size, args.runs, wexel, curl)
         print(f"{size:>6} {medians['wexel']:10.1f} {medians['curl']:10.1f} "
               f"{medians['wexel'] / medians['curl']:7.2f} "
               f"{(medians['wexel'] - EDITOR_PAUSE_MS) / medians['curl']:32.2f}")
-    print("target: ratio at most 1.2")
+    print("target: ratio without the pause at most 1.10")
 
 
 if __name__ == "__main__":

@@ -68,9 +68,10 @@ int runCase(const MemoryCase& memoryCase)
     if (extractField(st) == 0)
         return 1;
     normaliseEditFile(st);
-    if (!rebuildPage(st))
+    const auto comparison = rebuildPage(st);
+    if (!comparison)
         return 1;
-    const bool unchanged = comparePages(st) == PageComparison::Unchanged;
+    const bool unchanged = *comparison == PageComparison::Unchanged;
     const long after = peakKb();
     std::printf("%-24s %10zu %12zu %14.1f %14.1f %10s\n", memoryCase.name, memoryCase.pageBytes / kMB,
                 (memoryCase.longLineBytes ? memoryCase.longLineBytes : shape.lineBytes), before / 1024.0,

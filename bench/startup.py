@@ -56,7 +56,7 @@ def main():
     print(f"runs: {args.runs} each, alternating")
     print(f"wexel -h  median {w:7.2f} ms   p90 {sorted(wexel_ms)[int(0.9 * len(wexel_ms))]:7.2f} ms")
     print(f"true      median {t:7.2f} ms   p90 {sorted(true_ms)[int(0.9 * len(true_ms))]:7.2f} ms")
-    print(f"difference {w - t:6.2f} ms   ratio {w / t:5.2f}   target: wexel -h under 10 ms")
+    print(f"difference {w - t:6.2f} ms   ratio {w / t:5.2f}   (reported; the start of the command line is what the cycle pays)")
 
 
 if __name__ == "__main__":

@@ -438,7 +438,7 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nfirst complete form: median %.1f ms over %d runs (window mapped: median %.1f ms)"
-                "   target: under 150 ms\n",
+                "   target: under 100 ms\n",
                 median(firstForm), options.runs, median(mapped));
     std::printf("CPU while the form waits for a key: %.3f %% of one core over %.0f s   target: under 1 %%\n",
                 idleCpu, options.idleSeconds);
@@ -453,7 +453,7 @@ int main(int argc, char** argv)
             seen.push_back(ms);
     std::sort(seen.begin(), seen.end());
     if (!seen.empty())
-        std::printf("key press to changed pixels: median %.1f ms, max %.1f ms over %zu keys%s   target: under 20 ms\n",
+        std::printf("key press to changed pixels: median %.1f ms, max %.1f ms over %zu keys%s   target: under 10 ms\n",
                     median(seen), seen.back(), seen.size(),
                     failed ? " (some keys changed nothing)" : "");
     damage.stop();

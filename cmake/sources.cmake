@@ -94,6 +94,7 @@ if(WIN32)
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
+    src/platform/window_module_win32.cpp
     src/screen/win32_window.cpp
     src/transfer/default_editor_win32.cpp
   )
@@ -106,7 +107,7 @@ else()
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
-    src/screen/sdl_window.cpp
+    src/platform/window_module_posix.cpp
     src/transfer/default_editor_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
@@ -125,3 +126,10 @@ else()
     src/transfer/whole_document_test.cpp
   )
 endif()
+
+# The window and SDL, in a module of their own on Linux (wexel_window.so):
+# loaded only when a window opens, so the command line never maps SDL.
+set(WEXEL_WINDOW_MODULE_SOURCES
+  src/screen/sdl_window.cpp
+  src/screen/window_module_entry.cpp
+)

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (edit & 1)
         writeWholeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
     normaliseEditFile(st);
-    FUZZ_CHECK(rebuildPage(st), "a found field could not be put back");
+    const auto comparison = rebuildPage(st);
+    FUZZ_CHECK(comparison.has_value(), "a found field could not be put back");
     const std::string rebuilt = readWholeFile(workFile(st, "wexel.002"));
     const std::string before = page.substr(0, lines[startLine].next);
     const std::string after = page.substr(lines[endLine].start);
@@ -82,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                    rebuilt.compare(0, before.size(), before) == 0 &&
                    rebuilt.compare(rebuilt.size() - after.size(), after.size(), after) == 0,
                "a byte outside the field was lost or changed");
-    comparePages(st);
+    FUZZ_CHECK(*comparison == comparePages(st), "the rebuild judged the change wrongly");
     return 0;
 }

@@ -15,7 +15,7 @@ if [ "${1:-}" != "--demo" ]; then
   packages+=(
     libbenchmark-dev python3-openssl
     xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
-    curl
+    curl time
     clang libclang-rt-14-dev
     desktop-file-utils man-db dpkg-dev file fakeroot lintian
   )

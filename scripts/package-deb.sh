@@ -15,6 +15,7 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # is the project's own (its symbols are stripped from the package).
 cmake -S . -B build-deb -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$LDFLAGS" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DWEXEL_BENCH=OFF -DWEXEL_FUZZ_REPLAY=OFF >/dev/null
 cmake --build build-deb --target wexel
@@ -28,5 +29,6 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg -x "$deb" "$unpacked"
 "$unpacked/usr/bin/wexel" --version
+ls "$unpacked"/usr/lib/*/wexel/wexel_window.so
 dpkg-deb --field "$deb" Depends
 echo "$deb"

@@ -12,7 +12,8 @@ At a given byte N: --cut-stor-at N (the upload's data connection dropped,
 RNTO refused); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
 download stops there and the server hangs); --slow-retr S (S seconds between
 the blocks of a download, --retr-block bytes each).
---no-size-mdtm: a server that answers neither SIZE nor MDTM.
+--no-size-mdtm: a server that tells neither size nor time (no SIZE, MDTM or
+MLST); --no-mlst: a server without MLST.
 With --tls-cert and --tls-key the server speaks explicit FTPS and refuses a
 login without it.
 """
@@ -145,6 +146,7 @@ def main():
     parser.add_argument("--slow-retr", type=float)
     parser.add_argument("--retr-block", type=int, default=65536)
     parser.add_argument("--no-size-mdtm", action="store_true")
+    parser.add_argument("--no-mlst", action="store_true")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     options = parser.parse_args()
@@ -216,6 +218,12 @@ def main():
                 self.respond('500 Command "MDTM" not understood.')
                 return
             return super().ftp_MDTM(path)
+
+        def ftp_MLST(self, path):
+            if options.no_size_mdtm or options.no_mlst:
+                self.respond('500 Command "MLST" not understood.')
+                return
+            return super().ftp_MLST(path)
 
         def on_file_received(self, file):
             pass

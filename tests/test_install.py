@@ -52,6 +52,26 @@ class InstallTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout.decode(), result.stderr),
                          (0, "wexel %s\n" % fixtures.project_version(), b""))
 
+    def test_window_module_is_in_a_folder_of_its_own(self):
+        import glob
+        found = glob.glob(os.path.join(self.prefix, "lib*", "**", "wexel", "wexel_window.so"),
+                          recursive=True)
+        self.assertEqual(len(found), 1, found)
+
+    def test_installed_program_finds_its_window_module(self):
+        # No display here: the module is loaded and SDL says so; without
+        # the module the loader would say that it is missing.
+        env = {"PATH": "/usr/bin:/bin", "DISPLAY": ":97"}
+        folders = tempfile.mkdtemp(prefix="wexel-install-run-")
+        self.addCleanup(shutil.rmtree, folders, True)
+        env.update({"appdata": folders, "temp": folders})
+        result = subprocess.run([self.path("bin/wexel")], capture_output=True, env=env, timeout=30,
+                                stdin=subprocess.DEVNULL)
+        errors = result.stderr.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, 1)
+        self.assertNotIn("ontbreekt", errors)
+        self.assertIn("er kan geen venster worden geopend", errors)
+
     def test_desktop_entry_is_valid_dutch_and_opens_the_window(self):
         entry = self.path("share/applications/wexel.desktop")
         result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)

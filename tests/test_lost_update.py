@@ -132,7 +132,13 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
         self.assertEqual(len(self.box.kept_edits()), 2)
 
     def test_unchanged_page_costs_no_second_download(self):
-        for options, retrievals in (([], 1), (["--no-size-mdtm"], 2)):
+        # (server options, downloads, what the check asks before the STOR):
+        # MLST where the server has it, else SIZE and MDTM; a server that
+        # tells neither size nor time gets the page fetched again.
+        cases = (([], 1, ["MLST"]),
+                 (["--no-mlst"], 1, ["MLST", "MDTM", "SIZE"]),
+                 (["--no-size-mdtm"], 2, ["MLST", "MDTM", "SIZE", "SIZE", "RETR"]))
+        for options, retrievals, asked in cases:
             with self.subTest(options=options):
                 original = page(b"\n")
                 self.box.serve("pagina.html", original)
@@ -144,6 +150,14 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                                  original.replace(b"Wereld", b"Aarde"))
                 self.assertIn(UPLOADED, console)
                 self.assertEqual(len(self.retrievals(server)), retrievals)
+                # The check rides on the upload's own connection: one login
+                # for the fetch, one for the upload.
+                commands = [c.split(" ")[0] for c in server.commands()]
+                self.assertEqual(commands.count("USER"), 2)
+                upload = commands[commands.index("USER", commands.index("USER") + 1):]
+                before_store = upload[:upload.index("STOR")]
+                self.assertEqual([c for c in before_store if c in ("MLST", "MDTM", "SIZE", "RETR")],
+                                 asked)
                 server.stop()
 
 

@@ -5,6 +5,7 @@ ends within seconds with a Dutch message and a non-zero exit code, puts the
 settings back and lets the next start run."""
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -31,7 +32,7 @@ class NoDisplayTest(unittest.TestCase):
         self.box.write_settings("Notepad.exe", ("ftp.een.nl", "jan", "geheim", "index.html", "a"))
         self.settings = fixtures.read_bytes(self.box.settings_path())
 
-    def run_window_mode(self, display):
+    def run_window_mode(self, display, binary=None):
         env = dict(os.environ)
         env.update({"appdata": self.box.appdata, "temp": self.box.temp})
         for variable in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
@@ -39,7 +40,7 @@ class NoDisplayTest(unittest.TestCase):
         if display is not None:
             env["DISPLAY"] = display
         started = time.monotonic()
-        result = subprocess.run([fixtures.binary()], cwd=self.box.start, env=env,
+        result = subprocess.run([binary or fixtures.binary()], cwd=self.box.start, env=env,
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
         return result, time.monotonic() - started
 
@@ -58,6 +59,23 @@ class NoDisplayTest(unittest.TestCase):
                 code, output = self.box.run("-h", timeout=30)
                 self.assertEqual(code, 0)
                 self.assertIn("wexel ftp.voorbeeld.nl user pass file.ext a", output)
+
+    @unittest.skipUnless(os.path.exists(os.path.join(os.path.dirname(fixtures.binary()), "wexel_window.so")),
+                         "no window module beside the program")
+    def test_missing_window_module_is_no_window_not_a_crash(self):
+        # The program alone, without the module it loads for the window.
+        alone = os.path.join(self.box.root, "alleen")
+        os.mkdir(alone)
+        shutil.copy(fixtures.binary(), alone)
+        result, _ = self.run_window_mode(unused_display(), os.path.join(alone, "wexel"))
+        self.assertEqual(result.returncode, 1)
+        errors = result.stderr.decode("utf-8", "replace")
+        self.assertIn("wexel_window.so ontbreekt", errors)
+        self.assertIn("er kan geen venster worden geopend", errors)
+        self.assertEqual(fixtures.read_bytes(self.box.settings_path()), self.settings)
+        # The command line needs no window module.
+        result = subprocess.run([os.path.join(alone, "wexel"), "--version"], capture_output=True, timeout=30)
+        self.assertEqual(result.returncode, 0)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "control/cycle.h"
 
 #include <cctype>
+#include <optional>
 
 #include "control/app_state.h"
 #include "platform/files.h"
@@ -53,14 +54,15 @@ void editAndPutBack(AppState& st)
         return;
     }
     normaliseEditFile(st);
-    if (!rebuildPage(st)) {
+    const std::optional<PageComparison> comparison = rebuildPage(st);
+    if (!comparison) {
         // The page cannot be rebuilt here: keep the edited text.
         st.uploadFailed = 1;
         st.cycleOutcome = CycleOutcome::FileError;
         keepFailedUpload(st);
         return;
     }
-    installRebuiltPage(st, comparePages(st));
+    installRebuiltPage(st, *comparison);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
-#include "screen/sdl_window.h"
+#include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 #include "transfer/work_files.h"
@@ -242,7 +242,7 @@ int runWexel(int argc, char** argv)
         return exitCode;
     }
     // The program runs on a second thread; the window's events on this one.
-    if (runInWindow(screen, [&st] {
+    if (runInWindowModule(screen, [&st] {
             runWindowMode(st);
             shutDown(st);
         }) != 0) {

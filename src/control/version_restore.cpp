@@ -45,7 +45,8 @@ void putVersionBack(AppState& st)
     }
     // wexel.bak is the page as fetched, against which the upload checks.
     const fs::path fetched = workFile(st, "wexel.bak");
-    if (!replaceFile(pageCopy, fetched) || !copyFile(*version, pageCopy)) {
+    if (!replaceFile(pageCopy, fetched, Durability::WorkFile) ||
+        !copyFile(*version, pageCopy, FileAccess::OwnerOnly, Durability::WorkFile)) {
         st.cycleOutcome = CycleOutcome::FileError;
         reportCycleOutcome(st);
         return;

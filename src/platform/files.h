@@ -9,6 +9,14 @@
 #include <string>
 #include <string_view>
 
+// Whether a written file must be on the disk before the program goes on.
+// Work files in the temporary folder are made again from the server on
+// every cycle: a flush buys them nothing but time.
+enum class Durability {
+    Flushed,   // on the disk when close() or the rename returns
+    WorkFile,  // left to the system's cache
+};
+
 enum class FileAccess {
     OwnerOnly,  // mode 0600
     Shared,     // mode 0666 less the umask
@@ -50,16 +58,17 @@ public:
 
     // Returns 0 on success, else the error number of the open.
     int open(const std::filesystem::path& path, Mode mode = Mode::Create,
-             FileAccess access = FileAccess::OwnerOnly);
+             FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
     bool isOpen() const { return fd_ >= 0; }
     bool write(const char* data, std::size_t size);
-    // Flushes to the disk (fsync) and closes. False when the open, any write
-    // or the flush failed.
+    // Flushes to the disk (fsync; not for a work file) and closes. False
+    // when the open, any write or the flush failed.
     bool close();
 
 private:
     int fd_ = -1;
     bool failed_ = false;
+    Durability durability_ = Durability::Flushed;
 };
 
 // True when `path` can be opened for reading (a regular file).
@@ -71,15 +80,22 @@ bool removeFile(const std::filesystem::path& path);
 // Copies `from` over `to`: the copy is written beside `to` under a new name,
 // flushed to the disk and renamed over `to`, so `to` is either the old file
 // or the complete copy, never half of one.
+// A work file's copy is not flushed.
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-              FileAccess access = FileAccess::OwnerOnly);
+              FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
 
 // Moves `from` to `to`, replacing `to`. Across file systems it copies (as
 // copyFile) and deletes `from` only when the copy is complete.
 bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Renames `from` over `to` within one folder (atomic) and flushes the folder.
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames `from` over `to` within one folder (atomic) and flushes the
+// folder (not for a work file).
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 Durability durability = Durability::Flushed);
+
+// Puts an existing file's bytes and its name in its folder on the disk: a
+// file that was written as a work file and is then kept (a hard link).
+bool flushToDisk(const std::filesystem::path& path);
 
 // Writes `bytes` as the new content of `target`, atomically as copyFile.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,

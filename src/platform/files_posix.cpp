@@ -107,12 +107,13 @@ OutputFile::~OutputFile()
         ::close(fd_);
 }
 
-int OutputFile::open(const fs::path& path, Mode mode, FileAccess access)
+int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durability durability)
 {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     failed_ = false;
+    durability_ = durability;
     int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
     if (mode == Mode::Create) {
         // Replace, not truncate: the new file gets our permissions even
@@ -151,7 +152,7 @@ bool OutputFile::close()
         return false;
     }
     bool ok = !failed_;
-    if (fsync(fd_) != 0)
+    if (durability_ == Durability::Flushed && fsync(fd_) != 0)
         ok = false;
     if (::close(fd_) != 0)
         ok = false;
@@ -190,7 +191,7 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAcc
     return false;
 }
 
-bool copyFile(const fs::path& from, const fs::path& to, FileAccess access)
+bool copyFile(const fs::path& from, const fs::path& to, FileAccess access, Durability durability)
 {
     InputFile source;
     if (source.open(from) != 0)
@@ -210,10 +211,12 @@ bool copyFile(const fs::path& from, const fs::path& to, FileAccess access)
             break;
         }
     }
-    ok = fsync(fd) == 0 && ok;
+    if (durability == Durability::Flushed)
+        ok = fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temporary.c_str(), to.c_str()) == 0) {
-        syncFolderOf(to);
+        if (durability == Durability::Flushed)
+            syncFolderOf(to);
         return true;
     }
     ::unlink(temporary.c_str());
@@ -237,12 +240,24 @@ bool moveFile(const fs::path& from, const fs::path& to)
     return removeFile(from);
 }
 
-bool replaceFile(const fs::path& from, const fs::path& to)
+bool replaceFile(const fs::path& from, const fs::path& to, Durability durability)
 {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return false;
-    syncFolderOf(to);
+    if (durability == Durability::Flushed)
+        syncFolderOf(to);
     return true;
+}
+
+bool flushToDisk(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0;
+    ::close(fd);
+    syncFolderOf(path);
+    return ok;
 }
 
 bool restrictToOwner(const fs::path& path) { return ::chmod(path.c_str(), 0600) == 0; }

@@ -133,3 +133,20 @@ TEST(Files, DesktopTextIsThePlatformEditorsEncoding)
     EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xC3\xA1 \xE2\x82\xAC a");
 #endif
 }
+
+// A work file is left to the system's cache; its bytes and the renames are
+// the same as those of a flushed file.
+TEST(Files, WorkFilesWriteCopyAndReplaceAsFlushedOnes)
+{
+    TestFolder folder;
+    OutputFile out;
+    ASSERT_EQ(out.open(folder / "werk", OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile), 0);
+    EXPECT_TRUE(out.write("abc\n", 4));
+    EXPECT_TRUE(out.close());
+    EXPECT_TRUE(copyFile(folder / "werk", folder / "kopie", FileAccess::OwnerOnly, Durability::WorkFile));
+    EXPECT_TRUE(replaceFile(folder / "kopie", folder / "vervangen", Durability::WorkFile));
+    EXPECT_EQ(readWholeFile(folder / "vervangen"), "abc\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "kopie"));
+    EXPECT_TRUE(flushToDisk(folder / "werk"));
+    EXPECT_FALSE(flushToDisk(folder / "ontbreekt"));
+}

@@ -169,9 +169,9 @@ bool renameOver(const fs::path& from, const fs::path& to)
     });
 }
 
-bool flushAndClose(int fd)
+bool flushAndClose(int fd, Durability durability = Durability::Flushed)
 {
-    bool ok = _commit(fd) == 0;
+    bool ok = durability == Durability::WorkFile || _commit(fd) == 0;
     return _close(fd) == 0 && ok;
 }
 
@@ -221,12 +221,13 @@ OutputFile::~OutputFile()
         _close(fd_);
 }
 
-int OutputFile::open(const fs::path& path, Mode mode, FileAccess access)
+int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durability durability)
 {
     if (fd_ >= 0)
         _close(fd_);
     fd_ = -1;
     failed_ = false;
+    durability_ = durability;
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (mode == Mode::Create) {
         // Replace, not truncate: the new file gets our access list even
@@ -264,7 +265,7 @@ bool OutputFile::close()
         failed_ = false;
         return false;
     }
-    const bool ok = flushAndClose(fd_) && !failed_;
+    const bool ok = flushAndClose(fd_, durability_) && !failed_;
     fd_ = -1;
     failed_ = false;
     return ok;
@@ -305,7 +306,7 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAcc
     return false;
 }
 
-bool copyFile(const fs::path& from, const fs::path& to, FileAccess access)
+bool copyFile(const fs::path& from, const fs::path& to, FileAccess access, Durability durability)
 {
     InputFile source;
     if (source.open(from) != 0)
@@ -325,7 +326,7 @@ bool copyFile(const fs::path& from, const fs::path& to, FileAccess access)
             break;
         }
     }
-    ok = flushAndClose(fd) && ok;
+    ok = flushAndClose(fd, durability) && ok;
     if (ok && renameOver(temporary, to))
         return true;
     DeleteFileW(temporary.c_str());
@@ -344,7 +345,19 @@ bool moveFile(const fs::path& from, const fs::path& to)
     return removeFile(from);
 }
 
-bool replaceFile(const fs::path& from, const fs::path& to) { return renameOver(from, to); }
+// A rename within one volume needs no flush of its own on Windows.
+bool replaceFile(const fs::path& from, const fs::path& to, Durability) { return renameOver(from, to); }
+
+bool flushToDisk(const fs::path& path)
+{
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = FlushFileBuffers(handle) != 0;
+    CloseHandle(handle);
+    return ok;
+}
 
 bool restrictToOwner(const fs::path& path)
 {

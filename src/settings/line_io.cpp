@@ -99,13 +99,13 @@ LineWriter::~LineWriter()
         close();
 }
 
-int LineWriter::open(const std::filesystem::path& path, Mode mode, FileAccess access)
+int LineWriter::open(const std::filesystem::path& path, Mode mode, FileAccess access, Durability durability)
 {
     if (file_.isOpen())
         close();
     buffer_.clear();
     buffer_.reserve(kWriteBlock);
-    int error = file_.open(path, mode, access);
+    int error = file_.open(path, mode, access, durability);
     failed_ = error != 0;
     return error;
 }

@@ -55,9 +55,10 @@ public:
 
     LineWriter() = default;
     explicit LineWriter(const std::filesystem::path& path, Mode mode = Mode::Create,
-                        FileAccess access = FileAccess::OwnerOnly)
+                        FileAccess access = FileAccess::OwnerOnly,
+                        Durability durability = Durability::Flushed)
     {
-        open(path, mode, access);
+        open(path, mode, access, durability);
     }
     ~LineWriter();
     LineWriter(const LineWriter&) = delete;
@@ -65,12 +66,13 @@ public:
 
     // Returns 0 when the file was opened, else the error number of the open.
     int open(const std::filesystem::path& path, Mode mode = Mode::Create,
-             FileAccess access = FileAccess::OwnerOnly);
+             FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
     bool isOpen() const { return file_.isOpen(); }
 
     void writeLine(std::string_view line);  // line + CR LF
     void write(std::string_view bytes);     // bytes as they are
-    // Flushes to the disk and closes; false when the open or any write failed.
+    // Flushes to the disk (not a work file) and closes; false when the open
+    // or any write failed.
     bool close();
 
 private:

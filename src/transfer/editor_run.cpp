@@ -83,7 +83,7 @@ void normaliseEditFile(AppState& st)
     const auto editFile = workFile(st, "wexel.001");
     const auto buffer = workFile(st, "wexel.002");
     LineWriter out;
-    if (out.open(buffer) != 0)
+    if (out.open(buffer, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return;
     LineReader in;
     bool lastLineEmpty = false;
@@ -100,7 +100,7 @@ void normaliseEditFile(AppState& st)
     if (!lastLineEmpty)
         out.write(editorLineEnd());
     if (out.close())
-        replaceFile(buffer, editFile);
+        replaceFile(buffer, editFile, Durability::WorkFile);
 }
 
 PageComparison comparePages(AppState& st)

@@ -171,7 +171,7 @@ std::uintmax_t extractField(AppState& st)
     // memory whole.
     const std::filesystem::path editFile = workFile(st, "wexel.001");
     LineWriter edit;
-    edit.open(editFile);
+    edit.open(editFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
     const auto emit = [&edit](std::string_view line) {
         edit.write(line);
         edit.write(editorLineEnd());

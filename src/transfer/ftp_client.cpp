@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -167,6 +168,64 @@ std::vector<std::string> pathNames(std::string_view path)
     return names;
 }
 
+// "YYYYMMDDHHMMSS" (UTC, any fraction after it ignored) in seconds since
+// 1970; nothing for anything else.
+std::optional<long long> ftpTime(std::string_view text)
+{
+    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14, [](unsigned char c) {
+            return std::isdigit(c);
+        }))
+        return std::nullopt;
+    const auto number = [&](std::size_t from, std::size_t length) {
+        return std::stoi(std::string(text.substr(from, length)));
+    };
+    using namespace std::chrono;
+    const year_month_day day{year{number(0, 4)}, month{static_cast<unsigned>(number(4, 2))},
+                             std::chrono::day{static_cast<unsigned>(number(6, 2))}};
+    if (!day.ok())
+        return std::nullopt;
+    const long long seconds = number(8, 2) * 3600LL + number(10, 2) * 60LL + number(12, 2);
+    return sys_days{day}.time_since_epoch() / std::chrono::seconds(1) + seconds;
+}
+
+// The size and time of an MLST reply's fact line (" type=file;size=N;
+// modify=T; name"); unknown parts stay -1.
+RemoteStamp stampFromMlst(const std::string& replies)
+{
+    RemoteStamp stamp;
+    std::size_t lineStart = 0;
+    while (lineStart < replies.size()) {
+        std::size_t lineEnd = replies.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = replies.size();
+        std::string_view line(replies.data() + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.starts_with(" "))
+            continue;  // the fact line alone starts with a blank
+        line.remove_prefix(1);
+        const std::size_t nameStart = line.find(' ');
+        line = line.substr(0, nameStart);
+        while (!line.empty()) {
+            const std::size_t factEnd = std::min(line.find(';'), line.size());
+            const std::string_view fact = line.substr(0, factEnd);
+            line.remove_prefix(std::min(factEnd + 1, line.size()));
+            const std::size_t equals = fact.find('=');
+            if (equals == std::string_view::npos)
+                continue;
+            std::string key(fact.substr(0, equals));
+            for (char& c : key)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string_view value = fact.substr(equals + 1);
+            if (key == "size" && !value.empty() && value.size() < 19 &&
+                std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+                stamp.size = std::stoll(std::string(value));
+            else if (key == "modify")
+                stamp.time = ftpTime(value).value_or(-1);
+        }
+    }
+    return stamp;
+}
+
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
 public:
@@ -174,16 +233,19 @@ public:
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
+        multi_ = curl_multi_init();
     }
     ~Session()
     {
         if (curl_)
             curl_easy_cleanup(curl_);
+        if (multi_)
+            curl_multi_cleanup(multi_);  // closes the connection kept between transfers
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool ready() const { return curl_ != nullptr; }
+    bool ready() const { return curl_ != nullptr && multi_ != nullptr; }
     const std::string& detail() const { return detail_; }
 
     // The URL of `name` in the remote folder of the page. Every name is
@@ -232,6 +294,25 @@ public:
             stamp.time = fileTime();
         }
         return result;
+    }
+
+    // Size and modification time of `name` in `folderUrl` from one MLST
+    // reply: one round trip where SIZE and MDTM take three (libcurl adds a
+    // REST). Unknown parts stay -1, also when the server has no MLST.
+    RemoteStamp listedStamp(const std::string& folderUrl, const std::string& name)
+    {
+        prepare(folderUrl + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        std::string replies;
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Session::collect);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &replies);
+        curl_slist* list = curl_slist_append(nullptr, ("*MLST " + name).c_str());
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
+        const CURLcode result = perform();
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, nullptr);
+        curl_slist_free_all(list);
+        return result == CURLE_OK ? stampFromMlst(replies) : RemoteStamp{};
     }
 
     CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size,
@@ -341,9 +422,32 @@ private:
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
     }
 
+    // curl_easy_perform, but never more than a few milliseconds between
+    // looks: libcurl 7.88 at times reads the EPSV reply and then waits on
+    // nothing for its full second before it opens the data connection (seen
+    // on every few uploads after the page's stamp was asked).
     CURLcode perform()
     {
-        const CURLcode result = curl_easy_perform(curl_);
+        constexpr int kLongestWaitMs = 5;
+        CURLcode result = CURLE_OK;
+        if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+        } else {
+            int running = 1;
+            CURLMcode state = CURLM_OK;
+            while (running && state == CURLM_OK) {
+                state = curl_multi_perform(multi_, &running);
+                if (running && state == CURLM_OK)
+                    state = curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
+            }
+            result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+                    result = message->data.result;
+            }
+            curl_multi_remove_handle(multi_, curl_);
+        }
         detail_ = error_[0] ? error_ : curl_easy_strerror(result);
         return result;
     }
@@ -356,6 +460,14 @@ private:
 
     static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
+    static size_t collect(char* data, size_t size, size_t count, void* target)
+    {
+        auto* text = static_cast<std::string*>(target);
+        if (text->size() < 64 * 1024)  // a reply of a few lines; more is not ours
+            text->append(data, size * count);
+        return size * count;
+    }
+
     static size_t readData(char* buffer, size_t size, size_t count, void* source)
     {
         return static_cast<InputFile*>(source)->read(buffer, size * count);
@@ -364,6 +476,7 @@ private:
     const Script& script_;
     const FtpOptions& options_;
     CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;  // holds the connection between the transfers
     char error_[CURL_ERROR_SIZE] = {};
     std::string detail_;
 };
@@ -399,7 +512,7 @@ FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path
                         RemoteStamp* stamp)
 {
     OutputFile out;
-    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly) != 0)
+    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return FtpOutcome::Failed;
     long long time = -1;
     const CURLcode result = session.download(url, out, stamp ? &time : nullptr);
@@ -428,13 +541,16 @@ FtpOutcome fetch(Session& session, const std::string& address, const Script& scr
 }
 
 // The lost-update check before an upload. Done when the page may go up.
-FtpOutcome checkPageBeforeUpload(Session& session, const std::string& pageUrl,
+FtpOutcome checkPageBeforeUpload(Session& session, const std::string& folderUrl,
+                                 const std::string& name, const std::string& pageUrl,
                                  const UploadGuard& guard)
 {
-    // The common case costs one request: the page's stamp is still the one
-    // of the fetch.
-    RemoteStamp now;
-    const CURLcode result = session.remoteStamp(pageUrl, now);
+    // The common case costs one round trip: the page's stamp (MLST, or
+    // SIZE and MDTM where the server has no MLST) is still the fetch's.
+    RemoteStamp now = session.listedStamp(folderUrl, name);
+    CURLcode result = CURLE_OK;
+    if (!now.known())
+        result = session.remoteStamp(pageUrl, now);
     bool refetched = false;
     if (result != CURLE_OK || !now.known() || !guard.fetched.known() || now != guard.fetched) {
         const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr);
@@ -457,7 +573,8 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
     const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     const std::string pageUrl = session.urlOf(address, folders, name);
     if (guard) {
-        const FtpOutcome checked = checkPageBeforeUpload(session, pageUrl, *guard);
+        const FtpOutcome checked =
+            checkPageBeforeUpload(session, session.folderUrlOf(address, folders), name, pageUrl, *guard);
         if (checked != FtpOutcome::Done)
             return checked;
     }
@@ -508,7 +625,7 @@ void writeLog(const fs::path& logFile, const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     OutputFile out;
-    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);
+    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
     out.write(text.data(), text.size());
     out.close();
 }

@@ -68,7 +68,7 @@ void writeFtpScript(AppState& st, std::string_view verb)
     const std::filesystem::path scriptFile = workFile(st, "wexel.ans");
     removeFile(scriptFile);
     OutputFile out;
-    out.open(scriptFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);
+    out.open(scriptFile, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
     out.write(script.data(), script.size());
     out.close();
 

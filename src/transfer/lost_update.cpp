@@ -99,7 +99,7 @@ UploadDecision decideBeforeUpload(AppState& st, ChangedPage policy, bool refetch
             return UploadDecision::Refuse;
         // Everything outside the field as it now is on the server.
         if (!rebuildPageFrom(st, current) ||
-            !replaceFile(workFile(st, "wexel.002"), localPageCopy(st)))
+            !replaceFile(workFile(st, "wexel.002"), localPageCopy(st), Durability::WorkFile))
             return UploadDecision::Refuse;
     }
     // The safety net; the edit still goes up when it cannot be kept.

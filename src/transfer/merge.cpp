@@ -21,34 +21,53 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // The rebuild, one page line at a time: `next` gives the page's lines in
-// order, `write` takes the lines of the rebuilt page, `writeField` writes the
-// field's new lines with the line end it is given. False when the page has no
-// start marker of `fieldId` or no end marker after it.
-template <typename Next, typename Write, typename WriteField>
-bool rebuildLines(const std::string& fieldId, Next&& next, Write&& write, WriteField&& writeField)
+// order, `write` takes the lines of the rebuilt page, `forEachNewLine` hands
+// the field's new lines to its argument. The old field lines are read side
+// by side with the new ones, so the rebuild also tells whether the page
+// changed (line ends aside) without reading either page again. Nothing when
+// the page has no start marker of `fieldId` or no end marker after it.
+template <typename Next, typename Write, typename ForEachNewLine>
+std::optional<PageComparison> rebuildLines(const std::string& fieldId, Next&& next, Write&& write,
+                                           ForEachNewLine&& forEachNewLine)
 {
     const std::string start = fieldStartMarker(fieldId);
     const std::string end = fieldEndMarker(fieldId);
     PageLine line;
     bool startFound = false;
     while (!startFound && next(line)) {
-        write(line);
+        write(line.text, line.end);
         startFound = contains(line.text, start);
     }
     // A start-marker line without a line end is the last line of the page:
     // no end marker can follow it.
     if (!startFound || line.end.empty())
-        return false;
-    writeField(line.end);
+        return std::nullopt;
+    const std::string lineEnd = line.end;
+    bool same = true;
     bool endFound = false;
-    while (!endFound && next(line))
+    bool pageEnded = false;
+    forEachNewLine([&](const std::string& text) {
+        write(text, lineEnd);
+        if (endFound || pageEnded) {
+            same = false;  // more new lines than old ones
+            return;
+        }
+        pageEnded = !next(line);
+        endFound = !pageEnded && contains(line.text, end);
+        if (pageEnded || endFound || line.text != text)
+            same = false;
+    });
+    while (!endFound && !pageEnded && next(line)) {
         endFound = contains(line.text, end);
+        if (!endFound)
+            same = false;  // old lines left over
+    }
     if (!endFound)
-        return false;  // without its end marker the rest of the page would be lost
-    write(line);
+        return std::nullopt;  // without its end marker the rest of the page would be lost
+    write(line.text, line.end);
     while (next(line))
-        write(line);
-    return true;
+        write(line.text, line.end);
+    return same ? PageComparison::Unchanged : PageComparison::Changed;
 }
 
 }  // namespace
@@ -66,33 +85,33 @@ std::optional<PageLines> rebuildPageLines(const PageLines& page, const std::stri
             line = page[index++];
             return true;
         },
-        [&](const PageLine& line) { rebuilt.push_back(line); },
-        [&](const std::string& lineEnd) {
+        [&](const std::string& text, const std::string& end) { rebuilt.push_back({text, end}); },
+        [&](const auto& take) {
             for (const std::string& line : fieldLines)
-                rebuilt.push_back({line, lineEnd});
-        });
+                take(line);
+        }).has_value();
     if (!done)
         return std::nullopt;
     return rebuilt;
 }
 
-bool rebuildPage(AppState& st)
+std::optional<PageComparison> rebuildPage(AppState& st)
 {
     return rebuildPageFrom(st, localPageCopy(st));
 }
 
-bool rebuildPageFrom(AppState& st, const std::filesystem::path& source)
+std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesystem::path& source)
 {
     // Page in, rebuilt page out, line by line: memory follows the longest
     // line, not the size of the page.
     LineReader page;
     if (page.open(source) != 0)
-        return false;
+        return std::nullopt;
     const auto rebuiltFile = workFile(st, "wexel.002");
     LineWriter rebuilt;
-    if (rebuilt.open(rebuiltFile) != 0)
-        return false;
-    const bool done = rebuildLines(
+    if (rebuilt.open(rebuiltFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
+        return std::nullopt;
+    const std::optional<PageComparison> comparison = rebuildLines(
         st.fieldId,
         [&page](PageLine& line) {
             if (page.atEnd())
@@ -100,22 +119,17 @@ bool rebuildPageFrom(AppState& st, const std::filesystem::path& source)
             page.readLineInto(line.text, line.end);
             return true;
         },
-        [&rebuilt](const PageLine& line) {
-            rebuilt.write(line.text);
-            rebuilt.write(line.end);
+        [&rebuilt](const std::string& text, const std::string& end) {
+            rebuilt.write(text);
+            rebuilt.write(end);
         },
-        [&](const std::string& lineEnd) {
-            forEachConvertedLine(st, [&](const std::string& line) {
-                rebuilt.write(line);
-                rebuilt.write(lineEnd);
-            });
-        });
+        [&st](const auto& take) { forEachConvertedLine(st, take); });
     const bool written = rebuilt.close();
-    if (!done) {
+    if (!comparison || !written) {
         removeFile(rebuiltFile);
-        return false;
+        return std::nullopt;
     }
-    return written;
+    return comparison;
 }
 
 void installRebuiltPage(AppState& st, PageComparison comparison)
@@ -123,8 +137,8 @@ void installRebuiltPage(AppState& st, PageComparison comparison)
     const auto backup = workFile(st, "wexel.bak");
     const auto pageCopy = localPageCopy(st);
     removeFile(backup);
-    replaceFile(pageCopy, backup);
-    replaceFile(workFile(st, "wexel.002"), pageCopy);
+    replaceFile(pageCopy, backup, Durability::WorkFile);
+    replaceFile(workFile(st, "wexel.002"), pageCopy, Durability::WorkFile);
     if (comparison == PageComparison::Unchanged)
         st.cycleOutcome = CycleOutcome::Unchanged;
     else

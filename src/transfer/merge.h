@@ -20,12 +20,14 @@ struct AppState;
 std::optional<PageLines> rebuildPageLines(const PageLines& page, const std::string& fieldId,
                                           const std::vector<std::string>& fieldLines);
 
-// Writes the rebuilt page into wexel.002. False when it could not be built
-// or written; the caller then leaves the page alone.
-bool rebuildPage(AppState& st);
+// Writes the rebuilt page into wexel.002 in one pass over the page and tells
+// whether it differs from the page, line by line with line ends ignored (as
+// comparePages). Nothing when it could not be built or written; the caller
+// then leaves the page alone.
+std::optional<PageComparison> rebuildPage(AppState& st);
 
 // The same, from the page `source` (a newer copy of the page).
-bool rebuildPageFrom(AppState& st, const std::filesystem::path& source);
+std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesystem::path& source);
 
 // Keeps the fetched page as wexel.bak, gives the rebuilt page the page's
 // name and uploads it when it changed. A failed upload sets uploadFailed

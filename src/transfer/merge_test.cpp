@@ -113,8 +113,7 @@ TEST_F(MergeTest, UnchangedPageIsInstalledAndNotSent)
     const std::string page = "<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n";
     writeWholeFile(temp / "pagina.html", page);
     writeWholeFile(temp / "wexel.001", "Hallo\n\nWereld\n\n");
-    ASSERT_TRUE(rebuildPage(st));
-    ASSERT_EQ(comparePages(st), PageComparison::Unchanged);
+    ASSERT_EQ(rebuildPage(st), PageComparison::Unchanged);
     st.server = "127.0.0.1:1";  // would fail, were anything sent
     installRebuiltPage(st, PageComparison::Unchanged);
     EXPECT_EQ(st.uploadFailed, 0);
@@ -123,12 +122,44 @@ TEST_F(MergeTest, UnchangedPageIsInstalledAndNotSent)
     EXPECT_FALSE(std::filesystem::exists(temp / "wexel.002"));
 }
 
+// The rebuild reads the page once and judges the change itself; its verdict
+// must be that of comparing the two files afterwards.
+TEST_F(MergeTest, RebuildTellsTheChangeAsComparingThePagesWould)
+{
+    struct Case {
+        const char* page;
+        const char* edit;
+        PageComparison result;
+    };
+    const Case cases[] = {
+        {"x\n<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\ny", "Hallo\n\n", PageComparison::Unchanged},
+        {"x\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n",
+         "Hallo\n\nWereld\n\n", PageComparison::Unchanged},
+        // old lines with LF inside a CR LF page: line ends alone are no change
+        {"<!-- 8746575538A1 -->\r\nHallo\n<!-- 8746575538A2 -->\r\n", "Hallo\n\n", PageComparison::Unchanged},
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Dag\n\n", PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Hallo\nWereld\n\n", PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\nHallo\nWereld\n<!-- 8746575538A2 -->\n", "Hallo\n\n", PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\n<!-- 8746575538A2 -->\n", "Hallo\n\n", PageComparison::Changed},
+        // a new line that looks like the end marker is still a new line
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Hallo\n<!-- 8746575538A2 -->\n\n",
+         PageComparison::Changed},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "pagina.html", c.page);
+        writeWholeFile(temp / "wexel.001", c.edit);
+        const auto comparison = rebuildPage(st);
+        ASSERT_TRUE(comparison.has_value()) << c.page;
+        EXPECT_EQ(*comparison, c.result) << c.page << " / " << c.edit;
+        EXPECT_EQ(comparePages(st), c.result) << c.page << " / " << c.edit;
+    }
+}
+
 TEST_F(MergeTest, FailedUploadKeepsPageAndTextInTheAppDataFolder)
 {
     writeWholeFile(temp / "pagina.html", "<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n");
     writeWholeFile(temp / "wexel.001", "Dag\n\n");
-    ASSERT_TRUE(rebuildPage(st));
-    ASSERT_EQ(comparePages(st), PageComparison::Changed);
+    ASSERT_EQ(rebuildPage(st), PageComparison::Changed);
     st.server = "127.0.0.1:1";  // nothing listens there
     st.userName = "jan";
     installRebuiltPage(st, PageComparison::Changed);

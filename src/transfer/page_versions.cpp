@@ -109,11 +109,14 @@ bool keepPageVersion(const AppState& st, const fs::path& page)
     }
     const fs::path target = freeVersionName(folder);
     // A link costs nothing for a large page; the page copy is never written
-    // in place afterwards. Across file systems it is copied.
+    // in place afterwards. Across file systems it is copied. The page copy
+    // is a work file, not flushed when it was written: the version is.
     std::error_code error;
     fs::create_hard_link(page, target, error);
     if (error && !copyFile(page, target, FileAccess::OwnerOnly))
         return false;
+    if (!error)
+        flushToDisk(target);
     restrictToOwner(target);
 
     std::vector<fs::path> files = versionFiles(folder);

@@ -113,7 +113,7 @@ bool convertTagsInFile(const std::filesystem::path& pageCopy, const std::filesys
     if (page.open(pageCopy) != 0)
         return false;
     LineWriter out;
-    if (out.open(rewritten) != 0)
+    if (out.open(rewritten, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return false;
     int letter = letterAfter(highest);
     while (!page.atEnd()) {
@@ -168,7 +168,7 @@ void wholeDocumentCycle(AppState& st)
     // The page as fetched: for the lost-update check, and to tell whether
     // anything changed (the editor changes the page copy itself).
     const std::filesystem::path fetched = workFile(st, "wexel.bak");
-    if (!copyFile(pageCopy, fetched)) {
+    if (!copyFile(pageCopy, fetched, FileAccess::OwnerOnly, Durability::WorkFile)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
     }
@@ -190,7 +190,7 @@ void wholeDocumentCycle(AppState& st)
         st.cycleOutcome = CycleOutcome::Unchanged;
         return;
     }
-    if (!replaceFile(rewritten, pageCopy)) {
+    if (!replaceFile(rewritten, pageCopy, Durability::WorkFile)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
     }

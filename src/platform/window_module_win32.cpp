@@ -1,0 +1,9 @@
+#include "platform/window_module.h"
+
+#include "screen/sdl_window.h"
+
+// The Win32 window is part of the program; nothing to load.
+int runInWindowModule(TextScreen& screen, std::function<void()> program)
+{
+    return runInWindow(screen, std::move(program));
+}
