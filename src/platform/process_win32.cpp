@@ -144,3 +144,9 @@ bool openWithDesktop(const std::string& target)
         CoUninitialize();
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
+
+// ShellExecuteW hands the target over and returns: no opener of ours stays.
+int desktopOpenersRunning()
+{
+    return 0;
+}
