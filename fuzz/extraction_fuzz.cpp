@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/test_folder.h"
-#include "control/app_state.h"
+#include "test_support/test_folder.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "page_text.h"
 #include "screen/text_screen.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/cycle.h"
 #include "screen/color_schemes.h"
 #include "screen/cp437.h"

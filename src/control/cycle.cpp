@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"

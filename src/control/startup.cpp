@@ -1,6 +1,6 @@
 #include "control/startup.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/cycle.h"
 #include "platform/files.h"
 #include "screen/question_box.h"

@@ -1,6 +1,6 @@
 #include "help/help_menu.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/codes_document.h"
 #include "help/help_menu.h"
 #include "help/help_texts.h"

@@ -10,8 +10,8 @@
 #include "help/help_menu.h"
 #include "help/help_texts.h"
 #include "help/links.h"
-#include "help/stand_in_opener.h"
-#include "screen/dialog_test_fixture.h"
+#include "test_support/stand_in_opener.h"
+#include "test_support/dialog_test_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screen/question_box.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/text_screen.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "settings/profile_store.h"
 
-#include "control/app_state.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "core/form_layout.h"
+#include "core/screen_ops.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr int kRecordLines = 7;
-constexpr int kValueColumn = 21;
-constexpr int kValueWidth = 48;
-constexpr int kNumberRow = 3;
-constexpr int kNumberColumn = 5;
-constexpr int kStatusRow = 11;
-constexpr int kStatusColumn = 25;
-constexpr std::size_t kStatusWidth = 44;
 
 struct RecordPosition {
     int flagLine = 0;  // 0: the store holds no record
@@ -67,12 +61,6 @@ int lastRecordLine(int lineCount)
     return std::max(1, kRecordLines * (records - 1) + 1);
 }
 
-std::string numberText(int number)
-{
-    std::string text = std::to_string(number) + "   ";
-    return text.substr(0, 4);
-}
-
 std::string statusText(const AppState& st)
 {
     if (st.fetchStatus == kFetchStatusKeepMessage)
@@ -100,35 +88,6 @@ std::string statusText(const AppState& st)
     return {};
 }
 
-void drawValues(AppState& st)
-{
-    TextScreen& screen = *st.screen;
-    const std::string blanks(kValueWidth, ' ');
-    for (int i : {1, 2, 4}) {
-        const int row = 2 * i + 1;
-        screen.moveCursor(row, kValueColumn);
-        screen.write(blanks);
-        screen.moveCursor(row, kValueColumn);
-        screen.write(std::string_view(st.profileEntry(i)).substr(0, kValueWidth));
-    }
-    screen.moveCursor(7, kValueColumn);
-    screen.write("********");
-    screen.writeLine(std::string(40, ' '));
-    st.passwordClear = st.password;
-    screen.moveCursor(11, kValueColumn);
-    screen.write(" ");
-    screen.moveCursor(11, kValueColumn);
-    screen.write(st.fieldId);
-}
-
-void drawProfileNumber(AppState& st)
-{
-    TextScreen& screen = *st.screen;
-    screen.setColors(st.colorFormText, st.colorFormBack);
-    screen.moveCursor(kNumberRow, kNumberColumn);
-    screen.write(numberText(st.profileNumber));
-}
-
 }  // namespace
 
 void loadCurrentProfile(AppState& st)
@@ -143,20 +102,19 @@ void loadCurrentProfile(AppState& st)
         for (int i = 1; i <= 5; ++i)
             st.profileEntry(i) = in.readLine();
         decodePassword(st);
-        if (st.formShown == 1 && st.screen)
-            drawValues(st);
+        if (st.formShown == 1 && st.screen) {
+            showProfileValues(st);
+            st.passwordClear = st.password;
+        }
         st.fieldsPresent = in.readLine();
         if (st.screen) {
-            drawProfileNumber(st);
-            st.screen->moveCursor(kStatusRow, kStatusColumn);
-            std::string status = statusText(st);
-            st.screen->write(std::string_view(status).substr(0, kStatusWidth));
-            st.screen->setColors(st.colorFieldText, st.colorFieldBack);
+            showProfileNumber(st);
+            showProfileStatus(st, statusText(st));
         }
         st.fetchStatus = 0;
     }
     if (st.formShown == 1 && st.screen)
-        st.screen->moveCursor(3, kValueColumn);
+        moveCursorTo(st, kFirstValueRow, kValueColumn);
 }
 
 void saveProfileAsNew(AppState& st)
@@ -200,8 +158,8 @@ void saveProfileAsNew(AppState& st)
     st.profileNumber = number;
     st.password = st.passwordClear;
     if (st.screen) {
-        drawProfileNumber(st);
-        st.screen->setColors(st.colorFieldText, st.colorFieldBack);
+        showProfileNumber(st);
+        useFieldColors(st);
     }
     countProfileLines(st);
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // application-data folder, except where the caller asks not to.
 #pragma once
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 
 #include <filesystem>
 #include <functional>

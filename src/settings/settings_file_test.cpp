@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "transfer/edited_text.h"
 
-#include "control/app_state.h"
-#include "settings/line_io.h"
+#include "core/app_state.h"
+#include "core/line_io.h"
 #include "transfer/work_files.h"
 
 namespace {

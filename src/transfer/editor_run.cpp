@@ -3,13 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "settings/line_io.h"
-#include "screen/message_area.h"
-#include "screen/text_screen.h"
-#include "transfer/default_editor.h"
+#include "core/line_io.h"
+#include "core/screen_ops.h"
+#include "platform/default_editor.h"
 #include "transfer/page_lines.h"
 #include "transfer/work_files.h"
 
@@ -48,7 +47,7 @@ bool runEditor(AppState& st)
 {
     const bool started = runEditorOn(st, workFile(st, "wexel.001").string());
     if (st.screen)
-        st.screen->pause(500);
+        pauseScreen(st, 500);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return started;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/default_editor.h"
+#include "platform/default_editor.h"
 
 struct AppState;
 

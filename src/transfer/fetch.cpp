@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
+#include "core/screen_ops.h"
+#include "core/line_io.h"
 #include "transfer/ftp_client.h"
 #include "transfer/ftp_script.h"
 #include "transfer/kept_edits.h"

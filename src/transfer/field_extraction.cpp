@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "control/app_state.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
+#include "core/app_state.h"
+#include "core/screen_ops.h"
+#include "core/line_io.h"
 #include "settings/profile_store.h"
 #include "transfer/fetch.h"
 #include "transfer/page_lines.h"

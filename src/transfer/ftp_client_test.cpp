@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
-#include "platform/test_folder.h"
-#include "transfer/ftp_test_server.h"
+#include "test_support/test_folder.h"
+#include "test_support/ftp_test_server.h"
 
 namespace {
 

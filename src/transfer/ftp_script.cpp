@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "transfer/work_files.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
-#include "screen/message_area.h"
+#include "core/screen_ops.h"
 #include "transfer/work_files.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "transfer/field_extraction.h"
 #include "transfer/merge.h"
 #include "transfer/page_versions.h"

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "settings/line_io.h"
-#include "screen/message_area.h"
+#include "core/line_io.h"
+#include "core/screen_ops.h"
 #include "settings/profile_store.h"
 #include "transfer/edited_text.h"
 #include "transfer/fetch.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 #include "transfer/kept_edits.h"

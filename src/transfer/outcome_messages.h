@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
 inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";

@@ -1,6 +1,6 @@
 #include "transfer/page_lines.h"
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 
 std::optional<PageLines> readPageLines(const std::filesystem::path& file)
 {

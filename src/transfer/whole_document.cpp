@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
+#include "core/screen_ops.h"
+#include "core/line_io.h"
 #include "transfer/editor_run.h"
 #include "transfer/lost_update.h"
 #include "transfer/fetch.h"

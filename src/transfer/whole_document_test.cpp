@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "screen/text_screen.h"
 #include "transfer/fetch.h"
-#include "transfer/ftp_test_server.h"
+#include "test_support/ftp_test_server.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "screen/editor_list.h"
+#include "settings/editor_list.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/line_io.h"
-#include "settings/settings_test_text.h"
+#include "core/line_io.h"
+#include "test_support/settings_test_text.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "settings/profile_deletion.h"
+#include "dialogs/profile_deletion.h"
 
 #include <optional>
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/question_box.h"
 #include "screen/text_screen.h"
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/profile_store.h"
 #include "settings/record_removal.h"
 #include "settings/settings_file.h"

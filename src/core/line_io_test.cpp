@@ -1,6 +1,6 @@
-#include "settings/line_io.h"
+#include "core/line_io.h"
 
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "settings/line_io.h"
+#include "core/line_io.h"
 
 #include <cstring>
 

@@ -1,11 +1,12 @@
-#include "screen/color_switch.h"
+#include "dialogs/color_switch.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "settings/scheme_number.h"
 
 void nextColorScheme(AppState& state)
 {

@@ -1,11 +1,6 @@
-// F2 on the form: the next colour scheme, stored in the settings file and
-// shown at once.
+// The colour scheme's number under "[colors]" in the settings file.
 #pragma once
 
-#include <string>
-#include <vector>
-
-struct AppState;
 class LineReader;
 class LineWriter;
 
@@ -16,7 +11,3 @@ int followingColorScheme(int scheme);
 // as plain digits. A file without "[colors]" gets the header and the number
 // just before "[profiles]" (or at its end), so no profile line is touched.
 bool replaceSchemeNumber(LineReader& in, LineWriter& out, int scheme);
-
-// Switches to the next scheme, stores it, and draws the form again with the
-// current profile; the cursor ends on row 3, column 21.
-void nextColorScheme(AppState& state);

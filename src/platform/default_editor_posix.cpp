@@ -1,4 +1,4 @@
-#include "transfer/default_editor.h"
+#include "platform/default_editor.h"
 
 #include <unistd.h>
 

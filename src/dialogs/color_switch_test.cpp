@@ -1,10 +1,11 @@
-#include "screen/color_switch.h"
+#include "dialogs/color_switch.h"
 
 #include <gtest/gtest.h>
 
-#include "settings/line_io.h"
-#include "screen/dialog_test_fixture.h"
-#include "settings/settings_test_text.h"
+#include "core/line_io.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/settings_test_text.h"
+#include "settings/scheme_number.h"
 
 TEST(ColorSwitch, SchemesRunOneToSixAndBack)
 {

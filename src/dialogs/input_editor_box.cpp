@@ -1,10 +1,10 @@
-#include "screen/input_editor_box.h"
+#include "dialogs/input_editor_box.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "control/app_state.h"
-#include "screen/input_editor.h"
+#include "core/app_state.h"
+#include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "screen/color_switch.h"
-#include "settings/line_io.h"
+#include "settings/scheme_number.h"
+#include "core/line_io.h"
 #include "settings/settings_file.h"
 
 int followingColorScheme(int scheme)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "settings/settings_file.h"
 
 // Lines joined with CR LF after each.

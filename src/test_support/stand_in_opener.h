@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 
 class StandInOpener {
 public:

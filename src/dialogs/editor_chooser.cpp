@@ -1,10 +1,10 @@
-#include "screen/editor_chooser.h"
+#include "dialogs/editor_chooser.h"
 
-#include "control/app_state.h"
-#include "screen/editor_list.h"
-#include "screen/input_editor.h"
+#include "core/app_state.h"
+#include "settings/editor_list.h"
+#include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 #include <gtest/gtest.h>
 

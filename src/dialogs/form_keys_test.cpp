@@ -1,4 +1,4 @@
-#include "screen/form_keys.h"
+#include "dialogs/form_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"

@@ -1,12 +1,12 @@
-#include "screen/editor_chooser.h"
+#include "dialogs/editor_chooser.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "screen/dialog_test_fixture.h"
-#include "settings/settings_test_text.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/settings_test_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/input_editor.h"
+#include "dialogs/input_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
 #include "screen/text_screen.h"

@@ -1,12 +1,12 @@
-#include "screen/input_editor.h"
+#include "dialogs/input_editor.h"
 
 #include <filesystem>
 #include <string_view>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_pages.h"
 #include "platform/files.h"
-#include "screen/input_editor_box.h"
+#include "dialogs/input_editor_box.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 

@@ -1,6 +1,6 @@
-#include "screen/editor_list.h"
+#include "settings/editor_list.h"
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "screen/form_keys.h"
+#include "dialogs/form_keys.h"
 
 #include <string_view>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_menu.h"
 #include "platform/files.h"
-#include "screen/color_switch.h"
-#include "screen/editor_chooser.h"
+#include "dialogs/color_switch.h"
+#include "dialogs/editor_chooser.h"
 #include "screen/form.h"
-#include "screen/input_editor.h"
+#include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
-#include "settings/profile_deletion.h"
+#include "dialogs/profile_deletion.h"
 #include "settings/profile_store.h"
 #include "transfer/outcome_messages.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 #include "screen/color_schemes.h"
