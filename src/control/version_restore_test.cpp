@@ -6,7 +6,7 @@
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "dialogs/form_keys.h"
-#include "screen/message_area_text.h"
+#include "test_support/headless_screen.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"

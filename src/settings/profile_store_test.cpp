@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "test_support/test_folder.h"
-#include "screen/text_screen.h"
+#include "test_support/headless_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 

@@ -4,8 +4,7 @@
 
 #include "core/app_state.h"
 #include "test_support/test_folder.h"
-#include "screen/message_area_text.h"
-#include "screen/text_screen.h"
+#include "test_support/headless_screen.h"
 #include "transfer/lost_update.h"
 
 namespace {

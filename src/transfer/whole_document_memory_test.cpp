@@ -13,7 +13,7 @@
 
 #include "core/app_state.h"
 #include "test_support/test_folder.h"
-#include "screen/text_screen.h"
+#include "test_support/headless_screen.h"
 #include "transfer/whole_document.h"
 
 namespace {
