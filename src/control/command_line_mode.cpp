@@ -9,6 +9,7 @@
 #include "screen/cp437.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
+#include "transfer/ftp_log.h"
 #include "transfer/kept_edits.h"
 
 namespace {
@@ -16,9 +17,8 @@ namespace {
 // There is no form to show the refused login on the command line.
 void reportRefusedLogin(AppState& st)
 {
-    const std::string& reply = st.loginReply;
-    if (reply.find("Login") != std::string::npos && reply.find("failed") != std::string::npos)
-        showMessage(st, "           Inloggen mislukt                 ");
+    if (loginWasRefused(st))
+        showMessage(st, kMessageLoginFailed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "transfer/editor_run.h"
 #include "transfer/lost_update.h"
 #include "transfer/fetch.h"
+#include "transfer/ftp_log.h"
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
@@ -74,13 +75,13 @@ void settleEarlyOutcome(AppState& st)
     const auto has = [](const std::string& text, const char* part) {
         return text.find(part) != std::string::npos;
     };
-    if (has(st.loginReply, "Login") && has(st.loginReply, "failed"))
+    if (loginWasRefused(st))
         st.cycleOutcome = CycleOutcome::LoginFailed;
     else if (has(st.getReply, kFileMissingText))
         st.cycleOutcome = CycleOutcome::FileMissing;
     else if (st.getReply != "quit")
         st.cycleOutcome = CycleOutcome::FetchFailed;
-    else if (st.fetchStatus != 0)
+    else if (st.fetchStatus != kFetchStatusNone)
         st.cycleOutcome = CycleOutcome::FieldMissing;
     else
         st.cycleOutcome = CycleOutcome::FetchFailed;

@@ -110,7 +110,7 @@ void setStartValues(AppState& st)
     st.folder3.clear();
     st.wholeDocumentMode = 0;
     st.passwordEntry.clear();
-    st.fetchStatus = 0;
+    st.fetchStatus = kFetchStatusNone;
     st.blankLine = std::string(72, ' ');
 }
 

@@ -25,8 +25,11 @@ enum class CycleOutcome {
     FileError,     // a work file could not be read or written
 };
 
-// fetchStatus when the cycle's own message must survive the next profile load.
-constexpr int32_t kFetchStatusKeepMessage = 3;
+// What the last fetch left for the status line at the next profile load.
+constexpr int32_t kFetchStatusNone = 0;          // nothing: the fields present
+constexpr int32_t kFetchStatusFetchFailed = 1;   // the fetch failed, or the page has no markers
+constexpr int32_t kFetchStatusFieldMissing = 2;  // the field is not on the page
+constexpr int32_t kFetchStatusKeepMessage = 3;   // the cycle's own message must stay in view
 
 struct AppState {
     // --- Where the program runs -------------------------------------------
@@ -48,9 +51,8 @@ struct AppState {
     std::string blankLine = std::string(72, ' ');
     int32_t formShown = 0;
     int32_t wholeDocumentMode = 0;
-    // 0 nothing, 1 fetch failed / no markers, 2 field missing, 3 the cycle's
-    // own message must stay in view (a field without end, no editor).
-    int32_t fetchStatus = 0;
+    // kFetchStatus...: what the next profile load shows on the status line.
+    int32_t fetchStatus = kFetchStatusNone;
     std::string passwordEntry;
 
     // --- Current profile ---------------------------------------------------

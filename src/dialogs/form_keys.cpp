@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "core/app_state.h"
+#include "core/form_layout.h"
+#include "core/messages.h"
 #include "help/help_menu.h"
 #include "platform/files.h"
 #include "dialogs/color_switch.h"
@@ -12,6 +14,7 @@
 #include "screen/text_screen.h"
 #include "dialogs/profile_deletion.h"
 #include "settings/profile_store.h"
+#include "transfer/ftp_log.h"
 #include "transfer/outcome_messages.h"
 
 namespace
@@ -22,8 +25,6 @@ constexpr int kLastBoxColumn = 68;
 constexpr int kFirstBoxRow = 3;
 constexpr int kLastBoxRow = 11;
 
-const char* const kLoginFailedNotice = "           Inloggen mislukt                 ";
-
 bool isBoxRow(int row)
 {
     return row >= kFirstBoxRow && row <= kLastBoxRow && row % 2 == 1;
@@ -32,13 +33,12 @@ bool isBoxRow(int row)
 // The last transfer's login was refused: say so over the status message.
 void showLoginNotice(AppState& st)
 {
-    const std::string& reply = st.loginReply;
-    if (reply.find("Login") == std::string::npos || reply.find("failed") == std::string::npos)
+    if (!loginWasRefused(st))
         return;
     TextScreen& screen = *st.screen;
     screen.setBackground(st.colorFormBack);
-    screen.moveCursor(11, 25);
-    screen.write(kLoginFailedNotice);
+    screen.moveCursor(kMessageRow, kMessageColumn);
+    screen.write(kMessageLoginFailed);
     screen.moveCursor(kFirstBoxRow, kBoxColumn);
 }
 

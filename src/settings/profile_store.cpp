@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/form_layout.h"
+#include "core/messages.h"
 #include "core/screen_ops.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
@@ -61,34 +62,44 @@ int lastRecordLine(int lineCount)
     return std::max(1, kRecordLines * (records - 1) + 1);
 }
 
+// What a profile's status line says at its load: the fields present, unless
+// the last fetch found the field missing (then that) or the cycle's own
+// message must stay in view.
 std::string statusText(const AppState& st)
 {
     if (st.fetchStatus == kFetchStatusKeepMessage)
         return {};
     const std::string& present = st.fieldsPresent;
-    const bool notMissing = st.fetchStatus != 2;
-    if (present.empty() && st.fetchStatus == 0)
-        return "   (a, b, c, enz. tm. laatste veld.)        ";
-    if (present == "@" && st.getReply == "quit")
-        return "          Geen ID gevonden                  ";
-    if (present == "A" && notMissing)
-        return "       Aanwezige velden: a                  ";
-    if (present == "B" && notMissing)
-        return "       Aanwezige velden: a en b             ";
-    if (present > "B" && notMissing) {
+    if (present.empty() && st.fetchStatus != kFetchStatusNone)
+        return {};
+    if (st.fetchStatus == kFetchStatusFieldMissing && present > "@")
+        return st.getReply == "quit" ? kMessageFieldMissing : "";
+    return fieldsPresentText(st);
+}
+
+}  // namespace
+
+std::string fieldsPresentText(const AppState& st)
+{
+    const std::string& present = st.fieldsPresent;
+    if (present.empty())
+        return kMessageFieldsUnknown;
+    if (present == "@")
+        return st.getReply == "quit" ? kMessageNoMarkers : "";
+    if (present == "A")
+        return kMessageFieldsA;
+    if (present == "B")
+        return kMessageFieldsAToB;
+    if (present > "B") {
         std::string lower = present;
         for (char& c : lower) {
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         }
-        return "       Aanwezige velden: a tm " + lower + "             ";
+        return kMessageFieldsRangeStart + lower + kMessageFieldsRangeEnd;
     }
-    if (present > "@" && st.fetchStatus == 2 && st.getReply == "quit")
-        return "          ID niet gevonden                  ";
     return {};
 }
-
-}  // namespace
 
 void loadCurrentProfile(AppState& st)
 {
@@ -111,7 +122,7 @@ void loadCurrentProfile(AppState& st)
             showProfileNumber(st);
             showProfileStatus(st, statusText(st));
         }
-        st.fetchStatus = 0;
+        st.fetchStatus = kFetchStatusNone;
     }
     if (st.formShown == 1 && st.screen)
         moveCursorTo(st, kFirstValueRow, kValueColumn);

@@ -2,6 +2,8 @@
 // change test between the rebuilt and the fetched page.
 #pragma once
 
+#include "core/messages.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,14 +32,9 @@ bool runEditorOn(AppState& st, const std::string& file);
 // so in the message area first, since the person looks at the window.
 bool startEditor(AppState& st, const EditorLaunch& launch);
 
-inline constexpr const char* kMessageEditorInTerminal =
-    " De tekst staat open in het terminalvenster ";
-
 // Runs the editor on the edit file wexel.001, waits until it is closed,
 // then pauses 500 ms. False when it could not be started.
 bool runEditor(AppState& st);
-
-inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
 
 // Shows that the editor could not be started and leaves that message in
 // view on the next form; nothing is sent.

@@ -20,20 +20,6 @@ bool contains(const std::string& text, const char* part)
 
 }  // namespace
 
-void readFetchLog(AppState& st)
-{
-    LineReader log;
-    if (log.open(workFile(st, "wexel.004")) != 0)
-        return;
-    while (!log.atEnd()) {
-        const std::string line = log.readLine();
-        if (contains(line, "USER "))
-            st.loginReply = log.readLine();
-        if (contains(line, "Get "))
-            st.getReply = log.readLine();
-    }
-}
-
 void fetchPage(AppState& st)
 {
     removeFile(localPageCopy(st));
@@ -91,5 +77,5 @@ void reportFetchFailure(AppState& st)
         showMessage(st, kMessageFetchFailed);
     if (contains(st.getReply, kFileMissingText))
         showMessage(st, kMessageFileMissing);
-    st.fetchStatus = 1;
+    st.fetchStatus = kFetchStatusFetchFailed;
 }

@@ -203,16 +203,16 @@ void recordFieldsPresent(AppState& st)
 
 void reportMissingField(AppState& st)
 {
-    if (st.fetchStatus == 0 && st.fieldsPresent == "@") {
+    if (st.fetchStatus == kFetchStatusNone && st.fieldsPresent == "@") {
         if (st.getReply == "quit") {
             showMessage(st, kMessageNoMarkers);
-            st.fetchStatus = 1;
+            st.fetchStatus = kFetchStatusFetchFailed;
         }
     }
-    if (st.fetchStatus == 0 && st.fieldsPresent > "@") {
+    if (st.fetchStatus == kFetchStatusNone && st.fieldsPresent > "@") {
         if (st.getReply == "quit") {
             showMessage(st, kMessageFieldMissing);
-            st.fetchStatus = 2;
+            st.fetchStatus = kFetchStatusFieldMissing;
         }
     }
 }

@@ -136,21 +136,7 @@ void reportFieldsPresent(AppState& st)
     st.fieldsPresentNew = st.fieldsPresent;
     rewriteFieldsPresent(st);
 
-    std::string text;
-    if (st.fieldsPresent.empty()) {
-        text = "   (a, b, c, enz. tm. laatste veld.)        ";
-    } else if (st.fieldsPresent == "@" && st.getReply == "quit") {
-        text = kMessageNoMarkers;
-    } else if (st.fieldsPresent == "A") {
-        text = "       Aanwezige velden: a                  ";
-    } else if (st.fieldsPresent == "B") {
-        text = "       Aanwezige velden: a en b             ";
-    } else if (st.fieldsPresent > "B") {
-        std::string lower = st.fieldsPresent;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        text = "       Aanwezige velden: a tm " + lower + "             ";
-    }
+    const std::string text = fieldsPresentText(st);
     if (!text.empty())
         showMessage(st, text);
 }

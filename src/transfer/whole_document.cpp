@@ -161,7 +161,7 @@ void wholeDocumentCycle(AppState& st)
     const std::filesystem::path pageCopy = localPageCopy(st);
     if (!hasPage(pageCopy)) {
         showMessage(st, kMessageFetchFailed);
-        st.fetchStatus = 1;
+        st.fetchStatus = kFetchStatusFetchFailed;
         return;
     }
 
