@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
 
     if (edit & 1)
-        writeWholeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
+        writeWholeFile(workFile(st, kEditFileName), editText);  // the user's edit, any bytes
     normaliseEditFile(st);
     FUZZ_CHECK(rebuildPage(st), "a found field could not be put back");
-    const std::string rebuilt = readWholeFile(workFile(st, "wexel.002"));
+    const std::string rebuilt = readWholeFile(workFile(st, kRebuiltPageName));
     const std::string before = page.substr(0, lines[startLine].next);
     const std::string after = page.substr(lines[endLine].start);
     FUZZ_CHECK(rebuilt.size() >= before.size() + after.size() &&

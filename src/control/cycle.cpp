@@ -36,8 +36,8 @@ void takeProfile(AppState& st)
 // it changed.
 void editAndPutBack(AppState& st)
 {
-    const auto editFile = workFile(st, "wexel.001");
-    const auto unedited = workFile(st, "wexel.003");
+    const auto editFile = workFile(st, kEditFileName);
+    const auto unedited = workFile(st, kUneditedFileName);
     const bool kept = keepUneditedCopy(editFile, unedited);
     if (!runEditor(st)) {
         removeFile(unedited);

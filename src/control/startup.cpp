@@ -193,7 +193,7 @@ void shutDown(AppState& st)
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
         removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
-    for (const char* name : {"wexel.bak", "wexel.001", "wexel.003", "wexel.ans"})
+    for (std::string_view name : {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted

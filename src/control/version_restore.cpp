@@ -44,7 +44,7 @@ void putVersionBack(AppState& st)
         return;
     }
     // wexel.bak is the page as fetched, against which the upload checks.
-    const fs::path fetched = workFile(st, "wexel.bak");
+    const fs::path fetched = workFile(st, kFetchedPageName);
     if (!replaceFile(pageCopy, fetched) || !copyFile(*version, pageCopy)) {
         st.cycleOutcome = CycleOutcome::FileError;
         reportCycleOutcome(st);
@@ -82,5 +82,5 @@ void restorePreviousVersion(AppState& st)
     fetchPage(st);
     putVersionBack(st);
     removeFile(localPageCopy(st));
-    removeFile(workFile(st, "wexel.bak"));
+    removeFile(workFile(st, kFetchedPageName));
 }

@@ -16,6 +16,7 @@
 #include "settings/profile_store.h"
 #include "transfer/ftp_log.h"
 #include "transfer/outcome_messages.h"
+#include "transfer/work_files.h"
 
 namespace
 {
@@ -58,51 +59,46 @@ void startForm(AppState& st)
     // the server is the old one.
     showLastOutcome(st);
     // The FTP log is normally gone already; a missing file is no error.
-    removeFile(st.tempFolder / "wexel.004");
+    removeFile(workFile(st, kFtpLogName));
     screen.moveCursor(kFirstBoxRow, 0);
 }
 
-bool isTwoByteKey(const std::string& key)
+bool keyIs(const AppState& st, const std::string& key)
 {
-    return key.size() == 2 && static_cast<unsigned char>(key[0]) == 255;
-}
-
-bool keyIs(const AppState& st, char code)
-{
-    return isTwoByteKey(st.lineBuffer) && st.lineBuffer[1] == code;
+    return st.lineBuffer == key;
 }
 
 // Each test looks at the key buffer as the actions before it left it.
 void actOnTwoByteKey(AppState& st)
 {
     TextScreen& screen = *st.screen;
-    if (keyIs(st, 'I'))
+    if (keyIs(st, Key::PageUp))
         selectPreviousProfile(st);
-    if (keyIs(st, 'Q'))
+    if (keyIs(st, Key::PageDown))
         selectNextProfile(st);
-    if (keyIs(st, 'S'))
+    if (keyIs(st, Key::Delete))
         deleteCurrentProfile(st);
-    if (keyIs(st, 'G')) {
+    if (keyIs(st, Key::Home)) {
         st.lineBuffer = "get";
         st.wholeDocumentMode = 0;
     }
-    if (keyIs(st, 'H')) {
+    if (keyIs(st, Key::Up)) {
         screen.moveCursor(screen.cursorRow() - 2, kBoxColumn);
         if (screen.cursorRow() == kFirstBoxRow - 2)
             screen.moveCursor(kLastBoxRow, kBoxColumn);
     }
-    if (keyIs(st, 'P')) {
+    if (keyIs(st, Key::Down)) {
         screen.moveCursor(screen.cursorRow() + 2, kBoxColumn);
         if (screen.cursorRow() == kLastBoxRow + 2)
             screen.moveCursor(kFirstBoxRow, 0);
     }
-    if (keyIs(st, 'O'))
+    if (keyIs(st, Key::End))
         chooseEditor(st);
-    if (keyIs(st, ';'))
+    if (keyIs(st, Key::F1))
         showHelp(st);
-    if (keyIs(st, '<'))
+    if (keyIs(st, Key::F2))
         nextColorScheme(st);
-    if (keyIs(st, 'k'))
+    if (keyIs(st, Key::Close))
         st.lineBuffer = Key::Escape;
 }
 

@@ -30,7 +30,7 @@ void drawPageText(AppState& state, const HelpPageText& lines)
 void closePage(AppState& state)
 {
     if (state.lineBuffer != Key::Escape) {
-        state.lineBuffer = "123";
+        state.lineBuffer = kHelpIndexRequest;
     }
     drawHelpIndex(state);
 }

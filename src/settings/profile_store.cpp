@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kRecordLines = 7;
-
 struct RecordPosition {
     int flagLine = 0;  // 0: the store holds no record
     int number = 0;

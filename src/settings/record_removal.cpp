@@ -5,12 +5,6 @@
 #include "core/line_io.h"
 #include "settings/settings_file.h"
 
-namespace {
-
-constexpr int kRecordLines = 7;
-
-}  // namespace
-
 RecordLayout readRecordLayout(LineReader& in)
 {
     RecordLayout layout;

@@ -123,6 +123,6 @@ std::vector<std::string> convertEditedText(const AppState& st)
 
 void forEachConvertedLine(const AppState& st, const std::function<void(const std::string&)>& take)
 {
-    FileEditLines edit(workFile(st, "wexel.001"));
+    FileEditLines edit(workFile(st, kEditFileName));
     convertLines(edit, st.fieldIndent, take);
 }

@@ -45,7 +45,7 @@ bool startEditor(AppState& st, const EditorLaunch& launch)
 
 bool runEditor(AppState& st)
 {
-    const bool started = runEditorOn(st, workFile(st, "wexel.001").string());
+    const bool started = runEditorOn(st, workFile(st, kEditFileName).string());
     if (st.screen)
         pauseScreen(st, 500);
     else
@@ -79,8 +79,8 @@ void normaliseEditFile(AppState& st)
 {
     // Line by line through a buffer file: the edit file may be as large as
     // the page.
-    const auto editFile = workFile(st, "wexel.001");
-    const auto buffer = workFile(st, "wexel.002");
+    const auto editFile = workFile(st, kEditFileName);
+    const auto buffer = workFile(st, kRebuiltPageName);
     LineWriter out;
     if (out.open(buffer) != 0)
         return;
@@ -107,7 +107,7 @@ PageComparison comparePages(AppState& st)
     // Both files side by side, a line at a time.
     LineReader rebuilt;
     LineReader fetched;
-    if (rebuilt.open(workFile(st, "wexel.002")) != 0 || fetched.open(localPageCopy(st)) != 0)
+    if (rebuilt.open(workFile(st, kRebuiltPageName)) != 0 || fetched.open(localPageCopy(st)) != 0)
         return PageComparison::Changed;
     std::string rebuiltLine, fetchedLine, lineEnd;
     while (true) {

@@ -23,21 +23,21 @@ bool contains(const std::string& text, const char* part)
 void fetchPage(AppState& st)
 {
     removeFile(localPageCopy(st));
-    removeFile(workFile(st, "wexel.001"));
+    removeFile(workFile(st, kEditFileName));
     writeFtpScript(st, "Get");
     // A slow server must not look like a dead program.
     showMessage(st, kMessageFetching);
 
     RemoteStamp stamp;
-    runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, workFile(st, "wexel.004"), {},
+    runFtpScript(workFile(st, kFtpScriptName), st.tempFolder, workFile(st, kFtpLogName), {},
                  {.stamp = &stamp});
-    removeFile(workFile(st, "wexel.ans"));
+    removeFile(workFile(st, kFtpScriptName));
     st.fetchedSize = stamp.size;
     st.fetchedTime = stamp.time;
     blankMessageArea(st);
 
     readFetchLog(st);
-    removeFile(workFile(st, "wexel.004"));
+    removeFile(workFile(st, kFtpLogName));
 }
 
 UploadResult uploadPage(AppState& st, ChangedPage policy)
@@ -46,13 +46,13 @@ UploadResult uploadPage(AppState& st, ChangedPage policy)
     showMessage(st, kMessageSaving);
     UploadGuard guard;
     guard.fetched = {st.fetchedSize, st.fetchedTime};
-    guard.refetchFile = workFile(st, "wexel.003");
+    guard.refetchFile = workFile(st, kUneditedFileName);
     guard.decide = [&st, policy](bool refetched) {
         return decideBeforeUpload(st, policy, refetched);
     };
     const FtpOutcome outcome =
-        runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, {}, {}, {.guard = &guard});
-    removeFile(workFile(st, "wexel.ans"));
+        runFtpScript(workFile(st, kFtpScriptName), st.tempFolder, {}, {}, {.guard = &guard});
+    removeFile(workFile(st, kFtpScriptName));
     removeFile(guard.refetchFile);
     blankMessageArea(st);
     if (outcome == FtpOutcome::Done)

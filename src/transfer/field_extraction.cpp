@@ -168,7 +168,7 @@ std::uintmax_t extractField(AppState& st)
 
     // The edit lines go straight to the file: a large field never sits in
     // memory whole.
-    const std::filesystem::path editFile = workFile(st, "wexel.001");
+    const std::filesystem::path editFile = workFile(st, kEditFileName);
     LineWriter edit;
     edit.open(editFile);
     const auto emit = [&edit](std::string_view line) {

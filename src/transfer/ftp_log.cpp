@@ -68,7 +68,7 @@ void writeFtpLog(const std::filesystem::path& logFile, const std::vector<std::st
 void readFetchLog(AppState& st)
 {
     LineReader log;
-    if (log.open(workFile(st, "wexel.004")) != 0)
+    if (log.open(workFile(st, kFtpLogName)) != 0)
         return;
     while (!log.atEnd()) {
         const std::string line = log.readLine();

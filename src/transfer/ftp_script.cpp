@@ -105,7 +105,7 @@ void writeFtpScript(AppState& st, std::string_view verb)
     std::string script;
     for (const std::string& line : ftpScriptLines(st, parts.host, verb))
         script += line + "\r\n";
-    const std::filesystem::path scriptFile = workFile(st, "wexel.ans");
+    const std::filesystem::path scriptFile = workFile(st, kFtpScriptName);
     removeFile(scriptFile);
     OutputFile out;
     out.open(scriptFile, OutputFile::Mode::Create, FileAccess::OwnerOnly);

@@ -31,7 +31,7 @@ void keepFailedUpload(AppState& st)
         name = stem + "-" + std::to_string(count);
 
     copyFile(localPageCopy(st), folder / name);
-    const fs::path editFile = workFile(st, "wexel.001");
+    const fs::path editFile = workFile(st, kEditFileName);
     if (fs::exists(editFile))
         copyFile(editFile, folder / (name + ".txt"));
 }

@@ -92,14 +92,14 @@ bool sameFieldText(const fs::path& fetched, const fs::path& current, const std::
 
 UploadDecision decideBeforeUpload(AppState& st, ChangedPage policy, bool refetched)
 {
-    const fs::path fetched = workFile(st, "wexel.bak");
-    const fs::path current = refetched ? workFile(st, "wexel.003") : fetched;
+    const fs::path fetched = workFile(st, kFetchedPageName);
+    const fs::path current = refetched ? workFile(st, kUneditedFileName) : fetched;
     if (refetched && !sameFileBytes(fetched, current)) {
         if (policy == ChangedPage::Refuse || !sameFieldText(fetched, current, st.fieldId))
             return UploadDecision::Refuse;
         // Everything outside the field as it now is on the server.
         if (!rebuildPageFrom(st, current) ||
-            !replaceFile(workFile(st, "wexel.002"), localPageCopy(st)))
+            !replaceFile(workFile(st, kRebuiltPageName), localPageCopy(st)))
             return UploadDecision::Refuse;
     }
     // The safety net; the edit still goes up when it cannot be kept.

@@ -88,7 +88,7 @@ bool rebuildPageFrom(AppState& st, const std::filesystem::path& source)
     LineReader page;
     if (page.open(source) != 0)
         return false;
-    const auto rebuiltFile = workFile(st, "wexel.002");
+    const auto rebuiltFile = workFile(st, kRebuiltPageName);
     LineWriter rebuilt;
     if (rebuilt.open(rebuiltFile) != 0)
         return false;
@@ -120,11 +120,11 @@ bool rebuildPageFrom(AppState& st, const std::filesystem::path& source)
 
 void installRebuiltPage(AppState& st, PageComparison comparison)
 {
-    const auto backup = workFile(st, "wexel.bak");
+    const auto backup = workFile(st, kFetchedPageName);
     const auto pageCopy = localPageCopy(st);
     removeFile(backup);
     replaceFile(pageCopy, backup);
-    replaceFile(workFile(st, "wexel.002"), pageCopy);
+    replaceFile(workFile(st, kRebuiltPageName), pageCopy);
     if (comparison == PageComparison::Unchanged)
         st.cycleOutcome = CycleOutcome::Unchanged;
     else

@@ -167,7 +167,7 @@ void wholeDocumentCycle(AppState& st)
 
     // The page as fetched: for the lost-update check, and to tell whether
     // anything changed (the editor changes the page copy itself).
-    const std::filesystem::path fetched = workFile(st, "wexel.bak");
+    const std::filesystem::path fetched = workFile(st, kFetchedPageName);
     if (!copyFile(pageCopy, fetched)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
@@ -177,7 +177,7 @@ void wholeDocumentCycle(AppState& st)
         return;  // nothing was edited, so nothing is sent
     }
 
-    const std::filesystem::path rewritten = workFile(st, "wexel.001");
+    const std::filesystem::path rewritten = workFile(st, kEditFileName);
     if (!convertTagsInFile(pageCopy, rewritten)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
