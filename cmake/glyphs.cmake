@@ -14,3 +14,6 @@ add_custom_command(
   COMMAND glyph_table_generator ${WEXEL_FONT_FILE} ${WEXEL_GLYPH_SOURCE}
   DEPENDS glyph_table_generator ${WEXEL_FONT_FILE}
   COMMENT "Rendering the code page 437 glyph table")
+
+# A target of its own, so the Windows build can have the table generated.
+add_custom_target(wexel_glyph_table DEPENDS ${WEXEL_GLYPH_SOURCE})

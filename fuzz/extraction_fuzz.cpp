@@ -48,29 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     writeWholeFile(localPageCopy(st), page);
 
     // Where the field is, found without the program's code: the first start
-    // marker and the first end marker on a later line. Every further start
-    // marker of the letter opens the field again; one that is never closed
-    // makes the whole field one that is not edited.
+    // marker and the first end marker on a later line. Only that first field
+    // of the letter is edited; later start markers are text of the page.
     const std::vector<SplitLine> lines = splitPage(page);
     const std::string start = fieldStartMarker(fieldId);
     const std::string end = fieldEndMarker(fieldId);
     std::size_t startLine = lines.size();
     std::size_t endLine = lines.size();
-    bool inside = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool opens = lines[i].text.find(start) != std::string::npos;
-        const bool closes = lines[i].text.find(end) != std::string::npos;
-        if (!inside && opens) {
-            inside = true;
-            if (startLine == lines.size())
+    for (std::size_t i = 0; i < lines.size() && endLine == lines.size(); ++i) {
+        if (startLine == lines.size()) {
+            if (lines[i].text.find(start) != std::string::npos)
                 startLine = i;
-        } else if (inside && closes) {
-            inside = false;
-            if (endLine == lines.size())
-                endLine = i;
+        } else if (lines[i].text.find(end) != std::string::npos) {
+            endLine = i;
         }
     }
-    const bool fieldInPage = endLine < lines.size() && !inside;
+    const bool fieldInPage = endLine < lines.size();
 
     const auto length = extractField(st);
     FUZZ_CHECK((length > 0) == fieldInPage,

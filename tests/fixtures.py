@@ -33,6 +33,20 @@ def project_version():
         return re.search(r"project\(wexel VERSION ([0-9.]+)", f.read()).group(1)
 
 
+# scripts/test-windows.sh runs these tests against the Windows program under
+# Wine (WEXEL_BINARY=scripts/wexel-wine, WEXEL_PLATFORM=windows).
+ON_WINDOWS = os.environ.get("WEXEL_PLATFORM") == "windows"
+
+# The edit file's line end: the platform text editor's.
+EDIT_LINE_END = b"\r\n" if ON_WINDOWS else b"\n"
+
+
+def linux_only(reason):
+    """Skips a test or class that checks a Linux-only fact under Wine."""
+    import unittest
+    return unittest.skipIf(ON_WINDOWS, "Linux only: " + reason)
+
+
 def pyftpdlib_missing():
     """True when Debian's python has no pyftpdlib."""
     result = subprocess.run([PYTHON, "-c", "import pyftpdlib"], capture_output=True)

@@ -262,7 +262,8 @@ class FailedUploadTest(CycleTestCase):
                 page_copy, text = kept
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))
-                self.assertEqual(fixtures.read_bytes(text), b"Hallo\n\nAarde\n\n")
+                self.assertEqual(fixtures.read_bytes(text),
+                                 b"Hallo\n\nAarde\n\n".replace(b"\n", fixtures.EDIT_LINE_END))
                 server.stop()
                 for path in kept:
                     os.remove(path)

@@ -109,6 +109,7 @@ def read_record(path):
 
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+@fixtures.linux_only("file modes and /proc")
 class CommandLineSecretsTest(unittest.TestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()
@@ -182,6 +183,7 @@ class CommandLineSecretsTest(unittest.TestCase):
 
 @unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipUnless(os.path.exists(fixtures.binary()), "program not built")
+@fixtures.linux_only("file modes")
 class WindowSecretsTest(unittest.TestCase):
     """A profile typed on the form, saved, and the settings copied to the
     start folder with Insert then F2: every settings file and temporary file

@@ -90,6 +90,7 @@ def tls_available():
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 @unittest.skipUnless(tls_available(), "needs the openssl tool and python3-openssl")
+@fixtures.linux_only("Wine's Schannel cannot stand in for the certificate check of Windows")
 class ExplicitTlsTest(unittest.TestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()

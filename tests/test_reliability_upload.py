@@ -62,7 +62,8 @@ class InterruptedUploadTest(unittest.TestCase):
 
     def assert_edit_kept(self, original):
         kept = [fixtures.read_bytes(path) for path in self.box.kept_edits()]
-        self.assertEqual(kept, [edited(original), b"Hallo\n\nAarde\n\n"])
+        self.assertEqual(kept, [edited(original),
+                                b"Hallo\n\nAarde\n\n".replace(b"\n", fixtures.EDIT_LINE_END)])
 
     def test_upload_broken_at_byte_n_leaves_the_old_page(self):
         faults = ("--cut-stor-at", "--short-stor-at", "--disk-full-at")

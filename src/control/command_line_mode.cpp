@@ -6,7 +6,7 @@
 #include "core/app_state.h"
 #include "control/cycle.h"
 #include "screen/color_schemes.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
 #include "transfer/ftp_log.h"

@@ -109,7 +109,7 @@ void runCycle(AppState& st)
     // fetchPage, also when the profile names another page now; the shutdown
     // removes the one fetched now.
     if (!st.fetchedPageFile.empty())
-        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
+        removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
     st.fetchedPageFile = st.pageFile;
     fetchPage(st);
     if (st.wholeDocumentMode == 1) {

@@ -192,7 +192,7 @@ void shutDown(AppState& st)
     removeFile(localPageCopy(st));
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
-        removeFile(st.tempFolder / localPageName(st.fetchedPageFile));
+        removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
     for (std::string_view name : {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
         removeFile(workFile(st, name));
 

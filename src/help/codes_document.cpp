@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "help/help_texts.h"
 #include "help/links.h"
+#include "platform/files.h"
 #include "screen/text_screen.h"
 
 bool writeCodesDocument(const std::filesystem::path& path)
@@ -16,7 +17,7 @@ bool writeCodesDocument(const std::filesystem::path& path)
     }
     out << "\r\n\r\n";
     for (std::string_view line : kCodeLines) {
-        out << line << "\r\n\r\n";
+        out << desktopTextFromUtf8(line) << "\r\n\r\n";
     }
     out << "\r\n";
     out.close();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 enum class FileAccess {
@@ -89,3 +90,16 @@ bool restrictToOwner(const std::filesystem::path& path);
 
 // True when both paths name the same existing file or folder.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// `folder` / `name`, where `name` is a file name in the program's own bytes
+// (code page 437, as typed or stored in the settings). On Linux the bytes
+// are the name; on Windows they are converted to UTF-16.
+std::filesystem::path fileInFolder(const std::filesystem::path& folder, std::string_view name);
+
+// The line end of text files meant for the platform's text editor (the edit
+// file): "\n" on Linux, "\r\n" on Windows.
+std::string_view editorLineEnd();
+
+// UTF-8 text in the encoding of the platform's text editor: UTF-8 on Linux,
+// Windows-1252 on Windows (characters it lacks become "?").
+std::string desktopTextFromUtf8(std::string_view utf8);

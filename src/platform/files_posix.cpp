@@ -252,3 +252,12 @@ bool isSameFile(const fs::path& a, const fs::path& b)
     std::error_code ec;
     return fs::equivalent(a, b, ec);
 }
+
+fs::path fileInFolder(const fs::path& folder, std::string_view name)
+{
+    return folder / std::string(name);
+}
+
+std::string_view editorLineEnd() { return "\n"; }
+
+std::string desktopTextFromUtf8(std::string_view utf8) { return std::string(utf8); }

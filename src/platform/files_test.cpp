@@ -68,6 +68,9 @@ TEST(Files, CanOpenForReading)
 
 TEST(Files, OutputFileCreateReplacesOldFileAndLink)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need extra rights on Windows";
+#endif
     TestFolder dir;
     writeWholeFile(dir / "victim", "untouched");
     fs::create_symlink(dir / "victim", dir / "out");
@@ -105,4 +108,28 @@ TEST(Files, WriteFileAtomically)
     ASSERT_TRUE(writeFileAtomically(dir / "f", "new\r\n"));
     EXPECT_EQ(readWholeFile(dir / "f"), "new\r\n");
     EXPECT_EQ(permissionBits(dir / "f"), 0600u);
+}
+
+TEST(Files, FileNamesFromTheProgramsBytes)
+{
+    TestFolder dir;
+    // 0x82 is the code page 437 byte of "é".
+    const fs::path path = fileInFolder(dir.path(), "caf\x82.html");
+#ifdef _WIN32
+    EXPECT_EQ(path.filename().wstring(), L"caf\u00e9.html");
+#else
+    EXPECT_EQ(path.filename().string(), "caf\x82.html");
+#endif
+    ASSERT_TRUE(writeFileAtomically(path, "x"));
+    EXPECT_EQ(readWholeFile(path), "x");
+    EXPECT_EQ(editorLineEnd(), fs::path::preferred_separator == '\\' ? "\r\n" : "\n");
+}
+
+TEST(Files, DesktopTextIsThePlatformEditorsEncoding)
+{
+#ifdef _WIN32
+    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xE1 \x80 a");  // á € a in Windows-1252
+#else
+    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xC3\xA1 \xE2\x82\xAC a");
+#endif
 }

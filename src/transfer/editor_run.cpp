@@ -92,12 +92,12 @@ void normaliseEditFile(AppState& st)
         while (!in.atEnd()) {
             in.readLineInto(line, lineEnd);
             out.write(line);
-            out.write("\n");
+            out.write(editorLineEnd());
             lastLineEmpty = line.empty();
         }
     }
     if (!lastLineEmpty)
-        out.write("\n");
+        out.write(editorLineEnd());
     if (out.close())
         replaceFile(buffer, editFile);
 }

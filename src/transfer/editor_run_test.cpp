@@ -3,11 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
-#include "test_support/test_folder.h"
+#include "platform/files.h"
+#include "platform/process.h"
 #include "test_support/headless_screen.h"
+#include "test_support/test_folder.h"
 #include "transfer/lost_update.h"
 
 namespace {
+
+// The edit file's lines as written: with the platform editor's line end.
+std::string withEditorLineEnds(std::string text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += editorLineEnd();
+        else
+            result += c;
+    }
+    return result;
+}
 
 std::filesystem::path writeScript(const std::filesystem::path& file, const std::string& body)
 {
@@ -21,6 +36,9 @@ std::filesystem::path writeScript(const std::filesystem::path& file, const std::
 
 TEST(EditorRunTest, EditorLaunchGivesTheFileAsOneArgument)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "shell-script editors and $VISUAL are Linux's";
+#endif
     TestFolder tools;
     const auto editor = writeScript(tools / "mijn editor.sh", "exit 0\n");
     const auto visual = writeScript(tools / "visual.sh", "exit 0\n");
@@ -113,6 +131,9 @@ TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)
 
 TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a shell-script editor is Linux's; the end-to-end tests run one through a bridge";
+#endif
     TestFolder temp;
     TestFolder tools;
     TextScreen screen;
@@ -130,6 +151,20 @@ TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)
     EXPECT_EQ(readWholeFile(temp / "wexel.001"), "oud\nnieuw\n");
 }
 
+#ifdef _WIN32
+TEST(EditorRunTest, DefaultEditorIsNotepad)
+{
+    const std::optional<std::filesystem::path> found = findOnPath("Notepad.exe");
+    ASSERT_TRUE(found.has_value());
+    std::string program = found->string();
+    for (char& c : program)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(program.ends_with("\\notepad.exe")) << program;
+    EXPECT_EQ(editorArguments("Notepad.exe", "C:\\x y\\wexel.001"),
+              (std::vector<std::string>{"Notepad.exe", "C:\\x y\\wexel.001"}));
+}
+#endif
+
 TEST(EditorRunTest, NormalisedEditFileEndsWithAnEmptyLine)
 {
     TestFolder temp;
@@ -146,7 +181,7 @@ TEST(EditorRunTest, NormalisedEditFileEndsWithAnEmptyLine)
     for (const Case& c : cases) {
         writeWholeFile(temp / "wexel.001", c.saved);
         normaliseEditFile(st);
-        EXPECT_EQ(readWholeFile(temp / "wexel.001"), c.normalised) << c.saved;
+        EXPECT_EQ(readWholeFile(temp / "wexel.001"), withEditorLineEnds(c.normalised)) << c.saved;
         EXPECT_FALSE(std::filesystem::exists(temp / "wexel.002"));
     }
 }

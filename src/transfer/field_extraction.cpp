@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "core/app_state.h"
-#include "core/screen_ops.h"
 #include "core/line_io.h"
+#include "core/screen_ops.h"
+#include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/fetch.h"
 #include "transfer/page_lines.h"
@@ -173,7 +174,7 @@ std::uintmax_t extractField(AppState& st)
     edit.open(editFile);
     const auto emit = [&edit](std::string_view line) {
         edit.write(line);
-        edit.write("\n");
+        edit.write(editorLineEnd());
     };
     FieldScanner scanner(st.fieldId, st.fieldIndent);
     std::string line;

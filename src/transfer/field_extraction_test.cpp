@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app_state.h"
+#include "platform/files.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -130,8 +131,9 @@ TEST_F(ExtractFieldTest, WritesTheEditFileAndGivesItsLength)
 {
     writeWholeFile(temp / "pagina.html", "<p>\r\n" + kStartA + "\r\nHello<br>\r\nWorld\r\n" +
                                              kEndA + "\r\n</p>\r\n");
-    EXPECT_EQ(extractField(st), 14u);
-    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello\n\nWorld\n\n");
+    const std::string end(editorLineEnd());
+    EXPECT_EQ(extractField(st), 10u + 4 * end.size());
+    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello" + end + end + "World" + end + end);
     EXPECT_EQ(st.fieldsPresent, "A");
 }
 

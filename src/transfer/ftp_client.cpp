@@ -348,7 +348,7 @@ FtpOutcome fetch(Session& session, const std::string& address, const FtpScript& 
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder, RemoteStamp* stamp)
 {
-    const fs::path local = localFolder / localPageName(script.fileName);
+    const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     return downloadInto(session, session.urlOf(address, folders, name), local, stamp);
 }
 
@@ -379,7 +379,7 @@ FtpOutcome store(Session& session, const std::string& address, const FtpScript& 
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder, const UploadGuard* guard)
 {
-    const fs::path local = localFolder / localPageName(script.fileName);
+    const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     const std::string pageUrl = session.urlOf(address, folders, name);
     if (guard) {
         const FtpOutcome checked = checkPageBeforeUpload(session, pageUrl, *guard);

@@ -27,13 +27,14 @@ void keepFailedUpload(AppState& st)
 
     const std::string stem = localPageName(st.pageFile) + "-" + localTimeStamp();
     std::string name = stem;
-    for (int count = 2; fs::exists(folder / name) || fs::exists(folder / (name + ".txt")); ++count)
+    for (int count = 2; fs::exists(fileInFolder(folder, name)) || fs::exists(fileInFolder(folder, name + ".txt"));
+         ++count)
         name = stem + "-" + std::to_string(count);
 
-    copyFile(localPageCopy(st), folder / name);
+    copyFile(localPageCopy(st), fileInFolder(folder, name));
     const fs::path editFile = workFile(st, kEditFileName);
     if (fs::exists(editFile))
-        copyFile(editFile, folder / (name + ".txt"));
+        copyFile(editFile, fileInFolder(folder, name + ".txt"));
 }
 
 void reportUploadFailure(AppState& st)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/app_state.h"
+#include "platform/files.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -38,5 +39,5 @@ std::string localPageName(std::string_view pageFile)
 
 std::filesystem::path localPageCopy(const AppState& st)
 {
-    return st.tempFolder / localPageName(st.pageFile);
+    return fileInFolder(st.tempFolder, localPageName(st.pageFile));
 }

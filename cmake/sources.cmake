@@ -1,0 +1,130 @@
+# The source lists, named file by file. The platform files and the window
+# are chosen here for the system being built for.
+
+set(WEXEL_CORE_SOURCES
+  src/control/command_line_mode.cpp
+  src/control/cycle.cpp
+  src/control/main_loop.cpp
+  src/control/startup.cpp
+  src/control/version_restore.cpp
+  src/core/app_state.cpp
+  src/core/line_io.cpp
+  src/dialogs/color_switch.cpp
+  src/dialogs/editor_chooser.cpp
+  src/dialogs/form_keys.cpp
+  src/dialogs/input_editor.cpp
+  src/dialogs/input_editor_box.cpp
+  src/dialogs/profile_deletion.cpp
+  src/help/codes_document.cpp
+  src/help/help_menu.cpp
+  src/help/help_pages.cpp
+  src/help/help_texts.cpp
+  src/help/links.cpp
+  src/help/technical_help.cpp
+  src/platform/cp437.cpp
+  src/screen/color_schemes.cpp
+  src/screen/console_output.cpp
+  src/screen/form.cpp
+  src/screen/key_translation.cpp
+  src/screen/message_area.cpp
+  src/screen/question_box.cpp
+  src/screen/screen_ops.cpp
+  src/screen/text_screen.cpp
+  src/settings/editor_list.cpp
+  src/settings/password_codec.cpp
+  src/settings/profile_store.cpp
+  src/settings/record_removal.cpp
+  src/settings/scheme_number.cpp
+  src/settings/settings_file.cpp
+  src/transfer/edited_text.cpp
+  src/transfer/editor_run.cpp
+  src/transfer/fetch.cpp
+  src/transfer/field_extraction.cpp
+  src/transfer/ftp_client.cpp
+  src/transfer/ftp_log.cpp
+  src/transfer/ftp_script.cpp
+  src/transfer/kept_edits.cpp
+  src/transfer/lost_update.cpp
+  src/transfer/merge.cpp
+  src/transfer/outcome_messages.cpp
+  src/transfer/page_lines.cpp
+  src/transfer/page_versions.cpp
+  src/transfer/whole_document.cpp
+  src/transfer/work_files.cpp
+)
+
+# Unit tests that hold on both systems.
+set(WEXEL_TEST_SOURCES
+  src/control/command_line_mode_test.cpp
+  src/control/main_loop_test.cpp
+  src/core/app_state_test.cpp
+  src/core/line_io_test.cpp
+  src/core/messages_test.cpp
+  src/dialogs/color_switch_test.cpp
+  src/dialogs/editor_chooser_test.cpp
+  src/dialogs/form_keys_test.cpp
+  src/dialogs/input_editor_test.cpp
+  src/dialogs/profile_deletion_test.cpp
+  src/help/help_menu_test.cpp
+  src/help/help_pages_test.cpp
+  src/help/technical_help_test.cpp
+  src/platform/cp437_test.cpp
+  src/platform/files_test.cpp
+  src/platform/instance_lock_test.cpp
+  src/screen/color_schemes_test.cpp
+  src/screen/form_test.cpp
+  src/screen/key_translation_test.cpp
+  src/screen/message_area_test.cpp
+  src/screen/text_screen_test.cpp
+  src/settings/editor_list_test.cpp
+  src/settings/password_codec_test.cpp
+  src/settings/profile_store_test.cpp
+  src/settings/record_removal_test.cpp
+  src/settings/settings_file_test.cpp
+  src/transfer/edited_text_test.cpp
+  src/transfer/editor_run_test.cpp
+  src/transfer/field_extraction_test.cpp
+  src/transfer/ftp_script_test.cpp
+  src/transfer/lost_update_test.cpp
+  src/transfer/merge_test.cpp
+  src/transfer/page_versions_test.cpp
+  src/transfer/work_files_test.cpp
+)
+
+if(WIN32)
+  list(APPEND WEXEL_CORE_SOURCES
+    src/platform/default_editor_win32.cpp
+    src/platform/files_win32.cpp
+    src/platform/folders_win32.cpp
+    src/platform/instance_lock_win32.cpp
+    src/platform/local_time_win32.cpp
+    src/platform/process_win32.cpp
+    src/screen/win32_window.cpp
+  )
+  set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
+  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
+else()
+  list(APPEND WEXEL_CORE_SOURCES
+    src/platform/default_editor_posix.cpp
+    src/platform/files_posix.cpp
+    src/platform/folders_posix.cpp
+    src/platform/instance_lock_posix.cpp
+    src/platform/local_time_posix.cpp
+    src/platform/process_posix.cpp
+    src/screen/sdl_window.cpp
+  )
+  set(WEXEL_MAIN_SOURCE src/control/main.cpp)
+  # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
+  # FTP client against the Python test server, which they start themselves.
+  list(APPEND WEXEL_TEST_SOURCES
+    src/control/settings_under_kill_test.cpp
+    src/control/startup_test.cpp
+    src/control/version_restore_test.cpp
+    src/platform/folders_test.cpp
+    src/platform/process_test.cpp
+    src/transfer/fetch_test.cpp
+    src/transfer/ftp_client_test.cpp
+    src/transfer/whole_document_memory_test.cpp
+    src/transfer/whole_document_test.cpp
+  )
+endif()

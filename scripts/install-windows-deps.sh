@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the Windows build and its tests under Wine need: the
+# mingw-w64 compiler with posix threads, Wine, and the tools to fetch
+# Debian's curl source package. Idempotent.
+set -euo pipefail
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+
+# libcurl for Windows is built from Debian's own curl source (with Debian's
+# patches), so the source entries must be known to apt.
+sources=/etc/apt/sources.list.d/wexel-deb-src.sources
+need_update=0
+if [ ! -f "$sources" ]; then
+  "${sudo_cmd[@]}" tee "$sources" >/dev/null <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  need_update=1
+fi
+if ! apt-cache showsrc curl >/dev/null 2>&1 || [ -z "$(apt-cache showsrc curl 2>/dev/null)" ]; then
+  need_update=1
+fi
+
+if [ ${#missing[@]} -gt 0 ] || [ "$need_update" -eq 1 ]; then
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,146 @@
+#include "platform/process.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/win32_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One argument as the C run-time of the started program splits it again
+// (CommandLineToArgvW rules): quoted when it holds blanks or quotes, with
+// backslashes doubled only before a quote.
+std::wstring quotedArgument(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+bool isFile(const fs::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<fs::path> findProgram(const std::wstring& name)
+{
+    if (name.empty())
+        return std::nullopt;
+    const bool hasExtension = fs::path(name).has_extension();
+    const auto candidate = [&](const fs::path& path) -> std::optional<fs::path> {
+        if (isFile(path))
+            return path;
+        if (!hasExtension && isFile(fs::path(path) += L".exe"))
+            return fs::path(path) += L".exe";
+        return std::nullopt;
+    };
+    if (name.find_first_of(L"\\/:") != std::wstring::npos)
+        return candidate(name);
+    // The system folders, then PATH; never the current folder, which is the
+    // temporary folder.
+    std::vector<fs::path> folders;
+    wchar_t buffer[MAX_PATH];
+    if (UINT length = GetSystemDirectoryW(buffer, MAX_PATH); length > 0 && length < MAX_PATH)
+        folders.emplace_back(std::wstring(buffer, length));
+    if (UINT length = GetWindowsDirectoryW(buffer, MAX_PATH); length > 0 && length < MAX_PATH)
+        folders.emplace_back(std::wstring(buffer, length));
+    const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    std::wstring path(size, L'\0');
+    path.resize(size > 0 ? GetEnvironmentVariableW(L"PATH", path.data(), size) : 0);
+    std::wstring_view rest = path;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(L';');
+        std::wstring folder(rest.substr(0, end));
+        if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"')
+            folder = folder.substr(1, folder.size() - 2);
+        if (!folder.empty())
+            folders.emplace_back(folder);
+        if (end == std::wstring_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    for (const fs::path& folder : folders) {
+        if (auto found = candidate(folder / name))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> startAndWait(const std::vector<std::string>& arguments, bool quiet)
+{
+    if (arguments.empty() || arguments[0].empty())
+        return std::nullopt;
+    const std::optional<fs::path> program = findProgram(wideFromProgramText(arguments[0]));
+    if (!program)
+        return std::nullopt;
+    std::wstring commandLine = quotedArgument(program->wstring());
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        commandLine += L" " + quotedArgument(wideFromProgramText(arguments[i]));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (quiet ? CREATE_NO_WINDOW : 0);
+    if (!CreateProcessW(program->c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                        &startup, &process))
+        return std::nullopt;
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    const bool known = GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    if (!known)
+        return std::nullopt;
+    return static_cast<int>(exitCode);
+}
+
+}  // namespace
+
+std::optional<int> runProgram(const std::vector<std::string>& arguments)
+{
+    return startAndWait(arguments, false);
+}
+
+std::optional<int> runProgramQuietly(const std::vector<std::string>& arguments)
+{
+    return startAndWait(arguments, true);
+}
+
+std::optional<fs::path> findOnPath(const std::string& name)
+{
+    return findProgram(wideFromProgramText(name));
+}
+
+bool openWithDesktop(const std::string& target)
+{
+    if (target.empty())
+        return false;
+    // Some shell handlers need COM on the calling thread; a second call on
+    // the same thread only counts up.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const std::wstring wide = wideFromProgramText(target);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
