@@ -40,7 +40,6 @@ set(WEXEL_CORE_SOURCES
   src/transfer/editor_run.cpp
   src/transfer/fetch.cpp
   src/transfer/field_extraction.cpp
-  src/transfer/ftp_client.cpp
   src/transfer/ftp_log.cpp
   src/transfer/ftp_script.cpp
   src/transfer/kept_edits.cpp
@@ -52,6 +51,10 @@ set(WEXEL_CORE_SOURCES
   src/transfer/whole_document.cpp
   src/transfer/work_files.cpp
 )
+
+# The one file that knows libcurl; the window's file (SDL, or Win32) is
+# chosen below. Each is a target of its own that alone sees the library.
+set(WEXEL_FTP_SOURCES src/transfer/ftp_client.cpp)
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -99,8 +102,8 @@ if(WIN32)
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
-    src/screen/win32_window.cpp
   )
+  set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
   list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
 else()
@@ -111,8 +114,8 @@ else()
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
-    src/screen/sdl_window.cpp
   )
+  set(WEXEL_WINDOW_SOURCES src/screen/sdl_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
   # FTP client against the Python test server, which they start themselves.
