@@ -114,13 +114,6 @@ std::vector<std::string> convertEditedLines(const std::vector<std::string>& edit
     return page;
 }
 
-std::vector<std::string> convertEditedText(const AppState& st)
-{
-    std::vector<std::string> page;
-    forEachConvertedLine(st, [&page](const std::string& line) { page.push_back(line); });
-    return page;
-}
-
 void forEachConvertedLine(const AppState& st, const std::function<void(const std::string&)>& take)
 {
     FileEditLines edit(workFile(st, kEditFileName));

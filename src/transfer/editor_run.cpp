@@ -68,13 +68,6 @@ bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::
            !error;
 }
 
-std::vector<std::string> normalisedEditLines(std::vector<std::string> lines)
-{
-    if (lines.empty() || !lines.back().empty())
-        lines.emplace_back();
-    return lines;
-}
-
 void normaliseEditFile(AppState& st)
 {
     // Line by line through a buffer file: the edit file may be as large as

@@ -47,9 +47,6 @@ bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::
 // Rewrites wexel.001 so that its last line is empty.
 void normaliseEditFile(AppState& st);
 
-// The edit lines with an empty last line.
-std::vector<std::string> normalisedEditLines(std::vector<std::string> lines);
-
 enum class PageComparison { Unchanged, Changed };
 
 // Compares the rebuilt page wexel.002 with the local copy of the page, line
