@@ -59,7 +59,6 @@ set(WEXEL_FTP_SOURCES src/transfer/ftp_client.cpp)
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
-  src/control/main_loop_test.cpp
   src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
@@ -120,6 +119,7 @@ else()
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
   # FTP client against the Python test server, which they start themselves.
   list(APPEND WEXEL_TEST_SOURCES
+    src/control/main_loop_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp

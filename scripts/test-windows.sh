@@ -13,8 +13,11 @@ prefix="$(mktemp -d "${TMPDIR:-/tmp}/wexel-wine-prefix.XXXXXX")"
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
+desktop_holder=""
+desktop_xvfb=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
+  for pid in $desktop_holder $desktop_xvfb; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -24,6 +27,21 @@ start=$SECONDS
 wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p
+
+# Wine's desktop belongs to the X display of the process that made it (or
+# to none) and breaks when that display goes. The window tests each bring an
+# Xvfb of their own and end it, so the desktop is made first, on an Xvfb
+# that lives for the whole run, and held by a Notepad nobody looks at.
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+desktop_xvfb=$!
+for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
+desktop_display=":$(head -n 1 "$display_file")"
+rm -f "$display_file"
+DISPLAY="$desktop_display" wine notepad >/dev/null 2>&1 &
+desktop_holder=$!
+DISPLAY="$desktop_display" timeout 60 xdotool search --sync --name Notepad >/dev/null
+
 echo "test-windows: Wine prefix ready in $((SECONDS - start)) s"
 
 # Unit tests that cannot hold under Wine, by reason. They run on a real
@@ -63,8 +81,9 @@ export WEXEL_BINARY="$root/scripts/wexel-wine"
 export WEXEL_PLATFORM=windows
 start=$SECONDS
 cd tests
-# Two streams, as ctest -j2 runs them on Linux: each test file has its own
-# FTP server, folders and X server.
+# Two streams, as ctest -j2 runs them on Linux: the files that open windows
+# (each test on an Xvfb of its own, all on Wine's one desktop) one after
+# another in the first, the others in the second.
 logs="$(mktemp -d)"
 run_stream() {
   local status=0
@@ -80,10 +99,9 @@ run_stream() {
   done
   return $status
 }
-files=(test_*.py)
 first=() second=()
-for i in "${!files[@]}"; do
-  if [ $((i % 2)) -eq 0 ]; then first+=("${files[$i]}"); else second+=("${files[$i]}"); fi
+for test_file in test_*.py; do
+  if grep -q "XvfbSession" "$test_file"; then first+=("$test_file"); else second+=("$test_file"); fi
 done
 run_stream "${first[@]}" &
 stream=$!

@@ -10,8 +10,9 @@
 #include "help/help_menu.h"
 #include "help/help_texts.h"
 #include "help/links.h"
-#include "test_support/stand_in_opener.h"
+#include "platform/files.h"
 #include "test_support/dialog_test_fixture.h"
+#include "test_support/stand_in_opener.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST(CodesDocument, HoldsFifteenLinesWithCrLf)
     ASSERT_TRUE(writeCodesDocument(folder / "codes.txt"));
     std::string expected = "\r\n\r\n";
     for (std::string_view line : kCodeLines)
-        expected += std::string(line) + "\r\n\r\n";
+        expected += desktopTextFromUtf8(line) + "\r\n\r\n";  // Windows-1252 on Windows
     expected += "\r\n";
     EXPECT_EQ(readWholeFile(folder / "codes.txt"), expected);
     size_t lineEnds = 0;

@@ -57,6 +57,8 @@ TEST(EditorRunTest, EditorLaunchGivesTheFileAsOneArgument)
     EXPECT_EQ(editorLaunch("", "wexel.001", window).arguments, Args{});
 }
 
+// The editor choice among Linux programs on PATH; Windows has Notepad.
+#ifndef _WIN32
 // Stand-in editors on PATH, named like the real ones: which one the default
 // "Notepad.exe" starts depends on where the person looks.
 TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
@@ -128,6 +130,7 @@ TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)
                   commandLine ? std::string(44, ' ') : kMessageEditorInTerminal);
     }
 }
+#endif
 
 TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)
 {
@@ -160,7 +163,7 @@ TEST(EditorRunTest, DefaultEditorIsNotepad)
     for (char& c : program)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(program.ends_with("\\notepad.exe")) << program;
-    EXPECT_EQ(editorArguments("Notepad.exe", "C:\\x y\\wexel.001"),
+    EXPECT_EQ(editorLaunch("Notepad.exe", "C:\\x y\\wexel.001", currentSurroundings(true)).arguments,
               (std::vector<std::string>{"Notepad.exe", "C:\\x y\\wexel.001"}));
 }
 #endif
