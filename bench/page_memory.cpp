@@ -5,7 +5,7 @@
 // and with the page that holds one line of 10 MB.
 #include "bench_folder.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/text_screen.h"
 #include "transfer/editor_run.h"
 #include "transfer/field_extraction.h"

@@ -5,7 +5,7 @@
 // the ratios hold even on a busy machine. bench/page_work.py prints them.
 #include "bench_folder.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "screen/text_screen.h"
 #include "transfer/edited_text.h"

@@ -2,44 +2,45 @@
 # are chosen here for the system being built for.
 
 set(WEXEL_CORE_SOURCES
-  src/control/app_state.cpp
   src/control/command_line_mode.cpp
   src/control/cycle.cpp
   src/control/main_loop.cpp
   src/control/startup.cpp
   src/control/version_restore.cpp
+  src/core/app_state.cpp
+  src/core/line_io.cpp
+  src/dialogs/color_switch.cpp
+  src/dialogs/editor_chooser.cpp
+  src/dialogs/form_keys.cpp
+  src/dialogs/input_editor.cpp
+  src/dialogs/input_editor_box.cpp
+  src/dialogs/profile_deletion.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
   src/help/help_texts.cpp
   src/help/links.cpp
   src/help/technical_help.cpp
+  src/platform/cp437.cpp
   src/screen/color_schemes.cpp
-  src/screen/color_switch.cpp
   src/screen/console_output.cpp
-  src/screen/cp437.cpp
-  src/screen/editor_chooser.cpp
-  src/screen/editor_list.cpp
   src/screen/form.cpp
-  src/screen/form_keys.cpp
-  src/screen/input_editor.cpp
-  src/screen/input_editor_box.cpp
   src/screen/key_translation.cpp
   src/screen/message_area.cpp
   src/screen/question_box.cpp
-  src/screen/scheme_number.cpp
+  src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
-  src/settings/line_io.cpp
+  src/settings/editor_list.cpp
   src/settings/password_codec.cpp
-  src/settings/profile_deletion.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
+  src/settings/scheme_number.cpp
   src/settings/settings_file.cpp
   src/transfer/edited_text.cpp
   src/transfer/editor_run.cpp
   src/transfer/fetch.cpp
   src/transfer/field_extraction.cpp
-  src/transfer/ftp_client.cpp
+  src/transfer/ftp_log.cpp
   src/transfer/ftp_script.cpp
   src/transfer/kept_edits.cpp
   src/transfer/lost_update.cpp
@@ -51,29 +52,34 @@ set(WEXEL_CORE_SOURCES
   src/transfer/work_files.cpp
 )
 
+# The one file that knows libcurl; the window's file (SDL, or Win32) is
+# chosen below. Each is a target of its own that alone sees the library.
+set(WEXEL_FTP_SOURCES src/transfer/ftp_client.cpp)
+
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
-  src/control/app_state_test.cpp
   src/control/command_line_mode_test.cpp
+  src/core/app_state_test.cpp
+  src/core/line_io_test.cpp
+  src/core/messages_test.cpp
+  src/dialogs/color_switch_test.cpp
+  src/dialogs/editor_chooser_test.cpp
+  src/dialogs/form_keys_test.cpp
+  src/dialogs/input_editor_test.cpp
+  src/dialogs/profile_deletion_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp
+  src/platform/cp437_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp
-  src/screen/color_switch_test.cpp
-  src/screen/cp437_test.cpp
-  src/screen/editor_chooser_test.cpp
-  src/screen/editor_list_test.cpp
-  src/screen/form_keys_test.cpp
   src/screen/form_test.cpp
-  src/screen/input_editor_test.cpp
   src/screen/key_translation_test.cpp
   src/screen/message_area_test.cpp
   src/screen/text_screen_test.cpp
-  src/settings/line_io_test.cpp
+  src/settings/editor_list_test.cpp
   src/settings/password_codec_test.cpp
-  src/settings/profile_deletion_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
@@ -89,26 +95,26 @@ set(WEXEL_TEST_SOURCES
 
 if(WIN32)
   list(APPEND WEXEL_CORE_SOURCES
+    src/platform/default_editor_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
     src/platform/window_module_win32.cpp
-    src/screen/win32_window.cpp
-    src/transfer/default_editor_win32.cpp
   )
+  set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
   list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES
+    src/platform/default_editor_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
     src/platform/window_module_posix.cpp
-    src/transfer/default_editor_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/test_folder.h"
-#include "control/app_state.h"
+#include "test_support/test_folder.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "page_text.h"
 #include "screen/text_screen.h"
@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
 
     if (edit & 1)
-        writeWholeFile(workFile(st, "wexel.001"), editText);  // the user's edit, any bytes
+        writeWholeFile(workFile(st, kEditFileName), editText);  // the user's edit, any bytes
     normaliseEditFile(st);
     const auto comparison = rebuildPage(st);
     FUZZ_CHECK(comparison.has_value(), "a found field could not be put back");
-    const std::string rebuilt = readWholeFile(workFile(st, "wexel.002"));
+    const std::string rebuilt = readWholeFile(workFile(st, kRebuiltPageName));
     const std::string before = page.substr(0, lines[startLine].next);
     const std::string after = page.substr(lines[endLine].start);
     FUZZ_CHECK(rebuilt.size() >= before.size() + after.size() &&

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
-#include "control/app_state.h"
+#include "test_support/test_folder.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "page_text.h"
 #include "transfer/fetch.h"

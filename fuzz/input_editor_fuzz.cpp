@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "screen/color_schemes.h"
-#include "screen/input_editor.h"
+#include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
-#include "control/app_state.h"
+#include "test_support/test_folder.h"
+#include "core/app_state.h"
 #include "fuzz_support.h"
 #include "screen/color_schemes.h"
-#include "screen/color_switch.h"
-#include "screen/editor_chooser.h"
+#include "dialogs/color_switch.h"
+#include "dialogs/editor_chooser.h"
 #include "screen/form.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
-#include "settings/profile_deletion.h"
+#include "dialogs/profile_deletion.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 

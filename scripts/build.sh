@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja "$@"
+# WEXEL_WERROR=ON in the environment (CI) makes every warning an error.
+cmake -S . -B build -G Ninja ${WEXEL_WERROR:+-DWEXEL_WERROR=$WEXEL_WERROR} "$@"
 cmake --build build

@@ -1,7 +1,9 @@
-"""A download that breaks off, a server that hangs or never speaks, and a
-slow one: the fetch fails with its message, the editor is not started,
-nothing is uploaded and the program ends on its own. A slow server that
-keeps sending is waited for."""
+"""A download that breaks off: the fetch fails with its message, the editor
+is not started, nothing is uploaded and the program ends on its own. A slow
+server that keeps sending is waited for. A server that hangs mid-download or
+never greets takes the FTP client's time limits; those cases are unit tests
+of the client with short limits (ftp_client_test.cpp), so they do not wait
+out the program's 30 seconds here."""
 
 import os
 import time
@@ -57,21 +59,6 @@ class BrokenDownloadTest(unittest.TestCase):
             for n in (0, 1, FIELD_END - 5, FIELD_END + 10, len(PAGE) // 2, len(PAGE) - 1):
                 with self.subTest(fault=fault, n=n):
                     self.assert_failed_without_harm(*self.cycle(fault, str(n)))
-
-    def test_server_that_hangs_mid_download(self):
-        console, commands = self.cycle("--stall-retr-at", str(len(PAGE) // 2), "--retr-block", "4096")
-        self.assert_failed_without_harm(console, commands)
-
-    def test_server_that_never_greets(self):
-        self.box.serve("pagina.html", PAGE)
-        with fixtures.FtpServer(self.box.root, self.box.work, "--silent") as server:
-            editor = self.box.replacing_editor(b"Wereld", b"Aarde")
-            self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
-            code, console = self.box.run("a", timeout=120)
-        fixtures.assert_exit_code_matches(self, code, console)
-        self.assertIn(FAILED, console)
-        self.assertEqual(self.box.editor_calls(), [])
-        self.assertEqual(self.box.leftovers("pagina.html"), [])
 
     def test_slow_server_that_keeps_sending_is_waited_for(self):
         console, commands = self.cycle("--slow-retr", "1.5", "--retr-block", str(len(PAGE) // 3 + 1))

@@ -3,12 +3,13 @@
 #include <iostream>
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/cycle.h"
 #include "screen/color_schemes.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
+#include "transfer/ftp_log.h"
 #include "transfer/kept_edits.h"
 
 namespace {
@@ -16,9 +17,8 @@ namespace {
 // There is no form to show the refused login on the command line.
 void reportRefusedLogin(AppState& st)
 {
-    const std::string& reply = st.loginReply;
-    if (reply.find("Login") != std::string::npos && reply.find("failed") != std::string::npos)
-        showMessage(st, "           Inloggen mislukt                 ");
+    if (loginWasRefused(st))
+        showMessage(st, kMessageLoginFailed);
 }
 
 }  // namespace

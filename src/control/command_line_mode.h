@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 void runCommandLineMode(AppState& st);
 

@@ -3,12 +3,13 @@
 #include <cctype>
 #include <optional>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"
 #include "transfer/lost_update.h"
 #include "transfer/fetch.h"
+#include "transfer/ftp_log.h"
 #include "transfer/field_extraction.h"
 #include "transfer/kept_edits.h"
 #include "transfer/merge.h"
@@ -36,8 +37,8 @@ void takeProfile(AppState& st)
 // it changed.
 void editAndPutBack(AppState& st)
 {
-    const auto editFile = workFile(st, "wexel.001");
-    const auto unedited = workFile(st, "wexel.003");
+    const auto editFile = workFile(st, kEditFileName);
+    const auto unedited = workFile(st, kUneditedFileName);
     const bool kept = keepUneditedCopy(editFile, unedited);
     if (!runEditor(st)) {
         removeFile(unedited);
@@ -76,13 +77,13 @@ void settleEarlyOutcome(AppState& st)
     const auto has = [](const std::string& text, const char* part) {
         return text.find(part) != std::string::npos;
     };
-    if (has(st.loginReply, "Login") && has(st.loginReply, "failed"))
+    if (loginWasRefused(st))
         st.cycleOutcome = CycleOutcome::LoginFailed;
     else if (has(st.getReply, kFileMissingText))
         st.cycleOutcome = CycleOutcome::FileMissing;
     else if (st.getReply != "quit")
         st.cycleOutcome = CycleOutcome::FetchFailed;
-    else if (st.fetchStatus != 0)
+    else if (st.fetchStatus != kFetchStatusNone)
         st.cycleOutcome = CycleOutcome::FieldMissing;
     else
         st.cycleOutcome = CycleOutcome::FetchFailed;

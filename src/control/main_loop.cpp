@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/cycle.h"
 #include "control/version_restore.h"
 #include "screen/color_schemes.h"
-#include "screen/form_keys.h"
+#include "dialogs/form_keys.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
 

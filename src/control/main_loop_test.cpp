@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "transfer/ftp_test_server.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
+#include "test_support/ftp_test_server.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"

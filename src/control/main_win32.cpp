@@ -13,7 +13,7 @@
 
 #include "control/startup.h"
 #include "platform/win32_text.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "control/startup.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
 #include "platform/files.h"
@@ -110,7 +110,7 @@ void setStartValues(AppState& st)
     st.folder3.clear();
     st.wholeDocumentMode = 0;
     st.passwordEntry.clear();
-    st.fetchStatus = 0;
+    st.fetchStatus = kFetchStatusNone;
     st.blankLine = std::string(72, ' ');
 }
 
@@ -193,7 +193,7 @@ void shutDown(AppState& st)
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
         removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
-    for (const char* name : {"wexel.bak", "wexel.001", "wexel.003", "wexel.ans"})
+    for (std::string_view name : {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted

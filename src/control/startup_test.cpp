@@ -1,8 +1,8 @@
 #include "control/startup.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/instance_lock.h"
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "control/cycle.h"
 #include "platform/files.h"
 #include "screen/question_box.h"
@@ -44,7 +44,7 @@ void putVersionBack(AppState& st)
         return;
     }
     // wexel.bak is the page as fetched, against which the upload checks.
-    const fs::path fetched = workFile(st, "wexel.bak");
+    const fs::path fetched = workFile(st, kFetchedPageName);
     if (!replaceFile(pageCopy, fetched, Durability::WorkFile) ||
         !copyFile(*version, pageCopy, FileAccess::OwnerOnly, Durability::WorkFile)) {
         st.cycleOutcome = CycleOutcome::FileError;
@@ -83,5 +83,5 @@ void restorePreviousVersion(AppState& st)
     fetchPage(st);
     putVersionBack(st);
     removeFile(localPageCopy(st));
-    removeFile(workFile(st, "wexel.bak"));
+    removeFile(workFile(st, kFetchedPageName));
 }

@@ -2,6 +2,8 @@
 // profile's page goes back to the server.
 #pragma once
 
+#include "core/messages.h"
+
 struct AppState;
 
 // Asks first; on "j" fetches the page as it is now, takes the newest kept
@@ -11,4 +13,3 @@ struct AppState;
 void restorePreviousVersion(AppState& st);
 
 inline constexpr const char* kRestoreQuestion = " Vorige versie terugzetten? (j/n) ";
-inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";

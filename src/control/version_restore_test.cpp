@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
-#include "screen/form_keys.h"
-#include "screen/message_area_text.h"
+#include "dialogs/form_keys.h"
+#include "test_support/headless_screen.h"
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
-#include "transfer/ftp_test_server.h"
+#include "test_support/ftp_test_server.h"
 #include "transfer/outcome_messages.h"
 #include "transfer/page_versions.h"
 

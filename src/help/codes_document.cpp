@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_texts.h"
 #include "help/links.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "help/help_menu.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"
@@ -70,27 +70,24 @@ void showHelp(AppState& state)
 
         // Enter opens the entry like Right.
         if (state.lineBuffer == Key::Enter) {
-            state.lineBuffer = " M";
+            state.lineBuffer = Key::Right;
         }
-        const bool twoBytes = state.lineBuffer.size() == 2;
-        const char code = twoBytes ? state.lineBuffer[1] : '\0';
-        if (code == 'H') {
+        if (state.lineBuffer == Key::Up) {
             state.helpRow -= 2;
             if (state.helpRow < kFirstEntryRow) {
                 state.helpRow = kLastEntryRow;
             }
-        } else if (code == 'P') {
+        } else if (state.lineBuffer == Key::Down) {
             state.helpRow += 2;
             if (state.helpRow > kLastEntryRow) {
                 state.helpRow = kFirstEntryRow;
             }
-        } else if (code == 'M') {
+        } else if (state.lineBuffer == Key::Right) {
             openPage(state);
         }
-        // A page leaves "123" to ask for the index again, Escape to leave.
+        // A page asks for the index again (kHelpIndexRequest) or leaves Escape.
         const std::string& key = state.lineBuffer;
-        stay = (key.size() == 2 && (key[1] == 'H' || key[1] == 'P' || key[1] == 'M')) ||
-               key == "123";
+        stay = key == Key::Up || key == Key::Down || key == Key::Right || key == kHelpIndexRequest;
     }
 
     drawForm(state);

@@ -8,7 +8,7 @@
 
 #include "help/help_pages.h"
 #include "help/help_texts.h"
-#include "screen/dialog_test_fixture.h"
+#include "test_support/dialog_test_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/codes_document.h"
 #include "help/help_menu.h"
 #include "help/help_texts.h"
@@ -30,7 +30,7 @@ void drawPageText(AppState& state, const HelpPageText& lines)
 void closePage(AppState& state)
 {
     if (state.lineBuffer != Key::Escape) {
-        state.lineBuffer = "123";
+        state.lineBuffer = kHelpIndexRequest;
     }
     drawHelpIndex(state);
 }

@@ -10,9 +10,9 @@
 #include "help/help_menu.h"
 #include "help/help_texts.h"
 #include "help/links.h"
-#include "help/stand_in_opener.h"
 #include "platform/files.h"
-#include "screen/dialog_test_fixture.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/stand_in_opener.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
         SCOPED_TRACE(page.name);
         EXPECT_TRUE(runUntil(page.show, [&] { return rowsShow(*page.text); }, "x"));
         // "123" asks for the index, which is on the screen again.
-        EXPECT_EQ(state.lineBuffer, "123");
+        EXPECT_EQ(state.lineBuffer, kHelpIndexRequest);
         EXPECT_EQ(rowText(3), kHelpIndexRows[0]);
         EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
         EXPECT_EQ(rowText(20), kProgramLine);
@@ -237,7 +237,7 @@ TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
     EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
     EXPECT_NE(text.find("   \xC3\xA1 = &#225   \xC3\xA0 = &#224;"), std::string::npos);
     EXPECT_NE(text.find("\xE2\x82\xAC = &#8364  \xC2\xBD = &#189;"), std::string::npos);
-    EXPECT_EQ(state.lineBuffer, "123");
+    EXPECT_EQ(state.lineBuffer, kHelpIndexRequest);
 }
 
 TEST(CodesDocument, HoldsFifteenLinesWithCrLf)

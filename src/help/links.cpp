@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/process.h"
 #include "screen/text_screen.h"
 

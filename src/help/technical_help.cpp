@@ -1,4 +1,4 @@
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"

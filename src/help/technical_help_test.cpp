@@ -5,9 +5,9 @@
 
 #include "help/help_pages.h"
 #include "help/help_texts.h"
-#include "help/stand_in_opener.h"
-#include "screen/dialog_test_fixture.h"
-#include "settings/settings_test_text.h"
+#include "test_support/stand_in_opener.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/settings_test_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/files.h"
 
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@ TEST(Files, FailedCopyKeepsTarget)
     EXPECT_FALSE(copyFile(dir / "missing", dir / "to"));
     EXPECT_EQ(readWholeFile(dir / "to"), "keep");
 
-    fs::create_directory(dir / "locked");
-    writeWholeFile(dir / "locked/to", "keep");
+    // The copy cannot take the target's place: a folder stands there, which
+    // no rights let a file replace. It stays, and no half copy is left.
+    fs::create_directory(dir / "taken");
+    writeWholeFile(dir / "taken/inside", "keep");
     writeWholeFile(dir / "from", "new");
-    fs::permissions(dir / "locked", fs::perms(0500));
-    if (access((dir / "locked").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(copyFile(dir / "from", dir / "locked/to"));
-    EXPECT_EQ(readWholeFile(dir / "locked/to"), "keep");
+    EXPECT_FALSE(copyFile(dir / "from", dir / "taken"));
+    EXPECT_EQ(readWholeFile(dir / "taken/inside"), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 TEST(Files, MoveReplacesAndRemovesSource)

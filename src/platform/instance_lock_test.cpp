@@ -1,6 +1,6 @@
 #include "platform/instance_lock.h"
 
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/test_folder.h"
+#include "test_support/test_folder.h"
 
 TEST(ProcessWin32, StartsWaitsAndGivesTheExitCode)
 {

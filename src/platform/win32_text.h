@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 inline std::wstring wideFromCodePage(std::string_view bytes, UINT codePage)
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

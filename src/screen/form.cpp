@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -85,6 +85,11 @@ void drawForm(AppState& st)
     screen.moveCursor(11, 21);
     screen.writeLine(" ");
 
-    for (const BoxFrame& frame : kFrames)
-        drawFrame(st, frame);
+    drawBoxFrames(st, kServerBox, kFieldLetterBox);
+}
+
+void drawBoxFrames(AppState& st, int first, int last)
+{
+    for (int box = first; box <= last; ++box)
+        drawFrame(st, kFrames[box]);
 }

@@ -8,3 +8,12 @@ struct AppState;
 // left as they are, so a status message survives a redraw. Afterwards the
 // colours are those of the input boxes and the cursor stands at (12, 1).
 void drawForm(AppState& st);
+
+// The input boxes in the order of the form's rows.
+constexpr int kServerBox = 0;
+constexpr int kPasswordBox = 2;
+constexpr int kFieldLetterBox = 4;
+
+// Draws the sunken frames of the input boxes `first` to `last`: the form
+// draws them all, the question box those it covered.
+void drawBoxFrames(AppState& st, int first, int last);

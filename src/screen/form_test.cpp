@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 constexpr int kAscender = 12;  // baseline row of the 16-pixel cell

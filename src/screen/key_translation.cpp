@@ -1,6 +1,6 @@
 #include "screen/key_translation.h"
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/text_screen.h"
 
 void showMessage(AppState& st, std::string_view text)

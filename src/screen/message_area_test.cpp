@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "screen/color_schemes.h"
 #include "screen/text_screen.h"
 

@@ -1,37 +1,13 @@
 #include "screen/question_box.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
+#include "screen/form.h"
 #include "screen/text_screen.h"
 
 namespace {
 
 constexpr Color kShadowText = 0x000000;
 constexpr Color kShadowBack = 0x000008;
-
-struct FrameLine {
-    float x1, y1, x2, y2;
-    Color AppState::*color;
-};
-
-// The frames of the password, page-file and field-letter boxes, which the
-// question box and its shadow cover.
-const FrameLine kCoveredFrames[] = {
-    {158, 95, 544, 95, &AppState::colorBevelDark},
-    {158, 95, 158, 112, &AppState::colorBevelDark},
-    {544, 96, 544, 112, &AppState::colorBevelLight},
-    {159, 112, 544, 112, &AppState::colorBevelLight},
-    {159, 96, 159, 111, &AppState::colorFieldBack},
-    {158, 127, 544, 127, &AppState::colorBevelDark},
-    {158, 127, 158, 144, &AppState::colorBevelDark},
-    {544, 128, 544, 144, &AppState::colorBevelLight},
-    {159, 144, 544, 144, &AppState::colorBevelLight},
-    {159, 128, 159, 143, &AppState::colorFieldBack},
-    {158, 159, 168, 159, &AppState::colorBevelDark},
-    {158, 159, 158, 176, &AppState::colorBevelDark},
-    {168, 160, 168, 176, &AppState::colorBevelLight},
-    {159, 176, 168, 176, &AppState::colorBevelLight},
-    {159, 160, 159, 175, &AppState::colorFieldBack},
-};
 
 // Writes a cell's own character back in the current colours.
 void repaintCell(TextScreen& screen, int row, int column)
@@ -94,8 +70,8 @@ void removeQuestionBox(AppState& state)
 
 void redrawCoveredFrames(AppState& state)
 {
-    for (const FrameLine& line : kCoveredFrames)
-        state.screen->drawLine(line.x1, line.y1, line.x2, line.y2, state.*line.color);
+    // The password, page-file and field-letter boxes lie under it.
+    drawBoxFrames(state, kPasswordBox, kFieldLetterBox);
 }
 
 bool askYesNo(AppState& state, std::string_view question)

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/key_translation.h"
 #include "screen/text_screen.h"
 

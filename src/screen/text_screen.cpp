@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "screen/console_output.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/glyphs.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/win32_text.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/key_translation.h"
 #include "screen/text_screen.h"
 

@@ -1,6 +1,6 @@
 #include "settings/password_codec.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 #include "settings/profile_store.h"
 
-#include "control/app_state.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "core/form_layout.h"
+#include "core/messages.h"
+#include "core/screen_ops.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 
@@ -9,15 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kRecordLines = 7;
-constexpr int kValueColumn = 21;
-constexpr int kValueWidth = 48;
-constexpr int kNumberRow = 3;
-constexpr int kNumberColumn = 5;
-constexpr int kStatusRow = 11;
-constexpr int kStatusColumn = 25;
-constexpr std::size_t kStatusWidth = 44;
 
 struct RecordPosition {
     int flagLine = 0;  // 0: the store holds no record
@@ -67,69 +60,44 @@ int lastRecordLine(int lineCount)
     return std::max(1, kRecordLines * (records - 1) + 1);
 }
 
-std::string numberText(int number)
-{
-    std::string text = std::to_string(number) + "   ";
-    return text.substr(0, 4);
-}
-
+// What a profile's status line says at its load: the fields present, unless
+// the last fetch found the field missing (then that) or the cycle's own
+// message must stay in view.
 std::string statusText(const AppState& st)
 {
     if (st.fetchStatus == kFetchStatusKeepMessage)
         return {};
     const std::string& present = st.fieldsPresent;
-    const bool notMissing = st.fetchStatus != 2;
-    if (present.empty() && st.fetchStatus == 0)
-        return "   (a, b, c, enz. tm. laatste veld.)        ";
-    if (present == "@" && st.getReply == "quit")
-        return "          Geen ID gevonden                  ";
-    if (present == "A" && notMissing)
-        return "       Aanwezige velden: a                  ";
-    if (present == "B" && notMissing)
-        return "       Aanwezige velden: a en b             ";
-    if (present > "B" && notMissing) {
+    if (present.empty() && st.fetchStatus != kFetchStatusNone)
+        return {};
+    if (st.fetchStatus == kFetchStatusFieldMissing && present > "@")
+        return st.getReply == "quit" ? kMessageFieldMissing : "";
+    return fieldsPresentText(st);
+}
+
+}  // namespace
+
+std::string fieldsPresentText(const AppState& st)
+{
+    const std::string& present = st.fieldsPresent;
+    if (present.empty())
+        return kMessageFieldsUnknown;
+    if (present == "@")
+        return st.getReply == "quit" ? kMessageNoMarkers : "";
+    if (present == "A")
+        return kMessageFieldsA;
+    if (present == "B")
+        return kMessageFieldsAToB;
+    if (present > "B") {
         std::string lower = present;
         for (char& c : lower) {
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
         }
-        return "       Aanwezige velden: a tm " + lower + "             ";
+        return kMessageFieldsRangeStart + lower + kMessageFieldsRangeEnd;
     }
-    if (present > "@" && st.fetchStatus == 2 && st.getReply == "quit")
-        return "          ID niet gevonden                  ";
     return {};
 }
-
-void drawValues(AppState& st)
-{
-    TextScreen& screen = *st.screen;
-    const std::string blanks(kValueWidth, ' ');
-    for (int i : {1, 2, 4}) {
-        const int row = 2 * i + 1;
-        screen.moveCursor(row, kValueColumn);
-        screen.write(blanks);
-        screen.moveCursor(row, kValueColumn);
-        screen.write(std::string_view(st.profileEntry(i)).substr(0, kValueWidth));
-    }
-    screen.moveCursor(7, kValueColumn);
-    screen.write("********");
-    screen.writeLine(std::string(40, ' '));
-    st.passwordClear = st.password;
-    screen.moveCursor(11, kValueColumn);
-    screen.write(" ");
-    screen.moveCursor(11, kValueColumn);
-    screen.write(st.fieldId);
-}
-
-void drawProfileNumber(AppState& st)
-{
-    TextScreen& screen = *st.screen;
-    screen.setColors(st.colorFormText, st.colorFormBack);
-    screen.moveCursor(kNumberRow, kNumberColumn);
-    screen.write(numberText(st.profileNumber));
-}
-
-}  // namespace
 
 void loadCurrentProfile(AppState& st)
 {
@@ -143,20 +111,19 @@ void loadCurrentProfile(AppState& st)
         for (int i = 1; i <= 5; ++i)
             st.profileEntry(i) = in.readLine();
         decodePassword(st);
-        if (st.formShown == 1 && st.screen)
-            drawValues(st);
+        if (st.formShown == 1 && st.screen) {
+            showProfileValues(st);
+            st.passwordClear = st.password;
+        }
         st.fieldsPresent = in.readLine();
         if (st.screen) {
-            drawProfileNumber(st);
-            st.screen->moveCursor(kStatusRow, kStatusColumn);
-            std::string status = statusText(st);
-            st.screen->write(std::string_view(status).substr(0, kStatusWidth));
-            st.screen->setColors(st.colorFieldText, st.colorFieldBack);
+            showProfileNumber(st);
+            showProfileStatus(st, statusText(st));
         }
-        st.fetchStatus = 0;
+        st.fetchStatus = kFetchStatusNone;
     }
     if (st.formShown == 1 && st.screen)
-        st.screen->moveCursor(3, kValueColumn);
+        moveCursorTo(st, kFirstValueRow, kValueColumn);
 }
 
 void saveProfileAsNew(AppState& st)
@@ -200,8 +167,8 @@ void saveProfileAsNew(AppState& st)
     st.profileNumber = number;
     st.password = st.passwordClear;
     if (st.screen) {
-        drawProfileNumber(st);
-        st.screen->setColors(st.colorFieldText, st.colorFieldBack);
+        showProfileNumber(st);
+        useFieldColors(st);
     }
     countProfileLines(st);
 }

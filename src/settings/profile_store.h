@@ -10,6 +10,8 @@
 // record shorter than 7 lines is kept as it is.
 #pragma once
 
+#include <string>
+
 struct AppState;
 
 // Reads the current record into AppState (password decoded), sets
@@ -17,6 +19,12 @@ struct AppState;
 // and the status line (row 11, column 25) and, when formShown is 1, the five
 // values on the form. Without records nothing changes.
 void loadCurrentProfile(AppState& st);
+
+// The fields present (fieldsPresent) as the message area says them: the
+// hint when none is known, "Geen ID gevonden" for a page without markers
+// (the fetch itself worked), else the range of field letters. Empty for
+// anything else. The profile load and the end of a cycle both show it.
+std::string fieldsPresentText(const AppState& st);
 
 // Appends the values in AppState (password from passwordClear) as a new,
 // last record flagged "1"; every other record gets "0".

@@ -1,8 +1,8 @@
 #include "settings/profile_store.h"
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
+#include "test_support/headless_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 

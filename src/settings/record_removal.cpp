@@ -2,14 +2,8 @@
 
 #include <string>
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "settings/settings_file.h"
-
-namespace {
-
-constexpr int kRecordLines = 7;
-
-}  // namespace
 
 RecordLayout readRecordLayout(LineReader& in)
 {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/line_io.h"
-#include "settings/settings_test_text.h"
+#include "core/line_io.h"
+#include "test_support/settings_test_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // application-data folder, except where the caller asks not to.
 #pragma once
 
-#include "settings/line_io.h"
+#include "core/line_io.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +23,10 @@ inline constexpr std::string_view kSettingsRewriteName = "wexel.tmp";
 inline constexpr std::string_view kColorsHeader = "[colors]";
 inline constexpr std::string_view kProfilesHeader = "[profiles]";
 inline constexpr std::string_view kDefaultEditor = "Notepad.exe";
+
+// A profile record under "[profiles]": the flag line ("1" current, "0" not),
+// server, user name, password, page file, field letter, fields present.
+inline constexpr int kRecordLines = 7;
 
 // The four lines of a fresh settings file, each ending in CR LF.
 inline constexpr std::string_view kDefaultSettings =

@@ -1,7 +1,7 @@
 #include "settings/settings_file.h"
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +100,14 @@ TEST(SettingsRewrite, FailuresKeepTheExistingFile)
     }
 }
 
-TEST(SettingsRewrite, ReadOnlyFolderKeepsTheExistingFile)
+TEST(SettingsRewrite, UnwritableRewriteKeepsTheExistingFile)
 {
+    // "wexel.tmp" cannot be created: a folder of that name is in the way,
+    // which no rights get around.
     SettingsFixture f;
     f.give(std::string(kDefaultSettings));
-    fs::permissions(f.st.tempFolder, fs::perms(0500));
-    if (access(f.st.tempFolder.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    fs::create_directory(settingsRewriteFile(f.st));
+    writeWholeFile(settingsRewriteFile(f.st) / "inside", "x");
     EXPECT_FALSE(rewriteSettings(f.st, setSchemeSeven));
     EXPECT_EQ(f.working(), std::string(kDefaultSettings));
 }

@@ -1,7 +1,7 @@
 #include "transfer/edited_text.h"
 
-#include "control/app_state.h"
-#include "settings/line_io.h"
+#include "core/app_state.h"
+#include "core/line_io.h"
 #include "transfer/work_files.h"
 
 namespace {
@@ -114,15 +114,8 @@ std::vector<std::string> convertEditedLines(const std::vector<std::string>& edit
     return page;
 }
 
-std::vector<std::string> convertEditedText(const AppState& st)
-{
-    std::vector<std::string> page;
-    forEachConvertedLine(st, [&page](const std::string& line) { page.push_back(line); });
-    return page;
-}
-
 void forEachConvertedLine(const AppState& st, const std::function<void(const std::string&)>& take)
 {
-    FileEditLines edit(workFile(st, "wexel.001"));
+    FileEditLines edit(workFile(st, kEditFileName));
     convertLines(edit, st.fieldIndent, take);
 }

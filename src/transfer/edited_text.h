@@ -14,10 +14,6 @@ struct AppState;
 std::vector<std::string> convertEditedLines(const std::vector<std::string>& editLines,
                                             const std::string& fieldIndent);
 
-// Reads the normalised edit file wexel.001 and gives the page lines that
-// replace the field.
-std::vector<std::string> convertEditedText(const AppState& st);
-
 // The same, handing each page line to `take` as soon as it is known, so a
 // large field never sits in memory whole.
 void forEachConvertedLine(const AppState& st, const std::function<void(const std::string&)>& take);

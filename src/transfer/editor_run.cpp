@@ -3,13 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "settings/line_io.h"
-#include "screen/message_area.h"
-#include "screen/text_screen.h"
-#include "transfer/default_editor.h"
+#include "core/line_io.h"
+#include "core/screen_ops.h"
+#include "platform/default_editor.h"
 #include "transfer/page_lines.h"
 #include "transfer/work_files.h"
 
@@ -46,9 +45,9 @@ bool startEditor(AppState& st, const EditorLaunch& launch)
 
 bool runEditor(AppState& st)
 {
-    const bool started = runEditorOn(st, workFile(st, "wexel.001").string());
+    const bool started = runEditorOn(st, workFile(st, kEditFileName).string());
     if (st.screen)
-        st.screen->pause(500);
+        pauseScreen(st, 500);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return started;
@@ -69,19 +68,12 @@ bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::
            !error;
 }
 
-std::vector<std::string> normalisedEditLines(std::vector<std::string> lines)
-{
-    if (lines.empty() || !lines.back().empty())
-        lines.emplace_back();
-    return lines;
-}
-
 void normaliseEditFile(AppState& st)
 {
     // Line by line through a buffer file: the edit file may be as large as
     // the page.
-    const auto editFile = workFile(st, "wexel.001");
-    const auto buffer = workFile(st, "wexel.002");
+    const auto editFile = workFile(st, kEditFileName);
+    const auto buffer = workFile(st, kRebuiltPageName);
     LineWriter out;
     if (out.open(buffer, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return;
@@ -108,7 +100,7 @@ PageComparison comparePages(AppState& st)
     // Both files side by side, a line at a time.
     LineReader rebuilt;
     LineReader fetched;
-    if (rebuilt.open(workFile(st, "wexel.002")) != 0 || fetched.open(localPageCopy(st)) != 0)
+    if (rebuilt.open(workFile(st, kRebuiltPageName)) != 0 || fetched.open(localPageCopy(st)) != 0)
         return PageComparison::Changed;
     std::string rebuiltLine, fetchedLine, lineEnd;
     while (true) {

@@ -2,11 +2,13 @@
 // change test between the rebuilt and the fetched page.
 #pragma once
 
+#include "core/messages.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "transfer/default_editor.h"
+#include "platform/default_editor.h"
 
 struct AppState;
 
@@ -30,14 +32,9 @@ bool runEditorOn(AppState& st, const std::string& file);
 // so in the message area first, since the person looks at the window.
 bool startEditor(AppState& st, const EditorLaunch& launch);
 
-inline constexpr const char* kMessageEditorInTerminal =
-    " De tekst staat open in het terminalvenster ";
-
 // Runs the editor on the edit file wexel.001, waits until it is closed,
 // then pauses 500 ms. False when it could not be started.
 bool runEditor(AppState& st);
-
-inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
 
 // Shows that the editor could not be started and leaves that message in
 // view on the next form; nothing is sent.
@@ -49,9 +46,6 @@ bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::
 
 // Rewrites wexel.001 so that its last line is empty.
 void normaliseEditFile(AppState& st);
-
-// The edit lines with an empty last line.
-std::vector<std::string> normalisedEditLines(std::vector<std::string> lines);
 
 enum class PageComparison { Unchanged, Changed };
 

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/test_folder.h"
-#include "screen/message_area_text.h"
-#include "screen/text_screen.h"
+#include "test_support/headless_screen.h"
+#include "test_support/test_folder.h"
 #include "transfer/lost_update.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
+#include "core/screen_ops.h"
+#include "core/line_io.h"
 #include "transfer/ftp_client.h"
 #include "transfer/ftp_script.h"
 #include "transfer/kept_edits.h"
@@ -20,38 +20,24 @@ bool contains(const std::string& text, const char* part)
 
 }  // namespace
 
-void readFetchLog(AppState& st)
-{
-    LineReader log;
-    if (log.open(workFile(st, "wexel.004")) != 0)
-        return;
-    while (!log.atEnd()) {
-        const std::string line = log.readLine();
-        if (contains(line, "USER "))
-            st.loginReply = log.readLine();
-        if (contains(line, "Get "))
-            st.getReply = log.readLine();
-    }
-}
-
 void fetchPage(AppState& st)
 {
     removeFile(localPageCopy(st));
-    removeFile(workFile(st, "wexel.001"));
+    removeFile(workFile(st, kEditFileName));
     writeFtpScript(st, "Get");
     // A slow server must not look like a dead program.
     showMessage(st, kMessageFetching);
 
     RemoteStamp stamp;
-    runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, workFile(st, "wexel.004"), {},
+    runFtpScript(workFile(st, kFtpScriptName), st.tempFolder, workFile(st, kFtpLogName), {},
                  {.stamp = &stamp});
-    removeFile(workFile(st, "wexel.ans"));
+    removeFile(workFile(st, kFtpScriptName));
     st.fetchedSize = stamp.size;
     st.fetchedTime = stamp.time;
     blankMessageArea(st);
 
     readFetchLog(st);
-    removeFile(workFile(st, "wexel.004"));
+    removeFile(workFile(st, kFtpLogName));
 }
 
 UploadResult uploadPage(AppState& st, ChangedPage policy)
@@ -60,13 +46,13 @@ UploadResult uploadPage(AppState& st, ChangedPage policy)
     showMessage(st, kMessageSaving);
     UploadGuard guard;
     guard.fetched = {st.fetchedSize, st.fetchedTime};
-    guard.refetchFile = workFile(st, "wexel.003");
+    guard.refetchFile = workFile(st, kUneditedFileName);
     guard.decide = [&st, policy](bool refetched) {
         return decideBeforeUpload(st, policy, refetched);
     };
     const FtpOutcome outcome =
-        runFtpScript(workFile(st, "wexel.ans"), st.tempFolder, {}, {}, {.guard = &guard});
-    removeFile(workFile(st, "wexel.ans"));
+        runFtpScript(workFile(st, kFtpScriptName), st.tempFolder, {}, {}, {.guard = &guard});
+    removeFile(workFile(st, kFtpScriptName));
     removeFile(guard.refetchFile);
     blankMessageArea(st);
     if (outcome == FtpOutcome::Done)
@@ -91,5 +77,5 @@ void reportFetchFailure(AppState& st)
         showMessage(st, kMessageFetchFailed);
     if (contains(st.getReply, kFileMissingText))
         showMessage(st, kMessageFileMissing);
-    st.fetchStatus = 1;
+    st.fetchStatus = kFetchStatusFetchFailed;
 }

@@ -2,6 +2,9 @@
 // of a failed fetch.
 #pragma once
 
+#include "core/messages.h"
+#include "transfer/ftp_log.h"
+
 #include "transfer/lost_update.h"
 
 struct AppState;
@@ -10,10 +13,6 @@ struct AppState;
 // temporary folder and sets loginReply and getReply from the client's log.
 void fetchPage(AppState& st);
 
-// Sets loginReply to the line after a line holding "USER " and getReply to
-// the line after a line holding "Get " in the FTP log wexel.004. A reply
-// kept its value when the log has no such line.
-void readFetchLog(AppState& st);
 
 enum class UploadResult {
     Uploaded,     // the page reached the server whole
@@ -31,12 +30,7 @@ UploadResult uploadPage(AppState& st, ChangedPage policy);
 // go up keeps the edit (keepFailedUpload).
 void settleUpload(AppState& st, UploadResult result);
 
-// The message getReply calls for; fetchStatus = 1.
+// The message getReply calls for; fetchStatus = kFetchStatusFetchFailed.
 void reportFetchFailure(AppState& st);
 
-inline constexpr const char* kMessageFetchFailed = "             Ophalen mislukt                ";
-inline constexpr const char* kMessageFileMissing = "          Bestand niet gevonden             ";
-inline constexpr const char* kMessageFetching = "            Bezig met ophalen...            ";
-inline constexpr const char* kMessageSaving = "            Bezig met opslaan...            ";
 inline constexpr const char* kFetchFailedText = "I won't open a connection to";
-inline constexpr const char* kFileMissingText = "No such file or directory";

@@ -6,11 +6,10 @@
 #include <set>
 #include <thread>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "screen/message_area_text.h"
-#include "screen/text_screen.h"
-#include "transfer/ftp_test_server.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
+#include "test_support/headless_screen.h"
+#include "test_support/ftp_test_server.h"
 
 TEST(FetchTest, FetchFillsTheRepliesAndLeavesNoScriptOrLog)
 {

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
+#include "core/line_io.h"
+#include "core/screen_ops.h"
 #include "platform/files.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
 #include "settings/profile_store.h"
 #include "transfer/fetch.h"
 #include "transfer/page_lines.h"
@@ -169,7 +169,7 @@ std::uintmax_t extractField(AppState& st)
 
     // The edit lines go straight to the file: a large field never sits in
     // memory whole.
-    const std::filesystem::path editFile = workFile(st, "wexel.001");
+    const std::filesystem::path editFile = workFile(st, kEditFileName);
     LineWriter edit;
     edit.open(editFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
     const auto emit = [&edit](std::string_view line) {
@@ -204,16 +204,16 @@ void recordFieldsPresent(AppState& st)
 
 void reportMissingField(AppState& st)
 {
-    if (st.fetchStatus == 0 && st.fieldsPresent == "@") {
+    if (st.fetchStatus == kFetchStatusNone && st.fieldsPresent == "@") {
         if (st.getReply == "quit") {
             showMessage(st, kMessageNoMarkers);
-            st.fetchStatus = 1;
+            st.fetchStatus = kFetchStatusFetchFailed;
         }
     }
-    if (st.fetchStatus == 0 && st.fieldsPresent > "@") {
+    if (st.fetchStatus == kFetchStatusNone && st.fieldsPresent > "@") {
         if (st.getReply == "quit") {
             showMessage(st, kMessageFieldMissing);
-            st.fetchStatus = 2;
+            st.fetchStatus = kFetchStatusFieldMissing;
         }
     }
 }

@@ -2,6 +2,8 @@
 // text editor, into the edit file wexel.001.
 #pragma once
 
+#include "core/messages.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,3 @@ void recordFieldsPresent(AppState& st);
 // The message for a page in which the field was not found.
 void reportMissingField(AppState& st);
 
-inline constexpr const char* kMessageNoMarkers = "          Geen ID gevonden                  ";
-inline constexpr const char* kMessageFieldMissing = "          ID niet gevonden                  ";
-inline constexpr const char* kMessageFieldUnclosed = "     Einde van het veld niet gevonden       ";

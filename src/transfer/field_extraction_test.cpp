@@ -1,12 +1,11 @@
 #include "transfer/field_extraction.h"
-#include "screen/message_area_text.h"
+#include "test_support/headless_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "platform/test_folder.h"
-#include "screen/text_screen.h"
+#include "test_support/test_folder.h"
 
 namespace {
 
@@ -118,19 +117,14 @@ TEST(FieldExtractionTest, MarkersFoundAndMissing)
     }
 }
 
-class ExtractFieldTest : public ::testing::Test {
+class ExtractFieldTest : public HeadlessScreenTest {
 protected:
     void SetUp() override
     {
-        st.tempFolder = temp.path();
-        st.screen = &screen;
         st.pageFile = "pagina.html";
         st.fieldId = "A";
         st.getReply = "quit";
     }
-    TestFolder temp;
-    TextScreen screen;
-    AppState st;
 };
 
 TEST_F(ExtractFieldTest, WritesTheEditFileAndGivesItsLength)

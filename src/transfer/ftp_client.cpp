@@ -12,88 +12,13 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "transfer/ftp_log.h"
+#include "transfer/ftp_script.h"
 #include "transfer/work_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Script {
-    std::vector<std::string> lines;
-    std::string host;
-    std::string user;
-    std::string password;
-    std::vector<std::string> folders;
-    std::string verb;      // "Get" or "Put"
-    std::string fileName;  // the remote name, quotes removed
-};
-
-std::string readBytes(const fs::path& file)
-{
-    std::string bytes;
-    InputFile in;
-    if (in.open(file) != 0)
-        return bytes;
-    char buffer[8192];
-    while (std::size_t got = in.read(buffer, sizeof buffer))
-        bytes.append(buffer, got);
-    return bytes;
-}
-
-// Lines end at CR LF, LF or CR.
-std::vector<std::string> splitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
-std::string unquote(std::string_view text)
-{
-    const auto first = text.find('"');
-    const auto last = text.rfind('"');
-    if (first != std::string_view::npos && last > first)
-        return std::string(text.substr(first + 1, last - first - 1));
-    return std::string(text);
-}
-
-Script parseScript(const fs::path& scriptFile)
-{
-    Script script;
-    script.lines = splitLines(readBytes(scriptFile));
-    for (const std::string& line : script.lines) {
-        const std::string_view text = line;
-        if (text.starts_with("open ")) {
-            script.host = std::string(text.substr(5));
-        } else if (text.starts_with("USER ")) {
-            // The user name ends at the first blank; the password is the rest.
-            const std::string_view rest = text.substr(5);
-            const auto blank = rest.find(' ');
-            script.user = std::string(rest.substr(0, blank));
-            if (blank != std::string_view::npos)
-                script.password = std::string(rest.substr(blank + 1));
-        } else if (text.starts_with("cd ")) {
-            script.folders.push_back(std::string(text.substr(3)));
-        } else if (text.starts_with("Get ") || text.starts_with("Put ")) {
-            script.verb = std::string(text.substr(0, 3));
-            script.fileName = unquote(text.substr(4));
-        }
-    }
-    return script;
-}
 
 void ensureCurlReady()
 {
@@ -229,7 +154,7 @@ RemoteStamp stampFromMlst(const std::string& replies)
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
 public:
-    Session(const Script& script, const FtpOptions& options) : script_(script), options_(options)
+    Session(const FtpScript& script, const FtpOptions& options) : script_(script), options_(options)
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
@@ -473,7 +398,7 @@ private:
         return static_cast<InputFile*>(source)->read(buffer, size * count);
     }
 
-    const Script& script_;
+    const FtpScript& script_;
     const FtpOptions& options_;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
@@ -532,7 +457,7 @@ FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path
     return FtpOutcome::Done;
 }
 
-FtpOutcome fetch(Session& session, const std::string& address, const Script& script,
+FtpOutcome fetch(Session& session, const std::string& address, const FtpScript& script,
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder, RemoteStamp* stamp)
 {
@@ -566,7 +491,7 @@ FtpOutcome checkPageBeforeUpload(Session& session, const std::string& folderUrl,
     return FtpOutcome::Done;
 }
 
-FtpOutcome store(Session& session, const std::string& address, const Script& script,
+FtpOutcome store(Session& session, const std::string& address, const FtpScript& script,
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& localFolder, const UploadGuard* guard)
 {
@@ -619,61 +544,13 @@ FtpOutcome store(Session& session, const std::string& address, const Script& scr
     return FtpOutcome::Done;
 }
 
-void writeLog(const fs::path& logFile, const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    OutputFile out;
-    out.open(logFile, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
-    out.write(text.data(), text.size());
-    out.close();
-}
-
 }  // namespace
-
-std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines,
-                                     FtpOutcome outcome, const std::string& detail)
-{
-    std::vector<std::string> log;
-    std::string host;
-    for (const std::string& line : scriptLines) {
-        const std::string_view text = line;
-        if (text.starts_with("open "))
-            host = line.substr(5);
-        if (text.starts_with("USER ")) {
-            const std::string_view rest = text.substr(5);
-            log.push_back("USER " + std::string(rest.substr(0, rest.find(' '))));
-            if (outcome == FtpOutcome::LoginRefused)
-                log.push_back("Login failed.");
-            continue;
-        }
-        log.push_back(line);
-        if (text.starts_with("Get ") || text.starts_with("Put ")) {
-            switch (outcome) {
-            case FtpOutcome::Done: break;
-            case FtpOutcome::LoginRefused: log.push_back("Not connected."); break;
-            case FtpOutcome::FileMissing:
-                log.push_back("550 " + unquote(text.substr(4)) +
-                              ": No such file or directory (" + detail + ")");
-                break;
-            case FtpOutcome::Failed:
-                log.push_back("I won't open a connection to " + host + " (" + detail + ")");
-                break;
-            case FtpOutcome::PageChanged:
-                log.push_back("Page changed on the server; nothing sent.");
-                break;
-            }
-        }
-    }
-    return log;
-}
 
 FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
                         const fs::path& logFile, const FtpOptions& options,
                         const FtpRunExtras& extras)
 {
-    const Script script = parseScript(scriptFile);
+    const FtpScript script = readFtpScript(scriptFile);
     FtpOutcome outcome = FtpOutcome::Failed;
     std::string detail;
 
@@ -716,6 +593,6 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
     }
 
     if (!logFile.empty())
-        writeLog(logFile, ftpLogLines(script.lines, outcome, detail));
+        writeFtpLog(logFile, ftpLogLines(script.lines, outcome, detail));
     return outcome;
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
-#include "platform/test_folder.h"
-#include "transfer/ftp_test_server.h"
+#include "test_support/test_folder.h"
+#include "test_support/ftp_test_server.h"
 
 namespace {
 
@@ -167,6 +167,22 @@ TEST_F(FtpClientTest, ServerThatNeverAnswersEndsWithinTheLimit)
     EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2, .certificateAuthorities = {}}),
               FtpOutcome::Failed);
     EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
+}
+
+TEST_F(FtpClientTest, ServerThatHangsMidDownloadEndsWithinTheLimit)
+{
+    // Half the page arrives, then the server says nothing more: the stall
+    // limit ends the run, and no half page is left as the page copy.
+    const std::string page(200000, 'x');
+    writeWholeFile(root / "a.html", page);
+    FtpTestServer server(root.path(), work.path(),
+                         {"--stall-retr-at", std::to_string(page.size() / 2), "--retr-block", "4096"});
+    ASSERT_TRUE(server.running());
+    writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
+    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2, .certificateAuthorities = {}}),
+              FtpOutcome::Failed);
+    EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
 }
 
 TEST_F(FtpClientTest, ExplicitTlsWithTheCertificateChecked)

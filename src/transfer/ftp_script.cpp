@@ -1,10 +1,50 @@
 #include "transfer/ftp_script.h"
 
+#include <filesystem>
 #include <vector>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "transfer/work_files.h"
+
+namespace {
+
+
+
+std::string readBytes(const std::filesystem::path& file)
+{
+    std::string bytes;
+    InputFile in;
+    if (in.open(file) != 0)
+        return bytes;
+    char buffer[8192];
+    while (std::size_t got = in.read(buffer, sizeof buffer))
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+// Lines end at CR LF, LF or CR.
+std::vector<std::string> splitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
 
 ServerParts splitServer(std::string_view server)
 {
@@ -65,7 +105,7 @@ void writeFtpScript(AppState& st, std::string_view verb)
     std::string script;
     for (const std::string& line : ftpScriptLines(st, parts.host, verb))
         script += line + "\r\n";
-    const std::filesystem::path scriptFile = workFile(st, "wexel.ans");
+    const std::filesystem::path scriptFile = workFile(st, kFtpScriptName);
     removeFile(scriptFile);
     OutputFile out;
     out.open(scriptFile, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile);
@@ -76,4 +116,40 @@ void writeFtpScript(AppState& st, std::string_view verb)
     st.folder1.clear();
     st.folder2.clear();
     st.folder3.clear();
+}
+
+// --- Reading a script (the FTP client) ----------------------------------------
+
+std::string unquoteFileName(std::string_view text)
+{
+    const auto first = text.find('"');
+    const auto last = text.rfind('"');
+    if (first != std::string_view::npos && last > first)
+        return std::string(text.substr(first + 1, last - first - 1));
+    return std::string(text);
+}
+
+FtpScript readFtpScript(const std::filesystem::path& scriptFile)
+{
+    FtpScript script;
+    script.lines = splitLines(readBytes(scriptFile));
+    for (const std::string& line : script.lines) {
+        const std::string_view text = line;
+        if (text.starts_with("open ")) {
+            script.host = std::string(text.substr(5));
+        } else if (text.starts_with("USER ")) {
+            // The user name ends at the first blank; the password is the rest.
+            const std::string_view rest = text.substr(5);
+            const auto blank = rest.find(' ');
+            script.user = std::string(rest.substr(0, blank));
+            if (blank != std::string_view::npos)
+                script.password = std::string(rest.substr(blank + 1));
+        } else if (text.starts_with("cd ")) {
+            script.folders.push_back(std::string(text.substr(3)));
+        } else if (text.starts_with("Get ") || text.starts_with("Put ")) {
+            script.verb = std::string(text.substr(0, 3));
+            script.fileName = unquoteFileName(text.substr(4));
+        }
+    }
+    return script;
 }

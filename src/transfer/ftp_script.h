@@ -1,9 +1,11 @@
 // The FTP command script wexel.ans: one layout for fetch ("Get") and
-// upload ("Put").
+// upload ("Put"), written here and read back here by the FTP client.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct AppState;
 
@@ -22,3 +24,22 @@ std::string joinServer(const ServerParts& parts);
 // its owner only: it holds the password) and joins `server` again, so empty
 // folder parts drop out of it.
 void writeFtpScript(AppState& st, std::string_view verb);
+
+// A script as the FTP client reads it.
+struct FtpScript {
+    std::vector<std::string> lines;
+    std::string host;
+    std::string user;
+    std::string password;
+    std::vector<std::string> folders;
+    std::string verb;      // "Get" or "Put"
+    std::string fileName;  // the remote name, quotes removed
+};
+
+// Reads `scriptFile`: "open host[:port]", "USER name password", "cd folder"
+// lines, one "Get" or "Put" of a quoted file name, "quit". Lines end at
+// CR LF, LF or CR. A missing file gives an empty script.
+FtpScript readFtpScript(const std::filesystem::path& scriptFile);
+
+// The text between the first and the last double quote, or all of it.
+std::string unquoteFileName(std::string_view text);

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 
 TEST(FtpScriptTest, ServerFieldSplitsIntoHostAndThreeFolders)
 {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
-#include "screen/message_area.h"
+#include "core/screen_ops.h"
 #include "transfer/work_files.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ void keepFailedUpload(AppState& st)
         name = stem + "-" + std::to_string(count);
 
     copyFile(localPageCopy(st), fileInFolder(folder, name));
-    const fs::path editFile = workFile(st, "wexel.001");
+    const fs::path editFile = workFile(st, kEditFileName);
     if (fs::exists(editFile))
         copyFile(editFile, fileInFolder(folder, name + ".txt"));
 }

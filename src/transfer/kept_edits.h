@@ -6,6 +6,8 @@
 //   <appdata>/bewaard/<page>-<yyyymmdd-hhmmss>.txt    the edited text
 #pragma once
 
+#include "core/messages.h"
+
 #include <filesystem>
 
 struct AppState;
@@ -20,4 +22,3 @@ void keepFailedUpload(AppState& st);
 // Shows the failed-upload message when uploadFailed is set.
 void reportUploadFailure(AppState& st);
 
-inline constexpr const char* kMessageUploadFailed = "        Opslaan op de server mislukt        ";

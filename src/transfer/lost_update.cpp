@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "settings/line_io.h"
+#include "core/line_io.h"
 #include "transfer/field_extraction.h"
 #include "transfer/merge.h"
 #include "transfer/page_versions.h"
@@ -92,14 +92,14 @@ bool sameFieldText(const fs::path& fetched, const fs::path& current, const std::
 
 UploadDecision decideBeforeUpload(AppState& st, ChangedPage policy, bool refetched)
 {
-    const fs::path fetched = workFile(st, "wexel.bak");
-    const fs::path current = refetched ? workFile(st, "wexel.003") : fetched;
+    const fs::path fetched = workFile(st, kFetchedPageName);
+    const fs::path current = refetched ? workFile(st, kUneditedFileName) : fetched;
     if (refetched && !sameFileBytes(fetched, current)) {
         if (policy == ChangedPage::Refuse || !sameFieldText(fetched, current, st.fieldId))
             return UploadDecision::Refuse;
         // Everything outside the field as it now is on the server.
         if (!rebuildPageFrom(st, current) ||
-            !replaceFile(workFile(st, "wexel.002"), localPageCopy(st), Durability::WorkFile))
+            !replaceFile(workFile(st, kRebuiltPageName), localPageCopy(st), Durability::WorkFile))
             return UploadDecision::Refuse;
     }
     // The safety net; the edit still goes up when it cannot be kept.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "transfer/page_versions.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "settings/line_io.h"
-#include "screen/message_area.h"
+#include "core/line_io.h"
+#include "core/screen_ops.h"
 #include "settings/profile_store.h"
 #include "transfer/edited_text.h"
 #include "transfer/fetch.h"
@@ -107,7 +107,7 @@ std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesyste
     LineReader page;
     if (page.open(source) != 0)
         return std::nullopt;
-    const auto rebuiltFile = workFile(st, "wexel.002");
+    const auto rebuiltFile = workFile(st, kRebuiltPageName);
     LineWriter rebuilt;
     if (rebuilt.open(rebuiltFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return std::nullopt;
@@ -134,11 +134,11 @@ std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesyste
 
 void installRebuiltPage(AppState& st, PageComparison comparison)
 {
-    const auto backup = workFile(st, "wexel.bak");
+    const auto backup = workFile(st, kFetchedPageName);
     const auto pageCopy = localPageCopy(st);
     removeFile(backup);
     replaceFile(pageCopy, backup, Durability::WorkFile);
-    replaceFile(workFile(st, "wexel.002"), pageCopy, Durability::WorkFile);
+    replaceFile(workFile(st, kRebuiltPageName), pageCopy, Durability::WorkFile);
     if (comparison == PageComparison::Unchanged)
         st.cycleOutcome = CycleOutcome::Unchanged;
     else
@@ -150,21 +150,7 @@ void reportFieldsPresent(AppState& st)
     st.fieldsPresentNew = st.fieldsPresent;
     rewriteFieldsPresent(st);
 
-    std::string text;
-    if (st.fieldsPresent.empty()) {
-        text = "   (a, b, c, enz. tm. laatste veld.)        ";
-    } else if (st.fieldsPresent == "@" && st.getReply == "quit") {
-        text = kMessageNoMarkers;
-    } else if (st.fieldsPresent == "A") {
-        text = "       Aanwezige velden: a                  ";
-    } else if (st.fieldsPresent == "B") {
-        text = "       Aanwezige velden: a en b             ";
-    } else if (st.fieldsPresent > "B") {
-        std::string lower = st.fieldsPresent;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        text = "       Aanwezige velden: a tm " + lower + "             ";
-    }
+    const std::string text = fieldsPresentText(st);
     if (!text.empty())
         showMessage(st, text);
 }

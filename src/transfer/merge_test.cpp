@@ -1,11 +1,10 @@
 #include "transfer/merge.h"
-#include "screen/message_area_text.h"
+#include "test_support/headless_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "settings/settings_file.h"
 #include "transfer/kept_edits.h"
 
@@ -89,23 +88,18 @@ TEST(RebuildPageTest, NoLineIsLostWhenAMarkerIsMissing)
     }
 }
 
-class MergeTest : public ::testing::Test {
+class MergeTest : public HeadlessScreenTest {
 protected:
     void SetUp() override
     {
-        st.tempFolder = temp.path();
         st.appDataFolder = appData.path();
-        st.screen = &screen;
         st.pageFile = "site/pagina.html";
         st.fieldId = "A";
         st.getReply = "quit";
         writeWholeFile(temp / "wexel.ini", std::string(kDefaultSettings) +
                                                "1\r\nhost\r\njan\r\n\r\npagina.html\r\na\r\n\r\n");
     }
-    TestFolder temp;
     TestFolder appData;
-    TextScreen screen;
-    AppState st;
 };
 
 TEST_F(MergeTest, UnchangedPageIsInstalledAndNotSent)

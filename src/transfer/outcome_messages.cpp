@@ -1,6 +1,6 @@
 #include "transfer/outcome_messages.h"
 
-#include "screen/message_area.h"
+#include "core/screen_ops.h"
 #include "transfer/editor_run.h"
 #include "transfer/fetch.h"
 #include "transfer/kept_edits.h"

@@ -2,14 +2,11 @@
 // AppState::cycleOutcome in this one place.
 #pragma once
 
+#include "core/messages.h"
+
 #include <string_view>
 
-#include "control/app_state.h"
-
-inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
-inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";
-inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd, niet verstuurd";
-inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
+#include "core/app_state.h"
 
 // The message of `outcome`; "" for outcomes that show their own message
 // where they happen (a refused login, a missing field, the editor).

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,6 @@ struct PageLine {
 };
 using PageLines = std::vector<PageLine>;
 
-// Every line of `file`; nothing when it cannot be opened.
-std::optional<PageLines> readPageLines(const std::filesystem::path& file);
-// Writes the lines with their own ends; false when the file could not be
-// written completely.
-bool writePageLines(const std::filesystem::path& file, const PageLines& lines);
-
-// The lines without their ends.
-std::vector<std::string> lineTexts(const PageLines& lines);
-// The lines of a text file without their ends; empty when it cannot be read.
-std::vector<std::string> readLineTexts(const std::filesystem::path& file);
 // Writes each line with the platform's line end ("\n").
 bool writeTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"

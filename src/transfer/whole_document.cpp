@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
-#include "screen/message_area.h"
-#include "settings/line_io.h"
+#include "core/screen_ops.h"
+#include "core/line_io.h"
 #include "transfer/editor_run.h"
 #include "transfer/lost_update.h"
 #include "transfer/fetch.h"
@@ -161,13 +161,13 @@ void wholeDocumentCycle(AppState& st)
     const std::filesystem::path pageCopy = localPageCopy(st);
     if (!hasPage(pageCopy)) {
         showMessage(st, kMessageFetchFailed);
-        st.fetchStatus = 1;
+        st.fetchStatus = kFetchStatusFetchFailed;
         return;
     }
 
     // The page as fetched: for the lost-update check, and to tell whether
     // anything changed (the editor changes the page copy itself).
-    const std::filesystem::path fetched = workFile(st, "wexel.bak");
+    const std::filesystem::path fetched = workFile(st, kFetchedPageName);
     if (!copyFile(pageCopy, fetched, FileAccess::OwnerOnly, Durability::WorkFile)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;
@@ -177,7 +177,7 @@ void wholeDocumentCycle(AppState& st)
         return;  // nothing was edited, so nothing is sent
     }
 
-    const std::filesystem::path rewritten = workFile(st, "wexel.001");
+    const std::filesystem::path rewritten = workFile(st, kEditFileName);
     if (!convertTagsInFile(pageCopy, rewritten)) {
         st.cycleOutcome = CycleOutcome::FileError;
         return;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
+#include "test_support/headless_screen.h"
 #include "transfer/whole_document.h"
 
 namespace {

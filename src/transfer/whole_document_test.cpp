@@ -1,13 +1,12 @@
 #include "transfer/whole_document.h"
-#include "screen/message_area_text.h"
+#include "test_support/headless_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
-#include "platform/test_folder.h"
-#include "screen/text_screen.h"
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
 #include "transfer/fetch.h"
-#include "transfer/ftp_test_server.h"
+#include "test_support/ftp_test_server.h"
 
 namespace {
 
@@ -92,13 +91,11 @@ TEST(WholeDocumentTest, TagsBecomeMarkers)
         EXPECT_EQ(joined(convertTags(c.page, c.first)), c.converted) << c.name;
 }
 
-class WholeDocumentCycleTest : public ::testing::Test {
+class WholeDocumentCycleTest : public HeadlessScreenTest {
 protected:
     void SetUp() override
     {
-        st.tempFolder = temp.path();
         st.appDataFolder = appData.path();
-        st.screen = &screen;
         st.userName = "jan";
         st.password = "geheim";
         st.pageFile = "pagina.html";
@@ -114,13 +111,10 @@ protected:
         std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
         st.editorCommand = editor.string();
     }
-    TestFolder temp;
     TestFolder appData;
     TestFolder tools;
     TestFolder root;
     TestFolder work;
-    TextScreen screen;
-    AppState st;
 };
 
 TEST_F(WholeDocumentCycleTest, TwoTagPairsBecomeFieldsAAndB)

@@ -2,16 +2,17 @@
 
 #include <array>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 #include "platform/files.h"
+#include "settings/settings_file.h"
 
 namespace {
 
 // Names the program itself uses in the temporary folder: a page copy under
 // one of these would overwrite settings or work files.
 constexpr std::array<std::string_view, 10> kReservedNames = {
-    "wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003",
-    "wexel.004", "wexel.ans", "wexel.bak", "wexel.lock", "codes.txt"};
+    kSettingsFileName, kSettingsRewriteName, kEditFileName, kRebuiltPageName, kUneditedFileName,
+    kFtpLogName, kFtpScriptName, kFetchedPageName, "wexel.lock", "codes.txt"};
 
 constexpr std::string_view kFallbackPageName = "wexel.page";
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/app_state.h"
+#include "core/app_state.h"
 
 TEST(WorkFilesTest, LocalPageNameStaysAPlainFileName)
 {

@@ -1,0 +1,47 @@
+// Every message of the message area, in one table: Dutch, exactly 44
+// characters (kMessageWidth), centred with blanks. messages_test.cpp checks
+// the width of each.
+#pragma once
+
+// --- Fetch and upload --------------------------------------------------------
+inline constexpr const char* kMessageFetching = "            Bezig met ophalen...            ";
+inline constexpr const char* kMessageSaving = "            Bezig met opslaan...            ";
+inline constexpr const char* kMessageFetchFailed = "             Ophalen mislukt                ";
+inline constexpr const char* kMessageFileMissing = "          Bestand niet gevonden             ";
+inline constexpr const char* kMessageLoginFailed = "           Inloggen mislukt                 ";
+inline constexpr const char* kMessageUploadFailed = "        Opslaan op de server mislukt        ";
+
+// --- The field -----------------------------------------------------------------
+inline constexpr const char* kMessageNoMarkers = "          Geen ID gevonden                  ";
+inline constexpr const char* kMessageFieldMissing = "          ID niet gevonden                  ";
+inline constexpr const char* kMessageFieldUnclosed = "     Einde van het veld niet gevonden       ";
+
+// --- The fields present (the status line of a profile) -------------------------
+inline constexpr const char* kMessageFieldsUnknown = "   (a, b, c, enz. tm. laatste veld.)        ";
+inline constexpr const char* kMessageFieldsA = "       Aanwezige velden: a                  ";
+inline constexpr const char* kMessageFieldsAToB = "       Aanwezige velden: a en b             ";
+// "a tm " and the last field's letter between these two.
+inline constexpr const char* kMessageFieldsRangeStart = "       Aanwezige velden: a tm ";
+inline constexpr const char* kMessageFieldsRangeEnd = "             ";
+
+// --- The editor ----------------------------------------------------------------
+inline constexpr const char* kMessageEditorInTerminal = " De tekst staat open in het terminalvenster ";
+inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
+
+// --- How a cycle ended -----------------------------------------------------------
+inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
+inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";
+inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd, niet verstuurd";
+
+// --- Versions ------------------------------------------------------------------
+inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
+inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
+
+// All of the above, for the width test.
+inline constexpr const char* kAllMessages[] = {
+    kMessageFetching,      kMessageSaving,        kMessageFetchFailed,   kMessageFileMissing,
+    kMessageLoginFailed,   kMessageUploadFailed,  kMessageNoMarkers,     kMessageFieldMissing,
+    kMessageFieldUnclosed, kMessageFieldsUnknown, kMessageFieldsA,       kMessageFieldsAToB,
+    kMessageEditorInTerminal, kMessageEditorFailed, kMessageUploaded,    kMessageUnchanged,
+    kMessagePageChanged,   kMessageRestored,      kMessageNoVersion,
+};

@@ -1,0 +1,105 @@
+#include "dialogs/color_switch.h"
+
+#include <gtest/gtest.h>
+
+#include "core/line_io.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/settings_test_text.h"
+#include "settings/scheme_number.h"
+
+TEST(ColorSwitch, SchemesRunOneToSixAndBack)
+{
+    const int cases[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {9, 1}, {0, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(followingColorScheme(c[0]), c[1]) << c[0];
+}
+
+TEST(ColorSwitch, TheNumberUnderColorsIsReplacedAndEveryOtherLineKept)
+{
+    const std::string records =
+        crlfLines(profileRecord("0", "a")) + crlfLines(profileRecord("1", "b"));
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"default line", std::string(kDefaultSettings) + records,
+         crlfLines({"-Notepad.exe", "[colors]", "3", "[profiles]"}) + records},
+        {"plain digits", crlfLines({" vim", "-nano", "[colors]", "12", "[profiles]"}),
+         crlfLines({" vim", "-nano", "[colors]", "3", "[profiles]"})},
+        {"colors is the last line", crlfLines({"-vim", "[colors]"}),
+         crlfLines({"-vim", "[colors]", "3"})},
+        {"no colors header: added before the profiles",
+         crlfLines({"-vim", "[profiles]"}) + records,
+         crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
+        {"no headers at all", crlfLines({"-vim"}), crlfLines({"-vim", "[colors]", "3"})},
+        {"no number under colors: the profiles header stays",
+         crlfLines({"-vim", "[colors]", "[profiles]"}) + records,
+         crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(afterRewrite(c.before,
+                               [](LineReader& in, LineWriter& out) {
+                                   return replaceSchemeNumber(in, out, 3);
+                               }),
+                  c.after)
+            << c.name;
+    }
+}
+
+namespace {
+
+class ColorSwitchOnForm : public DialogTest {};
+
+// The settings file with `number` under "[colors]".
+std::string settingsWithScheme(const std::string& number)
+{
+    return crlfLines({" vim", "-Notepad.exe", "[colors]", number, "[profiles]"}) +
+           crlfLines(profileRecord("0", "a")) + crlfLines(profileRecord("1", "b"));
+}
+
+}  // namespace
+
+TEST_F(ColorSwitchOnForm, SixPressesPassEverySchemeBackToOne)
+{
+    showForm(settingsWithScheme(" 1"));
+    const Color formBacks[] = {0x88CFFF, 0xFFBABC, 0xAFFF8D, 0xAF8DFF, 0xFFAF8D, 0xECEDA0};
+    for (int press = 0; press < 6; ++press) {
+        const int expected = press == 5 ? 1 : press + 2;
+        nextColorScheme(state);
+        EXPECT_EQ(state.colorScheme, expected);
+        EXPECT_EQ(settingsText(), settingsWithScheme(std::to_string(expected)));
+        EXPECT_EQ(appDataSettingsText(), settingsText());
+        EXPECT_EQ(state.colorFormBack, formBacks[press]);
+        // The whole form is drawn again in the new colours, with its values.
+        EXPECT_EQ(screen.backgroundAt(1, 1), formBacks[press]);
+        EXPECT_EQ(screen.backgroundAt(22, 72), formBacks[press]);
+        EXPECT_EQ(screen.backgroundAt(3, 21), state.colorFieldBack);
+        EXPECT_EQ(rowText(3, 21, 33), "ftp.b.nl/site");
+        EXPECT_EQ(rowText(3, 5, 8), "2   ");
+        EXPECT_EQ(screen.cursorRow(), 3);
+        EXPECT_EQ(screen.cursorColumn(), 21);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "wexel.tmp"));
+}
+
+TEST_F(ColorSwitchOnForm, AStoredNumberAboveSixGoesToOne)
+{
+    showForm(settingsWithScheme("9"));
+    state.colorScheme = 9;
+    nextColorScheme(state);
+    EXPECT_EQ(state.colorScheme, 1);
+    EXPECT_EQ(settingsText(), settingsWithScheme("1"));
+}
+
+TEST_F(ColorSwitchOnForm, ASettingsFileThatCannotBeRewrittenKeepsItsNumber)
+{
+    showForm(settingsWithScheme(" 1"));
+    // A folder in the way of the rewrite's new file.
+    std::filesystem::create_directory(folder / "wexel.tmp");
+    std::filesystem::create_directory(folder / "wexel.tmp" / "x");
+    nextColorScheme(state);
+    EXPECT_EQ(state.colorScheme, 2);
+    EXPECT_EQ(state.colorFormBack, 0x88CFFFu);
+    EXPECT_EQ(settingsText(), settingsWithScheme(" 1"));
+}

@@ -1,0 +1,379 @@
+#include "dialogs/form_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app_state.h"
+#include "test_support/test_folder.h"
+#include "screen/color_schemes.h"
+#include "screen/text_screen.h"
+#include "settings/password_codec.h"
+#include "settings/settings_file.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const std::string kHeader = "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n";
+
+std::string record(const std::string& flag, const std::string& server, const std::string& user,
+                   const std::string& password, const std::string& page, const std::string& field)
+{
+    std::string bytes;
+    for (const std::string& line :
+         {flag, server, user, encodedPassword(password), page, field, std::string()})
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+const std::string kOneProfile =
+    kHeader + record("1", "ftp.een.nl", "jan", "abc", "index.html", "a");
+
+// The records of a settings file, seven lines each, split at CR LF.
+std::vector<std::vector<std::string>> records(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t from = bytes.find("[profiles]\r\n");
+    if (from == std::string::npos)
+        return {};
+    from += 12;
+    while (from < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", from);
+        lines.push_back(bytes.substr(from, end - from));
+        from = end + 2;
+    }
+    std::vector<std::vector<std::string>> result;
+    for (std::size_t i = 0; i + 7 <= lines.size(); i += 7)
+        result.emplace_back(lines.begin() + i, lines.begin() + i + 7);
+    return result;
+}
+
+struct FormKeysTest : ::testing::Test {
+    TestFolder root;
+    TextScreen screen;
+    AppState st;
+
+    void SetUp() override
+    {
+        st.tempFolder = root / "temp";
+        st.appDataFolder = root / "appdata";
+        st.startFolder = (root / "start").string();
+        fs::create_directory(st.tempFolder);
+        fs::create_directory(st.appDataFolder);
+        fs::create_directory(root / "start");
+        st.screen = &screen;
+        st.colorScheme = 1;
+        applyColorScheme(st);
+        writeWholeFile(settingsFile(st), kOneProfile);
+    }
+
+    void queue(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys)
+            screen.queueKey(key);
+    }
+    void type(const std::string& text)
+    {
+        for (char ch : text)
+            screen.queueKey(std::string(1, ch));
+    }
+    std::vector<std::vector<std::string>> saved()
+    {
+        return records(readWholeFile(settingsFile(st)));
+    }
+    std::string cells(int row, int column, int width)
+    {
+        std::string text;
+        for (int c = column; c < column + width; ++c)
+            text += static_cast<char>(screen.charAt(row, c));
+        return text;
+    }
+};
+
+} // namespace
+
+TEST_F(FormKeysTest, StartsWithTheCurrentProfileInTheServerBox)
+{
+    type("x"); // goes to the server box
+    queue({Key::Escape});
+    runForm(st);
+    EXPECT_EQ(st.formShown, 1);
+    EXPECT_EQ(cells(5, 21, 3), "jan");
+    EXPECT_EQ(cells(7, 21, 9), "******** ");
+    EXPECT_EQ(cells(3, 21, 2), "x ");
+    EXPECT_EQ(cells(14, 5, 3), "Een");
+    EXPECT_EQ(st.lineBuffer, Key::Escape);
+}
+
+TEST_F(FormKeysTest, UpFromTheServerBoxGoesToTheFieldLetter)
+{
+    queue({Key::Up});
+    type("q");
+    queue({Key::Escape});
+    runForm(st);
+    // The letter typed there is the saved profile's field letter.
+    const auto all = saved();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1][0], "1");
+    EXPECT_EQ(all[1][5], "q");
+    EXPECT_EQ(all[1][1], "ftp.een.nl");
+}
+
+TEST_F(FormKeysTest, MovingBetweenBoxes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys; // then Escape
+        int row;
+    } cases[] = {
+        {"Down", {Key::Down}, 5},
+        {"Tab", {Key::Tab}, 5},
+        {"Enter", {Key::Enter, Key::Enter}, 7},
+        {"Up wraps", {Key::Up, Key::Up}, 9},
+        {"Down wraps from the field letter", {Key::Up, Key::Down}, 3},
+        {"Down four times", {Key::Down, Key::Down, Key::Down, Key::Down}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue(c.keys);
+        queue({Key::Escape});
+        runForm(st);
+        EXPECT_EQ(screen.cursorRow(), c.row);
+        EXPECT_EQ(saved().size(), 1u) << "moving saves nothing";
+    }
+}
+
+TEST_F(FormKeysTest, EnterOnTheFieldLetterSavesAndReturnsToTheServerBox)
+{
+    queue({Key::Up, Key::Enter});
+    type("z"); // lands in the server box
+    queue({Key::Escape});
+    runForm(st);
+    EXPECT_EQ(screen.cursorRow(), 3);
+    const auto all = saved();
+    // Enter saved the profile as it was; Escape after typing saved again,
+    // with the server box's value not taken over.
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1][1], "ftp.een.nl");
+    EXPECT_EQ(all[1][0], "0");
+    EXPECT_EQ(all[2][0], "1");
+    EXPECT_EQ(all[2][1], "");
+    EXPECT_EQ(readWholeFile(appDataSettingsFile(st)), readWholeFile(settingsFile(st)));
+}
+
+TEST_F(FormKeysTest, EscapeAfterTypingSavesWithoutTheLastBoxsText)
+{
+    type("ftp.nieuw.nl");
+    queue({Key::Enter});
+    queue({Key::Right}); // not untouched: the old value stays in the box
+    type("x");
+    queue({Key::Escape});
+    runForm(st);
+    const auto all = saved();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1][1], "ftp.nieuw.nl");
+    EXPECT_EQ(all[1][2], "jan");
+    EXPECT_EQ(decodedPassword(all[1][3]), "abc");
+    EXPECT_EQ(st.profileEdited, 0);
+}
+
+TEST_F(FormKeysTest, LeavingWithoutTypingSavesNothing)
+{
+    for (const std::string& leave : {Key::Escape, Key::Close, Key::Home}) {
+        queue({Key::Down, Key::Right, Key::Left, leave});
+        runForm(st);
+        EXPECT_EQ(saved().size(), 1u);
+    }
+}
+
+TEST_F(FormKeysTest, ANewProfileTypedInFull)
+{
+    type("ftp.nieuw.nl/www");
+    queue({Key::Enter});
+    type("piet");
+    queue({Key::Enter});
+    type("geheim");
+    queue({Key::Enter});
+    type("pagina.html");
+    queue({Key::Enter});
+    type("c");
+    queue({Key::Enter, Key::Escape});
+    runForm(st);
+    const auto all = saved();
+    ASSERT_EQ(all.size(), 2u);
+    const std::vector<std::string> expected = {
+        "1", "ftp.nieuw.nl/www", "piet", encodedPassword("geheim"), "pagina.html", "c", ""};
+    EXPECT_EQ(all[1], expected);
+    EXPECT_EQ(cells(3, 5, 4), "2   ");
+}
+
+TEST_F(FormKeysTest, HomeAndInsertHomeAskForACycle)
+{
+    st.wholeDocumentMode = 1;
+    queue({Key::Home});
+    runForm(st);
+    EXPECT_EQ(st.lineBuffer, "get");
+    EXPECT_EQ(st.wholeDocumentMode, 0);
+
+    queue({Key::Down, Key::Insert, Key::Home});
+    runForm(st);
+    EXPECT_EQ(st.lineBuffer, "get");
+    EXPECT_EQ(st.wholeDocumentMode, 1);
+}
+
+TEST_F(FormKeysTest, TypingThenHomeSavesBeforeTheCycle)
+{
+    queue({Key::Down});
+    type("kees");
+    queue({Key::Enter, Key::Home});
+    runForm(st);
+    EXPECT_EQ(st.lineBuffer, "get");
+    const auto all = saved();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1][2], "kees");
+}
+
+TEST_F(FormKeysTest, BrowsingProfilesGoesOnInTheServerBox)
+{
+    writeWholeFile(settingsFile(st), kHeader + record("1", "een", "u1", "", "p1", "a") +
+                                         record("0", "twee", "u2", "", "p2", "b") +
+                                         record("0", "drie", "u3", "", "p3", "c"));
+    queue({Key::Down, Key::Down, Key::PageDown});
+    queue({Key::Escape});
+    runForm(st);
+    EXPECT_EQ(st.server, "twee");
+    EXPECT_EQ(screen.cursorRow(), 3);
+
+    queue({Key::PageUp, Key::PageUp});
+    queue({Key::Escape});
+    runForm(st);
+    EXPECT_EQ(st.server, "drie");
+    EXPECT_EQ(saved().size(), 3u);
+}
+
+TEST_F(FormKeysTest, LoginNotice)
+{
+    const std::string notice = "           Inloggen mislukt                 ";
+    struct Case {
+        std::string reply;
+        bool shown;
+    } cases[] = {
+        {"530 Login incorrect.", false},
+        {"Login failed.", true},
+        {"failed: Login refused", true},
+        {"login failed", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        st.loginReply = c.reply;
+        queue({Key::Escape});
+        runForm(st);
+        EXPECT_EQ(cells(11, 25, 44) == notice, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(screen.foregroundAt(11, 30), st.colorFieldText);
+            EXPECT_EQ(screen.backgroundAt(11, 30), st.colorFormBack);
+        }
+    }
+}
+
+TEST_F(FormKeysTest, TheLastOutcomeStaysInViewOverTheStatusLine)
+{
+    const std::string status = "       Aanwezige velden: a en b             ";
+    // The stored profile has fields present, so the load writes its own status line.
+    writeWholeFile(settingsFile(st), kHeader + "1\r\nftp.een.nl\r\njan\r\n\r\nindex.html\r\na\r\nB\r\n");
+    for (const std::string outcome : {"", "        Opslaan op de server mislukt        ",
+                                      "Pagina is intussen gewijzigd, niet verstuurd"}) {
+        SCOPED_TRACE(outcome);
+        st.outcomeMessage = outcome;
+        queue({Key::Escape});
+        runForm(st);
+        EXPECT_EQ(cells(11, 25, 44), outcome.empty() ? status : outcome);
+    }
+}
+
+TEST_F(FormKeysTest, TheFtpLogIsDeletedWhenTheFormStarts)
+{
+    writeWholeFile(st.tempFolder / "wexel.004", "Login failed\r\n");
+    queue({Key::Escape});
+    runForm(st);
+    EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.004"));
+    queue({Key::Escape});
+    runForm(st); // and a missing log is no error
+}
+
+TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // open the dialog and leave it
+    } cases[] = {
+        {"help", {Key::F1, Key::Escape}},
+        {"colour switch", {Key::F2}},
+        {"editor chooser", {Key::End, Key::Escape}},
+        {"technical help", {Key::Insert, Key::F1, "x"}},
+        {"deletion answered no", {Key::Delete, "n"}},
+        {"next profile", {Key::PageDown}},
+        {"previous profile", {Key::PageUp}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(settingsFile(st), kOneProfile);
+        queue({Key::Down, Key::Down});  // start in the password box
+        queue(c.keys);
+        type("q");
+        queue({Key::Enter, Key::Escape});
+        runForm(st);
+        const auto all = saved();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[1][1], "q");
+        EXPECT_EQ(all[1][2], "jan");
+        EXPECT_EQ(screen.pollKey(), "");
+    }
+    EXPECT_EQ(st.colorScheme, 2);
+}
+
+TEST_F(FormKeysTest, DeletingTheLastProfileAsksForAFreshForm)
+{
+    queue({Key::Delete, "j"});
+    runForm(st);
+    EXPECT_EQ(st.lineBuffer, Key::Escape);
+    EXPECT_EQ(st.formRebuild, -1);
+    EXPECT_EQ(saved().size(), 0u);
+}
+
+TEST_F(FormKeysTest, AltF4InTheEditorChooserEndsOnlyTheChooser)
+{
+    // Alt+F4 held while the chooser is open, with and without the close
+    // request a window manager queues for the same press. The form must go
+    // on: Home after the release is what it returns.
+    for (const bool closeRequestQueued : {false, true}) {
+        SCOPED_TRACE(closeRequestQueued ? "with a close request" : "keys held only");
+        queue({Key::End});
+        std::thread user([&] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // The chooser is open once its caret stands in row 20.
+            while (screen.backgroundAt(20, 13) != st.colorCaretBack &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            screen.setKeyDown(kScanAlt, true);
+            screen.setKeyDown(kScanF4, true);
+            if (closeRequestQueued)
+                queue({Key::Close});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            screen.setKeyDown(kScanF4, false);
+            screen.setKeyDown(kScanAlt, false);
+            queue({Key::Home});
+        });
+        runForm(st);
+        user.join();
+        EXPECT_EQ(st.lineBuffer, "get");
+        EXPECT_EQ(screen.pollKey(), "");
+    }
+}
