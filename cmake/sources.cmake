@@ -101,7 +101,7 @@ if(WIN32)
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
-    src/platform/window_module_win32.cpp
+    src/screen/window_in_program_win32.cpp
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)

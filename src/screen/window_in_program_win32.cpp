@@ -2,7 +2,8 @@
 
 #include "screen/sdl_window.h"
 
-// The Win32 window is part of the program; nothing to load.
+// The Win32 window is part of the program; nothing to load. (It lives with
+// the window, since the platform layer may not reach up to the screen.)
 int runInWindowModule(TextScreen& screen, std::function<void()> program)
 {
     return runInWindow(screen, std::move(program));
