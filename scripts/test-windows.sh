@@ -57,6 +57,7 @@ wine_no_acl=(
   ProfileStore.SavingAsNewAppendsTheCurrentLastRecord
   EditorTest.InsertThenF2CopiesTheSettingsFileToTheStartFolder
   FtpScriptTest.EmptyPasswordKeepsTheBlankAndScriptIsPrivate
+  PageVersionsTest.NewestTwentyAreKeptOwnerOnly
 )
 #  - the links' stand-in opener replaces xdg-open on the Linux PATH, which
 #    the Windows program does not use (ShellExecuteW):
@@ -64,6 +65,7 @@ linux_opener=(
   'HelpPages.*Opens*'
   'HelpPages.HoldingTheButtonDownOpensTheLinkOnce'
   'TechnicalHelp.AnyKeyReturnsToTheFormWithTheCurrentProfile'
+  'HelpPages.TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays'
 )
 excluded="$(IFS=:; echo "${wine_no_acl[*]}:${linux_opener[*]}")"
 start=$SECONDS
