@@ -9,7 +9,7 @@
 #include <string>
 
 class BenchFolder {
-public:
+  public:
     BenchFolder();  // under $TMPDIR (or /tmp), where the program keeps its work files
     ~BenchFolder();
     BenchFolder(const BenchFolder&) = delete;
@@ -20,7 +20,7 @@ public:
     // when it could not be written.
     std::filesystem::path page(const std::string& name, const PageShape& shape);
 
-private:
+  private:
     std::filesystem::path root_;
     std::map<std::string, std::filesystem::path> pages_;
 };

@@ -30,7 +30,7 @@ std::string makeLine(std::size_t length, std::size_t seed, bool fieldLine)
 }
 
 class BlockWriter {
-public:
+  public:
     explicit BlockWriter(const std::filesystem::path& path)
         : file_(std::fopen(path.c_str(), "wb"), &std::fclose)
     {
@@ -54,12 +54,13 @@ public:
         return ok_ && std::fflush(file_.get()) == 0;
     }
 
-private:
+  private:
     static constexpr std::size_t kBlock = 1 << 16;
 
     void flush()
     {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size())
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size())
             ok_ = false;
         written_ += buffer_.size();
         buffer_.clear();

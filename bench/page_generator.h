@@ -11,8 +11,8 @@ struct PageShape {
     std::size_t pageBytes = 100 * 1024;  // about; the page ends on a whole line
     std::size_t fieldBytes = 400;        // bytes of field lines between the markers of A
     std::size_t lineBytes = 80;          // length of every generated line, line end excluded
-    std::size_t longLineBytes = 0;       // when set: one filler line of this length before the field
-    bool crlf = false;                   // CR LF line ends instead of LF
+    std::size_t longLineBytes = 0;  // when set: one filler line of this length before the field
+    bool crlf = false;              // CR LF line ends instead of LF
 };
 
 // Writes the page; false when the file could not be written.

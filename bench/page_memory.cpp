@@ -73,9 +73,10 @@ int runCase(const MemoryCase& memoryCase)
         return 1;
     const bool unchanged = *comparison == PageComparison::Unchanged;
     const long after = peakKb();
-    std::printf("%-24s %10zu %12zu %14.1f %14.1f %10s\n", memoryCase.name, memoryCase.pageBytes / kMB,
-                (memoryCase.longLineBytes ? memoryCase.longLineBytes : shape.lineBytes), before / 1024.0,
-                after / 1024.0, unchanged ? "unchanged" : "changed");
+    std::printf("%-24s %10zu %12zu %14.1f %14.1f %10s\n", memoryCase.name,
+                memoryCase.pageBytes / kMB,
+                (memoryCase.longLineBytes ? memoryCase.longLineBytes : shape.lineBytes),
+                before / 1024.0, after / 1024.0, unchanged ? "unchanged" : "changed");
     return 0;
 }
 
@@ -90,8 +91,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("peak resident memory of the page work, one fresh process per page\n");
-    std::printf("%-24s %10s %12s %14s %14s %10s\n", "page", "page MB", "longest line", "MB before work",
-                "MB peak", "compare");
+    std::printf("%-24s %10s %12s %14s %14s %10s\n", "page", "page MB", "longest line",
+                "MB before work", "MB peak", "compare");
     std::fflush(stdout);
     int failures = 0;
     for (const MemoryCase& memoryCase : kCases) {

@@ -35,8 +35,8 @@ struct PageCase {
 std::vector<PageCase> pageCases()
 {
     std::vector<PageCase> cases;
-    for (std::size_t bytes : {std::size_t{100} * 1024, std::size_t{10} * 1024 * 1024,
-                              std::size_t{100} * 1024 * 1024}) {
+    for (std::size_t bytes :
+         {std::size_t{100} * 1024, std::size_t{10} * 1024 * 1024, std::size_t{100} * 1024 * 1024}) {
         PageShape small;
         small.pageBytes = bytes;
         small.fieldBytes = 400;
@@ -86,7 +86,8 @@ void copyTwice(benchmark::State& state, const PageCase& pageCase)
 {
     const fs::path page = folder->page(pageCase.name, pageCase.shape);
     for (auto _ : state) {
-        if (!copyFile(page, page.parent_path() / "copy1") || !copyFile(page, page.parent_path() / "copy2"))
+        if (!copyFile(page, page.parent_path() / "copy1") ||
+            !copyFile(page, page.parent_path() / "copy2"))
             state.SkipWithError("copy failed");
     }
     setPageBytes(state, page, 2);
@@ -96,7 +97,8 @@ void copyTwicePlain(benchmark::State& state, const PageCase& pageCase)
 {
     const fs::path page = folder->page(pageCase.name, pageCase.shape);
     for (auto _ : state) {
-        if (!copyPlain(page, page.parent_path() / "copy1") || !copyPlain(page, page.parent_path() / "copy2"))
+        if (!copyPlain(page, page.parent_path() / "copy1") ||
+            !copyPlain(page, page.parent_path() / "copy2"))
             state.SkipWithError("copy failed");
     }
     setPageBytes(state, page, 2);
@@ -156,7 +158,8 @@ void convert(benchmark::State& state, const PageCase& pageCase)
     if (!ps.prepareEditFile())
         state.SkipWithError("field not found");
     for (auto _ : state)
-        forEachConvertedLine(ps.st, [](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
+        forEachConvertedLine(
+            ps.st, [](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
     setPageBytes(state, ps.page, 1);
 }
 
@@ -206,7 +209,8 @@ int main(int argc, char** argv)
 
     for (const PageCase& pageCase : pageCases()) {
         const auto add = [&](const char* what, void (*run)(benchmark::State&, const PageCase&)) {
-            benchmark::RegisterBenchmark((std::string(what) + "/" + pageCase.name).c_str(), run, pageCase)
+            benchmark::RegisterBenchmark((std::string(what) + "/" + pageCase.name).c_str(), run,
+                                         pageCase)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         };

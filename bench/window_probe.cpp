@@ -52,7 +52,10 @@ struct Options {
     std::string editorRelease;  // file that lets the editor end
 };
 
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // The top-level window titled "Wexel" once it is viewable; 0 while there is none.
 Window findWexelWindow(Display* display)
@@ -67,7 +70,8 @@ Window findWexelWindow(Display* display)
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name != nullptr) {
             XWindowAttributes attributes;
-            if (std::strcmp(name, "Wexel") == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+            if (std::strcmp(name, "Wexel") == 0 &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
                 attributes.map_state == IsViewable)
                 found = children[i];
             XFree(name);
@@ -98,7 +102,7 @@ uint64_t pictureHash(Display* display, Window window)
 
 // Damage reports on one window: each one says its pixels were drawn.
 class DamageWatch {
-public:
+  public:
     DamageWatch(Display* display, int eventBase) : display_(display), eventBase_(eventBase) {}
     ~DamageWatch() { stop(); }
     DamageWatch(const DamageWatch&) = delete;
@@ -158,7 +162,7 @@ public:
         damage_ = 0;
     }
 
-private:
+  private:
     Display* display_;
     int eventBase_;
     Window window_ = 0;
@@ -182,7 +186,8 @@ uint64_t processCpuNs(pid_t pid)
 {
     uint64_t total = 0;
     std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         std::ifstream stat(task.path() / "schedstat");
         uint64_t running = 0;
         if (stat >> running)
@@ -280,7 +285,8 @@ struct RunResult {
 // still for a while; the first form is the moment that last picture first
 // appeared. Pictures are read when the X server reports drawing, and every
 // 50 ms besides, in case a report came before the watch began.
-RunResult watchStart(Display* display, DamageWatch& damage, pid_t pid, Clock::time_point start, Window& window)
+RunResult watchStart(Display* display, DamageWatch& damage, pid_t pid, Clock::time_point start,
+                     Window& window)
 {
     RunResult result;
     constexpr double kSettleMs = 1500;
@@ -364,9 +370,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: wexel_window_probe [--runs N] [--idle-seconds S] [--keys N]\n"
-                     "       [--editor-started FILE --editor-release FILE] PROGRAM\n");
+        std::fprintf(stderr, "usage: wexel_window_probe [--runs N] [--idle-seconds S] [--keys N]\n"
+                             "       [--editor-started FILE --editor-release FILE] PROGRAM\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -398,8 +403,8 @@ int main(int argc, char** argv)
             waitForExit(pid, 0);
             return 1;
         }
-        std::printf("run %d: window mapped %.1f ms, first complete form %.1f ms (%d pictures)\n", run + 1,
-                    result.mappedMs, result.firstFormMs, result.pictures);
+        std::printf("run %d: window mapped %.1f ms, first complete form %.1f ms (%d pictures)\n",
+                    run + 1, result.mappedMs, result.firstFormMs, result.pictures);
         firstForm.push_back(result.firstFormMs);
         mapped.push_back(result.mappedMs);
 
@@ -427,7 +432,8 @@ int main(int argc, char** argv)
             }
             for (int i = 0; i < options.keys; ++i) {
                 // A letter into the first box, then Backspace takes it away.
-                keyMs.push_back(keyToPixels(display, window, damage, i % 2 == 0 ? XK_x : XK_BackSpace));
+                keyMs.push_back(
+                    keyToPixels(display, window, damage, i % 2 == 0 ? XK_x : XK_BackSpace));
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             }
         }
@@ -440,12 +446,15 @@ int main(int argc, char** argv)
     std::printf("\nfirst complete form: median %.1f ms over %d runs (window mapped: median %.1f ms)"
                 "   target: under 100 ms\n",
                 median(firstForm), options.runs, median(mapped));
-    std::printf("CPU while the form waits for a key: %.3f %% of one core over %.0f s   target: under 1 %%\n",
+    std::printf("CPU while the form waits for a key: %.3f %% of one core over %.0f s   target: "
+                "under 1 %%\n",
                 idleCpu, options.idleSeconds);
-    std::printf("  same seconds, a process that only sleeps 3 ms in a loop: %.3f %% of one core\n", sleepLoopCpu);
+    std::printf("  same seconds, a process that only sleeps 3 ms in a loop: %.3f %% of one core\n",
+                sleepLoopCpu);
     if (editorCpu >= 0)
-        std::printf("CPU while the editor runs: %.3f %% of one core over %.0f s   target: under 1 %%\n",
-                    editorCpu, options.idleSeconds);
+        std::printf(
+            "CPU while the editor runs: %.3f %% of one core over %.0f s   target: under 1 %%\n",
+            editorCpu, options.idleSeconds);
     const auto failed = std::count(keyMs.begin(), keyMs.end(), -1.0);
     std::vector<double> seen;
     for (double ms : keyMs)
@@ -453,7 +462,8 @@ int main(int argc, char** argv)
             seen.push_back(ms);
     std::sort(seen.begin(), seen.end());
     if (!seen.empty())
-        std::printf("key press to changed pixels: median %.1f ms, max %.1f ms over %zu keys%s   target: under 10 ms\n",
+        std::printf("key press to changed pixels: median %.1f ms, max %.1f ms over %zu keys%s   "
+                    "target: under 10 ms\n",
                     median(seen), seen.back(), seen.size(),
                     failed ? " (some keys changed nothing)" : "");
     damage.stop();

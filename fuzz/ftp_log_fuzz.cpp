@@ -112,8 +112,7 @@ void checkClientLog(const fs::path& folder, FuzzInput& input)
     case FtpOutcome::Failed:
         FUZZ_CHECK(contains(st.getReply, kFetchFailedText), "a failed fetch does not read as one");
         break;
-    case FtpOutcome::PageChanged:
-        break;  // only an upload's check ends so
+    case FtpOutcome::PageChanged: break;  // only an upload's check ends so
     }
 }
 

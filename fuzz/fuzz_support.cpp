@@ -46,7 +46,10 @@ TextScreen& freshScreen()
     return screen;
 }
 
-void setPauseHook(std::function<void()> hook) { pauseHook() = std::move(hook); }
+void setPauseHook(std::function<void()> hook)
+{
+    pauseHook() = std::move(hook);
+}
 
 // libFuzzer ends a timed run without the atexit handlers, so a folder is
 // named after its process, and the folders of processes that are gone are
@@ -55,8 +58,8 @@ const fs::path& fuzzFolder()
 {
     static const fs::path folder = [] {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                                : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         const std::string prefix = "wexel-fuzz-" + std::to_string(getuid()) + "-";
         for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
             const std::string name = entry.path().filename().string();

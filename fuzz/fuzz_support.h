@@ -27,7 +27,7 @@ void setPauseHook(std::function<void()> hook);
 
 // Reads the input from the front, byte by byte; zeros once it is used up.
 class FuzzInput {
-public:
+  public:
     FuzzInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
     uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
@@ -35,7 +35,7 @@ public:
     std::string text(std::size_t most);
     std::string rest();
 
-private:
+  private:
     const uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
@@ -43,8 +43,8 @@ private:
 
 // Aborts with a message, so the fuzzer keeps the input that did it.
 [[noreturn]] void fuzzFailure(const std::string& what);
-#define FUZZ_CHECK(condition, what)        \
-    do {                                   \
-        if (!(condition))                  \
-            fuzzFailure(what);             \
+#define FUZZ_CHECK(condition, what)                                                                \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            fuzzFailure(what);                                                                     \
     } while (false)

@@ -20,7 +20,7 @@ struct Box {
     int last;
     int row;
 };
-constexpr Box kBoxes[] = {{21, 68, 3}, {21, 68, 5}, {21, 68, 7},
+constexpr Box kBoxes[] = {{21, 68, 3}, {21, 68, 5},  {21, 68, 7},
                           {21, 68, 9}, {21, 68, 11}, {13, 68, 20}};
 
 // Two-byte keys by their scan-code letter: arrows, Home, End, Page Up/Down,
@@ -51,8 +51,7 @@ std::string nextKey(FuzzInput& input, TextScreen& screen, bool afterInsert)
     switch (kind % 8) {
     case 0:
     case 1:
-    case 2:
-        return std::string(1, static_cast<char>(value));  // any byte, control ones too
+    case 2: return std::string(1, static_cast<char>(value));  // any byte, control ones too
     case 3: {
         char letter = kScanLetters[value % (sizeof kScanLetters - 1)];
         // Insert then F1 opens the technical help, a screen of its own.
@@ -60,17 +59,13 @@ std::string nextKey(FuzzInput& input, TextScreen& screen, bool afterInsert)
             letter = '<';
         return std::string("\xFF") + letter;
     }
-    case 4:
-        screen.setShiftDown(value & 1);
-        return Key::Left;
+    case 4: screen.setShiftDown(value & 1); return Key::Left;
     case 5:
         screen.setKeyDown(kScanAlt, value & 1);
         screen.setKeyDown(kScanF4, value & 2);
         return Key::Right;
-    case 6:
-        return Key::Insert;
-    default:
-        return value & 1 ? Key::Paste : Key::Backspace;
+    case 6: return Key::Insert;
+    default: return value & 1 ? Key::Paste : Key::Backspace;
     }
 }
 

@@ -24,9 +24,8 @@ inline std::vector<SplitLine> splitPage(const std::string& page)
             line.next = page.size();
         } else {
             line.text = page.substr(at, end - at);
-            line.next = end + (page[end] == '\r' && end + 1 < page.size() && page[end + 1] == '\n'
-                                   ? 2
-                                   : 1);
+            line.next =
+                end + (page[end] == '\r' && end + 1 < page.size() && page[end + 1] == '\n' ? 2 : 1);
         }
         at = line.next;
         lines.push_back(std::move(line));

@@ -96,8 +96,8 @@ void checkSaved(const std::vector<std::string>& before, const std::vector<std::s
     for (std::size_t i = before.size(); i < kept; ++i)
         FUZZ_CHECK(after[i].empty(), "a short record filled with something");
     const std::vector<std::string> record(after.end() - 7, after.end());
-    const std::vector<std::string> wanted = {"1", "ftp.voorbeeld.nl/www", "piet",
-                                             encodedPassword("geheim \xE9"), "index.html", "a", ""};
+    const std::vector<std::string> wanted = {
+        "1", "ftp.voorbeeld.nl/www", "piet", encodedPassword("geheim \xE9"), "index.html", "a", ""};
     FUZZ_CHECK(record == wanted, "the saved record is not as saved");
 
     loadCurrentProfile(st);

@@ -39,26 +39,16 @@ int exitCodeFor(CycleOutcome outcome)
 {
     switch (outcome) {
     case CycleOutcome::Uploaded:
-    case CycleOutcome::Unchanged:
-        return 0;
-    case CycleOutcome::FetchFailed:
-        return 2;
-    case CycleOutcome::LoginFailed:
-        return 3;
-    case CycleOutcome::FileMissing:
-        return 4;
-    case CycleOutcome::FieldMissing:
-        return 5;
-    case CycleOutcome::EditorFailed:
-        return 6;
-    case CycleOutcome::UploadFailed:
-        return 7;
-    case CycleOutcome::PageChanged:
-        return 8;
-    case CycleOutcome::FileError:
-        return 9;
-    case CycleOutcome::None:
-        break;
+    case CycleOutcome::Unchanged: return 0;
+    case CycleOutcome::FetchFailed: return 2;
+    case CycleOutcome::LoginFailed: return 3;
+    case CycleOutcome::FileMissing: return 4;
+    case CycleOutcome::FieldMissing: return 5;
+    case CycleOutcome::EditorFailed: return 6;
+    case CycleOutcome::UploadFailed: return 7;
+    case CycleOutcome::PageChanged: return 8;
+    case CycleOutcome::FileError: return 9;
+    case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
     return 9;

@@ -1,3 +1,6 @@
 #include "control/startup.h"
 
-int main(int argc, char** argv) { return runWexel(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runWexel(argc, argv);
+}

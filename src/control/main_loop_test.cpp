@@ -14,8 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 const std::string kOneProfile =
     "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\nftp.een.nl\r\njan\r\n" +
@@ -44,7 +43,7 @@ struct MainLoopTest : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MainLoopTest, EscapeOnTheFormEnds)
 {
@@ -82,11 +81,14 @@ TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
         std::string settings;
         std::initializer_list<std::string> keys;
     } cases[] = {
-        {"the last profile deleted, then Delete and Escape on the fresh form", kOneProfile,
+        {"the last profile deleted, then Delete and Escape on the fresh form",
+         kOneProfile,
          {Key::Delete, "j", Key::Delete, Key::Escape, "x"}},
-        {"the last profile deleted, then Escape on the fresh form", kOneProfile,
+        {"the last profile deleted, then Escape on the fresh form",
+         kOneProfile,
          {Key::Delete, "j", Key::Escape, "x"}},
-        {"Delete on an empty store, Escape, then Escape on the fresh form", empty,
+        {"Delete on an empty store, Escape, then Escape on the fresh form",
+         empty,
          {Key::Delete, Key::Escape, Key::Escape, "x"}},
     };
     for (const auto& c : cases) {
@@ -110,7 +112,7 @@ TEST_F(MainLoopTest, HomeRunsOneCycleThenTheFormComesBack)
                        encodedPassword("abc") + "\r\nindex.html\r\na\r\n\r\n");
     const std::initializer_list<std::string> sequences[] = {
         {Key::Home, Key::Escape},
-        {Key::Insert, Key::Home, Key::Escape}, // the whole page
+        {Key::Insert, Key::Home, Key::Escape},  // the whole page
         {Key::Insert, Key::Home, Key::Home, Key::Escape},
     };
     for (const auto& keys : sequences) {
@@ -142,11 +144,20 @@ TEST_F(MainLoopTest, TheCycleMessageStaysWhenTheFormComesBack)
         std::initializer_list<std::string> keys;
         std::string message;
     } cases[] = {
-        {"a field without its end marker", "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n", "true",
-         {Key::Home, Key::Escape}, "     Einde van het veld niet gevonden       "},
-        {"no editor, one field", complete, "kladblok", {Key::Home, Key::Escape},
+        {"a field without its end marker",
+         "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n",
+         "true",
+         {Key::Home, Key::Escape},
+         "     Einde van het veld niet gevonden       "},
+        {"no editor, one field",
+         complete,
+         "kladblok",
+         {Key::Home, Key::Escape},
          "   De teksteditor kan niet worden gestart   "},
-        {"no editor, the whole page", complete, "kladblok", {Key::Insert, Key::Home, Key::Escape},
+        {"no editor, the whole page",
+         complete,
+         "kladblok",
+         {Key::Insert, Key::Home, Key::Escape},
          "   De teksteditor kan niet worden gestart   "},
     };
     for (const auto& c : cases) {

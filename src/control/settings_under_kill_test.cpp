@@ -45,11 +45,23 @@ const std::string kAims[] = {"start", "save", "select", "delete", "color", "edit
 constexpr int kMostProfiles = 12;
 constexpr int kMostEditors = 20;
 
-std::string serverOf(int id) { return "host" + std::to_string(id) + "/site"; }
-std::string userOf(int id) { return "user " + std::to_string(id); }
+std::string serverOf(int id)
+{
+    return "host" + std::to_string(id) + "/site";
+}
+std::string userOf(int id)
+{
+    return "user " + std::to_string(id);
+}
 // Blank and codes above 127 too: every byte must come back as it went in.
-std::string passwordOf(int id) { return "pw \xE9" + std::to_string(id); }
-std::string pageOf(int id) { return "page" + std::to_string(id) + ".html"; }
+std::string passwordOf(int id)
+{
+    return "pw \xE9" + std::to_string(id);
+}
+std::string pageOf(int id)
+{
+    return "page" + std::to_string(id) + ".html";
+}
 
 int idOfServer(const std::string& server)
 {
@@ -83,7 +95,10 @@ void startLikeTheProgram(AppState& st, TextScreen& screen, const fs::path& temp,
     st.profileEdited = 0;
 }
 
-int countRecords(const AppState& st) { return (st.profileLineCount - 1) / 7; }
+int countRecords(const AppState& st)
+{
+    return (st.profileLineCount - 1) / 7;
+}
 
 void typeKeys(TextScreen& screen, const std::string& text)
 {
@@ -165,8 +180,8 @@ void typeKeys(TextScreen& screen, const std::string& text)
 
 // What the settings must hold, as far as the reports tell.
 struct Expected {
-    std::set<int> profiles;           // saves that finished, minus finished deletions
-    std::optional<int> savePending;   // a save that may or may not have happened
+    std::set<int> profiles;          // saves that finished, minus finished deletions
+    std::optional<int> savePending;  // a save that may or may not have happened
     std::optional<int> deletePending;
     int scheme = 1;
     std::optional<int> schemePending;
@@ -302,7 +317,7 @@ void checkSettings(const std::string& text, Expected& expected, int round)
 }
 
 class MemoryFolder {
-public:
+  public:
     MemoryFolder()
     {
         std::error_code ec;
@@ -319,13 +334,13 @@ public:
     }
     fs::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     fs::path path_;
 };
 
 // The child's reports, line by line.
 class ReportReader {
-public:
+  public:
     explicit ReportReader(int fd) : fd_(fd) {}
     ~ReportReader() { ::close(fd_); }
 
@@ -351,7 +366,7 @@ public:
     }
     const std::vector<std::string>& lines() const { return lines_; }
 
-private:
+  private:
     bool readSome()
     {
         char buffer[4096];

@@ -121,14 +121,12 @@ std::optional<int> takeLock(const AppState& st, InstanceLock& lock, const fs::pa
                             const char* what, std::ostream& errors)
 {
     switch (lock.acquire(folder)) {
-    case InstanceLock::Result::Acquired:
-        return std::nullopt;
+    case InstanceLock::Result::Acquired: return std::nullopt;
     case InstanceLock::Result::HeldElsewhere:
         // Another copy runs: end at once, silently; a cycle asked for on the
         // command line did not run, and its exit code says so.
         return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
-    case InstanceLock::Result::Failed:
-        break;
+    case InstanceLock::Result::Failed: break;
     }
     errors << "wexel: " << what << " " << folder.string() << " kan niet worden gebruikt\n";
     return 1;
@@ -136,8 +134,8 @@ std::optional<int> takeLock(const AppState& st, InstanceLock& lock, const fs::pa
 
 }  // namespace
 
-std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
-                           RunLocks& locks, std::ostream& console, std::ostream& errors)
+std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments, RunLocks& locks,
+                           std::ostream& console, std::ostream& errors)
 {
     setArguments(st, arguments);
     if (st.argumentText == "--help") {
@@ -193,7 +191,8 @@ void shutDown(AppState& st)
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
         removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
-    for (std::string_view name : {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
+    for (std::string_view name :
+         {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted
@@ -247,7 +246,8 @@ int runWexel(int argc, char** argv)
             shutDown(st);
         }) != 0) {
         shutDown(st);
-        std::cerr << "wexel: er kan geen venster worden geopend; zonder venster werkt bijvoorbeeld \"wexel b\"\n";
+        std::cerr << "wexel: er kan geen venster worden geopend; zonder venster werkt bijvoorbeeld "
+                     "\"wexel b\"\n";
         return 1;
     }
     return 0;

@@ -30,8 +30,8 @@ int runWexel(int argc, char** argv);
 // runs: silent, 0 for the window and kExitAnotherCopyRuns for a cycle on the
 // command line; usage text, help, version: 0; unusable folders: 1 with a
 // message on `errors`), else nothing.
-std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments,
-                           RunLocks& locks, std::ostream& console, std::ostream& errors);
+std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments, RunLocks& locks,
+                           std::ostream& console, std::ostream& errors);
 
 // Sets arguments and argumentText (the arguments joined by single blanks).
 void setArguments(AppState& st, std::vector<std::string> arguments);

@@ -19,14 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUsage =
-    "\n"
-    "  Alleen wexel geeft de gebruikersinterface, wexel b geeft het\n"
-    "  2e veld van het actuele profiel, of anders alles invullen:\n"
-    "\n"
-    "  wexel ftp.voorbeeld.nl user pass file.ext a\n"
-    "\n"
-    "  a staat voor het 1e veld, b voor het 2e, enz.\n";
+const std::string kUsage = "\n"
+                           "  Alleen wexel geeft de gebruikersinterface, wexel b geeft het\n"
+                           "  2e veld van het actuele profiel, of anders alles invullen:\n"
+                           "\n"
+                           "  wexel ftp.voorbeeld.nl user pass file.ext a\n"
+                           "\n"
+                           "  a staat voor het 1e veld, b voor het 2e, enz.\n";
 
 const std::string kStore =
     "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n1\r\ns\r\nu\r\n\r\np\r\na\r\n\r\n";
@@ -225,7 +224,7 @@ TEST(StartUp, SecondCopyEndsAtOnceAndTouchesNothing)
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
             EXPECT_EQ(folders.entries(folders.appdata), sharesTemp ? 0 : 1);  // the lock file
-            EXPECT_EQ(folders.entries(folders.temp), 1);  // the lock file only
+            EXPECT_EQ(folders.entries(folders.temp), 1);                      // the lock file only
         }
     }
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class VersionRestoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         st.tempFolder = folder / "temp";

@@ -33,12 +33,12 @@ constexpr int32_t kFetchStatusKeepMessage = 3;   // the cycle's own message must
 
 struct AppState {
     // --- Where the program runs -------------------------------------------
-    std::vector<std::string> arguments;  // command-line arguments, program name excluded
-    std::string argumentText;            // the arguments joined by single blanks
-    std::filesystem::path appDataFolder; // home of the settings file between runs
-    std::filesystem::path tempFolder;    // all work files; the current folder while running
-    std::string startFolder;             // folder that was current at start
-    TextScreen* screen = nullptr;        // window or console; never null once started
+    std::vector<std::string> arguments;   // command-line arguments, program name excluded
+    std::string argumentText;             // the arguments joined by single blanks
+    std::filesystem::path appDataFolder;  // home of the settings file between runs
+    std::filesystem::path tempFolder;     // all work files; the current folder while running
+    std::string startFolder;              // folder that was current at start
+    TextScreen* screen = nullptr;         // window or console; never null once started
 
     // --- Scratch values any procedure may overwrite ----------------------
     int32_t loopIndex = 0;
@@ -78,7 +78,7 @@ struct AppState {
     std::string getReply;
     std::string fieldIndent;
     std::string fetchedPageFile;  // pageFile of the last fetch: its copy goes at shutdown
-    int32_t uploadFailed = 0;  // 1: the last upload did not reach the server (edit kept)
+    int32_t uploadFailed = 0;     // 1: the last upload did not reach the server (edit kept)
     CycleOutcome cycleOutcome = CycleOutcome::None;
     // The page's size and modification time at the fetch, -1 where the
     // server did not say: the upload checks the page is still that one.

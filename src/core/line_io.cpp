@@ -30,7 +30,10 @@ bool LineReader::fill()
     return length_ > 0;
 }
 
-bool LineReader::atEnd() { return !fill(); }
+bool LineReader::atEnd()
+{
+    return !fill();
+}
 
 std::string LineReader::readLine()
 {
@@ -58,7 +61,8 @@ void LineReader::readLineInto(std::string& line, std::string& lineEnd)
         // CR line ends is not searched to the end of the block for every line.
         if (nextLf_ == kLfUnknown || nextLf_ < position_) {
             const void* lf = std::memchr(start, '\n', available);
-            nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : length_;
+            nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data())
+                         : length_;
         }
         const std::size_t beforeLf = nextLf_ - position_;
         const void* cr = std::memchr(start, '\r', beforeLf);
@@ -99,7 +103,8 @@ LineWriter::~LineWriter()
         close();
 }
 
-int LineWriter::open(const std::filesystem::path& path, Mode mode, FileAccess access, Durability durability)
+int LineWriter::open(const std::filesystem::path& path, Mode mode, FileAccess access,
+                     Durability durability)
 {
     if (file_.isOpen())
         close();

@@ -20,7 +20,7 @@
 #include <vector>
 
 class LineReader {
-public:
+  public:
     LineReader() = default;
     explicit LineReader(const std::filesystem::path& path) { open(path); }
 
@@ -38,7 +38,7 @@ public:
     void readLineInto(std::string& line, std::string& lineEnd);
     void close();
 
-private:
+  private:
     bool fill();  // false when no byte is left
 
     InputFile file_;
@@ -46,11 +46,12 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t length_ = 0;
-    std::size_t nextLf_ = static_cast<std::size_t>(-1);  // the block's next LF (length_: none; -1: not looked up)
+    std::size_t nextLf_ =
+        static_cast<std::size_t>(-1);  // the block's next LF (length_: none; -1: not looked up)
 };
 
 class LineWriter {
-public:
+  public:
     using Mode = OutputFile::Mode;
 
     LineWriter() = default;
@@ -66,7 +67,8 @@ public:
 
     // Returns 0 when the file was opened, else the error number of the open.
     int open(const std::filesystem::path& path, Mode mode = Mode::Create,
-             FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
+             FileAccess access = FileAccess::OwnerOnly,
+             Durability durability = Durability::Flushed);
     bool isOpen() const { return file_.isOpen(); }
 
     void writeLine(std::string_view line);  // line + CR LF
@@ -75,7 +77,7 @@ public:
     // or any write failed.
     bool close();
 
-private:
+  private:
     void flushBuffer();
 
     OutputFile file_;

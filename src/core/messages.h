@@ -25,7 +25,8 @@ inline constexpr const char* kMessageFieldsRangeStart = "       Aanwezige velden
 inline constexpr const char* kMessageFieldsRangeEnd = "             ";
 
 // --- The editor ----------------------------------------------------------------
-inline constexpr const char* kMessageEditorInTerminal = " De tekst staat open in het terminalvenster ";
+inline constexpr const char* kMessageEditorInTerminal =
+    " De tekst staat open in het terminalvenster ";
 inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
 
 // --- How a cycle ended -----------------------------------------------------------
@@ -39,9 +40,9 @@ inline constexpr const char* kMessageNoVersion = "         Geen vorige versie be
 
 // All of the above, for the width test.
 inline constexpr const char* kAllMessages[] = {
-    kMessageFetching,      kMessageSaving,        kMessageFetchFailed,   kMessageFileMissing,
-    kMessageLoginFailed,   kMessageUploadFailed,  kMessageNoMarkers,     kMessageFieldMissing,
-    kMessageFieldUnclosed, kMessageFieldsUnknown, kMessageFieldsA,       kMessageFieldsAToB,
-    kMessageEditorInTerminal, kMessageEditorFailed, kMessageUploaded,    kMessageUnchanged,
-    kMessagePageChanged,   kMessageRestored,      kMessageNoVersion,
+    kMessageFetching,         kMessageSaving,        kMessageFetchFailed, kMessageFileMissing,
+    kMessageLoginFailed,      kMessageUploadFailed,  kMessageNoMarkers,   kMessageFieldMissing,
+    kMessageFieldUnclosed,    kMessageFieldsUnknown, kMessageFieldsA,     kMessageFieldsAToB,
+    kMessageEditorInTerminal, kMessageEditorFailed,  kMessageUploaded,    kMessageUnchanged,
+    kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,
 };

@@ -29,8 +29,7 @@ TEST(ColorSwitch, TheNumberUnderColorsIsReplacedAndEveryOtherLineKept)
          crlfLines({" vim", "-nano", "[colors]", "3", "[profiles]"})},
         {"colors is the last line", crlfLines({"-vim", "[colors]"}),
          crlfLines({"-vim", "[colors]", "3"})},
-        {"no colors header: added before the profiles",
-         crlfLines({"-vim", "[profiles]"}) + records,
+        {"no colors header: added before the profiles", crlfLines({"-vim", "[profiles]"}) + records,
          crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
         {"no headers at all", crlfLines({"-vim"}), crlfLines({"-vim", "[colors]", "3"})},
         {"no number under colors: the profiles header stays",
@@ -38,11 +37,10 @@ TEST(ColorSwitch, TheNumberUnderColorsIsReplacedAndEveryOtherLineKept)
          crlfLines({"-vim", "[colors]", "3", "[profiles]"}) + records},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(afterRewrite(c.before,
-                               [](LineReader& in, LineWriter& out) {
-                                   return replaceSchemeNumber(in, out, 3);
-                               }),
-                  c.after)
+        EXPECT_EQ(
+            afterRewrite(c.before, [](LineReader& in,
+                                      LineWriter& out) { return replaceSchemeNumber(in, out, 3); }),
+            c.after)
             << c.name;
     }
 }

@@ -22,7 +22,7 @@ std::string withEditors(const std::vector<std::string>& editors)
 }
 
 class EditorChooser : public DialogTest {
-protected:
+  protected:
     void choose(const std::string& settings, const std::string& editor, const Keys& keys)
     {
         showForm(settings);
@@ -61,7 +61,9 @@ TEST_F(EditorChooser, Outcomes)
         std::string fileAfter;
         bool rewritten = true;
     } cases[] = {
-        {"Enter on a listed editor reached by Down", {Key::Down, Key::Enter}, "gedit",
+        {"Enter on a listed editor reached by Down",
+         {Key::Down, Key::Enter},
+         "gedit",
          withEditors({" Notepad.exe", "-gedit"})},
         {"Enter on a listed editor typed", typed("gedit") + Keys{Key::Enter}, "gedit",
          withEditors({" Notepad.exe", "-gedit"})},
@@ -71,20 +73,29 @@ TEST_F(EditorChooser, Outcomes)
          "Gedit", withEditors({" Notepad.exe", " gedit", "-Gedit"})},
         {"Enter on an empty line keeps the marked editor",
          typed("x") + Keys{Key::Backspace, Key::Enter}, "Notepad.exe", two, false},
-        {"Escape after Down keeps the new editor for this run only", {Key::Down, Key::Escape},
-         "gedit", two, false},
+        {"Escape after Down keeps the new editor for this run only",
+         {Key::Down, Key::Escape},
+         "gedit",
+         two,
+         false},
         {"Escape drops a typed text", typed("kate") + Keys{Key::Escape}, "Notepad.exe", two, false},
-        {"the close button is Escape here", typed("kate") + Keys{Key::Close}, "Notepad.exe", two, false},
+        {"the close button is Escape here", typed("kate") + Keys{Key::Close}, "Notepad.exe", two,
+         false},
         {"Up on the first line moves nothing", {Key::Up, Key::Enter}, "Notepad.exe", two},
-        {"Down on the last line moves nothing", {Key::Down, Key::Down, Key::Enter}, "gedit",
+        {"Down on the last line moves nothing",
+         {Key::Down, Key::Down, Key::Enter},
+         "gedit",
          withEditors({" Notepad.exe", "-gedit"})},
         {"Down, then Up", {Key::Down, Key::Up, Key::Enter}, "Notepad.exe", two},
-        {"Tab steps like Down", {Key::Tab, Key::Enter}, "gedit",
+        {"Tab steps like Down",
+         {Key::Tab, Key::Enter},
+         "gedit",
          withEditors({" Notepad.exe", "-gedit"})},
         {"form keys do nothing here",
          {Key::Home, Key::Delete, Key::PageUp, Key::PageDown, Key::F1, Key::F2, Key::End, Key::Down,
           Key::Enter},
-         "gedit", withEditors({" Notepad.exe", "-gedit"})},
+         "gedit",
+         withEditors({" Notepad.exe", "-gedit"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,8 +18,7 @@
 #include "transfer/outcome_messages.h"
 #include "transfer/work_files.h"
 
-namespace
-{
+namespace {
 
 constexpr int kBoxColumn = 21;
 constexpr int kLastBoxColumn = 68;
@@ -114,7 +113,7 @@ void actOnEnter(AppState& st)
     }
 }
 
-} // namespace
+}  // namespace
 
 void runForm(AppState& st)
 {
@@ -129,8 +128,7 @@ void runForm(AppState& st)
         actOnTwoByteKey(st);
         if (st.lineBuffer == Key::Enter)
             actOnEnter(st);
-    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get" &&
-             st.lineBuffer != "restore");
+    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get" && st.lineBuffer != "restore");
 
     if (st.profileEdited != 0) {
         saveProfileAsNew(st);

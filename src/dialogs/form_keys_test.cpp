@@ -17,8 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 const std::string kHeader = "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n";
 
@@ -96,11 +95,11 @@ struct FormKeysTest : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FormKeysTest, StartsWithTheCurrentProfileInTheServerBox)
 {
-    type("x"); // goes to the server box
+    type("x");  // goes to the server box
     queue({Key::Escape});
     runForm(st);
     EXPECT_EQ(st.formShown, 1);
@@ -129,7 +128,7 @@ TEST_F(FormKeysTest, MovingBetweenBoxes)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> keys; // then Escape
+        std::vector<std::string> keys;  // then Escape
         int row;
     } cases[] = {
         {"Down", {Key::Down}, 5},
@@ -152,7 +151,7 @@ TEST_F(FormKeysTest, MovingBetweenBoxes)
 TEST_F(FormKeysTest, EnterOnTheFieldLetterSavesAndReturnsToTheServerBox)
 {
     queue({Key::Up, Key::Enter});
-    type("z"); // lands in the server box
+    type("z");  // lands in the server box
     queue({Key::Escape});
     runForm(st);
     EXPECT_EQ(screen.cursorRow(), 3);
@@ -171,7 +170,7 @@ TEST_F(FormKeysTest, EscapeAfterTypingSavesWithoutTheLastBoxsText)
 {
     type("ftp.nieuw.nl");
     queue({Key::Enter});
-    queue({Key::Right}); // not untouched: the old value stays in the box
+    queue({Key::Right});  // not untouched: the old value stays in the box
     type("x");
     queue({Key::Escape});
     runForm(st);
@@ -287,7 +286,8 @@ TEST_F(FormKeysTest, TheLastOutcomeStaysInViewOverTheStatusLine)
 {
     const std::string status = "       Aanwezige velden: a en b             ";
     // The stored profile has fields present, so the load writes its own status line.
-    writeWholeFile(settingsFile(st), kHeader + "1\r\nftp.een.nl\r\njan\r\n\r\nindex.html\r\na\r\nB\r\n");
+    writeWholeFile(settingsFile(st),
+                   kHeader + "1\r\nftp.een.nl\r\njan\r\n\r\nindex.html\r\na\r\nB\r\n");
     for (const std::string outcome : {"", "        Opslaan op de server mislukt        ",
                                       "Pagina is intussen gewijzigd, niet verstuurd"}) {
         SCOPED_TRACE(outcome);
@@ -305,7 +305,7 @@ TEST_F(FormKeysTest, TheFtpLogIsDeletedWhenTheFormStarts)
     runForm(st);
     EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.004"));
     queue({Key::Escape});
-    runForm(st); // and a missing log is no error
+    runForm(st);  // and a missing log is no error
 }
 
 TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)

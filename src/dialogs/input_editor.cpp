@@ -10,10 +10,9 @@
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 
-namespace
-{
+namespace {
 
-constexpr int kPollPause = 3; // milliseconds between two looks at the key queue
+constexpr int kPollPause = 3;  // milliseconds between two looks at the key queue
 constexpr int32_t kShiftBit = 0x8000;
 
 bool isTwoByteKey(const std::string& key)
@@ -62,12 +61,12 @@ void handleOneByteKey(InputBox& box)
     if (st.lineBuffer.size() != 1)
         return;
     switch (static_cast<unsigned char>(st.lineBuffer[0])) {
-    case 13: // Enter
+    case 13:  // Enter
         box.takeTextOver();
         break;
-    case 27: // Escape: ends the editor
+    case 27:  // Escape: ends the editor
         break;
-    case 9: // Tab moves on like Down, Shift+Tab back like Up
+    case 9:  // Tab moves on like Down, Shift+Tab back like Up
         st.lineBuffer = st.shiftHeld != 0 ? Key::Up : Key::Down;
         break;
     case 8:
@@ -76,13 +75,11 @@ void handleOneByteKey(InputBox& box)
         else
             deleteLeft(box);
         break;
-    case 22: // Ctrl+V
+    case 22:  // Ctrl+V
         pasteClipboard(box);
         st.lineBuffer.clear();
         break;
-    default:
-        typeCharacter(box, st.lineBuffer[0]);
-        break;
+    default: typeCharacter(box, st.lineBuffer[0]); break;
     }
 }
 
@@ -92,18 +89,11 @@ void handleTwoByteKey(InputBox& box)
     if (!isTwoByteKey(st.lineBuffer))
         return;
     switch (st.lineBuffer[1]) {
-    case 'K':
-        moveCursorLeft(box);
-        break;
-    case 'M':
-        moveCursorRight(box);
-        break;
+    case 'K': moveCursorLeft(box); break;
+    case 'M': moveCursorRight(box); break;
     case 'H':
-    case 'P':
-        box.takeTextOver();
-        break;
-    default:
-        break; // other keys without a character mean nothing here
+    case 'P': box.takeTextOver(); break;
+    default: break;  // other keys without a character mean nothing here
     }
 }
 
@@ -115,7 +105,7 @@ bool endsEditor(const std::string& key)
            std::string_view("SGOHPIQ;<k").find(key[1]) != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 std::string readClipboardText(AppState& st)
 {

@@ -7,8 +7,7 @@
 #include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
 
-namespace
-{
+namespace {
 
 int length(const std::string& s)
 {
@@ -106,7 +105,7 @@ void scrollRight(InputBox& box)
     box.moveTo(box.first);
 }
 
-} // namespace
+}  // namespace
 
 // ---- The box ------------------------------------------------------------------
 
@@ -301,7 +300,7 @@ void deleteLeft(InputBox& box)
     AppState& st = box.st;
     const int column = box.cursor();
     if (column > box.endColumn()) {
-        box.moveTo(column - 1); // past the end: nothing to delete
+        box.moveTo(column - 1);  // past the end: nothing to delete
         return;
     }
     if (box.isFieldLetterBox())
@@ -326,7 +325,7 @@ void deleteLeft(InputBox& box)
         }
         box.moveTo(st.inputColumn);
     } else if (!st.inputHiddenLeft.empty()) {
-        st.inputHiddenLeft.pop_back(); // the box on the screen stays as it is
+        st.inputHiddenLeft.pop_back();  // the box on the screen stays as it is
     } else {
         return;
     }
@@ -343,7 +342,7 @@ void insertBlank(InputBox& box)
     const int column = box.cursor();
     if (column >= box.endColumn()) {
         if (column < box.last)
-            box.moveTo(column + 1); // at or past the end: nothing to insert
+            box.moveTo(column + 1);  // at or past the end: nothing to insert
         return;
     }
     const int index = box.textIndex();

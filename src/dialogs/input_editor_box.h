@@ -16,9 +16,9 @@ constexpr std::size_t kTextLimit = 513;
 struct InputBox {
     AppState& st;
     TextScreen& screen;
-    std::string& text; // the caller's value; changes only when taken over
-    int first;         // first column
-    int last;          // last column
+    std::string& text;  // the caller's value; changes only when taken over
+    int first;          // first column
+    int last;           // last column
     int row;
     // The password box shows eight stars for a stored password until the
     // first character is typed or pasted; those stars stand for no text.
@@ -29,11 +29,11 @@ struct InputBox {
     int cursor() const;
     void moveTo(int column);
     char cell(int column) const;
-    void putCell(int column, char ch);         // leaves the cursor behind the cell
-    std::string cells(int from, int to) const; // columns from .. to - 1
-    int endColumn() const;                     // just right of the text's last character
-    int visibleEnd() const;                    // just right of the last visible character
-    int textIndex() const;                     // position in the whole text of the cursor cell
+    void putCell(int column, char ch);          // leaves the cursor behind the cell
+    std::string cells(int from, int to) const;  // columns from .. to - 1
+    int endColumn() const;                      // just right of the text's last character
+    int visibleEnd() const;                     // just right of the last visible character
+    int textIndex() const;                      // position in the whole text of the cursor cell
     bool atLengthLimit() const;
     void takeTextOver();
 };
@@ -48,6 +48,6 @@ void hideCaret(InputBox& box);
 void typeCharacter(InputBox& box, char ch);
 void moveCursorLeft(InputBox& box);
 void moveCursorRight(InputBox& box);
-void deleteLeft(InputBox& box);  // Backspace
-void insertBlank(InputBox& box); // Shift+Backspace
+void deleteLeft(InputBox& box);   // Backspace
+void insertBlank(InputBox& box);  // Shift+Backspace
 void pasteClipboard(InputBox& box);

@@ -13,8 +13,7 @@
 #include "screen/form.h"
 #include "screen/text_screen.h"
 
-namespace
-{
+namespace {
 
 using Keys = std::vector<std::string>;
 
@@ -82,21 +81,20 @@ struct EditCase {
     const char* name;
     int row;
     std::string start;
-    Keys keys;          // queued before the editor starts; the last one ends it
-    std::string text;   // the value afterwards
-    std::string box;    // what the box shows, trailing blanks dropped
-    int cursor;         // cursor column afterwards
-    std::string endKey; // lineBuffer afterwards
-    bool shift = false; // Shift held for the whole sequence
+    Keys keys;           // queued before the editor starts; the last one ends it
+    std::string text;    // the value afterwards
+    std::string box;     // what the box shows, trailing blanks dropped
+    int cursor;          // cursor column afterwards
+    std::string endKey;  // lineBuffer afterwards
+    bool shift = false;  // Shift held for the whole sequence
     std::string clipboard;
-    std::optional<std::string> passwordClear; // row 7: the password afterwards
+    std::optional<std::string> passwordClear;  // row 7: the password afterwards
 
     EditCase(const char* name, int row, std::string start, Keys keys, std::string text,
              std::string box, int cursor, std::string endKey)
         : name(name), row(row), start(std::move(start)), keys(std::move(keys)),
           text(std::move(text)), box(std::move(box)), cursor(cursor), endKey(std::move(endKey))
-    {
-    }
+    {}
     EditCase withShift() const
     {
         EditCase c = *this;
@@ -117,7 +115,7 @@ struct EditCase {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EditorTest, KeySequences)
 {
@@ -385,7 +383,7 @@ TEST_F(EditorTest, CursorCellIsShownInverted)
     queue({Key::Right});
     editField(st, text, 21, 68, 3);
     feeder.join();
-    EXPECT_EQ(screen.foregroundAt(3, 22), st.colorFieldText); // restored on the way out
+    EXPECT_EQ(screen.foregroundAt(3, 22), st.colorFieldText);  // restored on the way out
     EXPECT_EQ(screen.backgroundAt(3, 22), st.colorFieldBack);
     EXPECT_EQ(screen.charAt(3, 22), 'b');
 }
@@ -420,7 +418,7 @@ TEST_F(EditorTest, InsertThenF2CopiesTheSettingsFileToTheStartFolder)
     std::string text = "abc";
     editField(st, text, 21, 68, 3);
     EXPECT_EQ(readWholeFile(start / "wexel.ini"), settings);
-    EXPECT_EQ(text, "x"); // editing went on after the copy
+    EXPECT_EQ(text, "x");  // editing went on after the copy
     EXPECT_EQ(permissionBits(start / "wexel.ini"), 0600u);
 }
 

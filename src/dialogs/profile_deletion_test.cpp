@@ -11,7 +11,7 @@
 namespace {
 
 class ProfileDeletion : public DialogTest {
-protected:
+  protected:
     std::string threeWithCurrent(int current) const
     {
         return settingsWithRecords({profileRecord(current == 1 ? "1" : "0", "a"),
@@ -65,8 +65,7 @@ TEST_F(ProfileDeletion, TheNextProfileOrTheFirstBecomesCurrent)
             EXPECT_EQ(state.server, c.shownServer);
             EXPECT_EQ(state.profileNumber, c.number);
             EXPECT_EQ(state.profileLine, 7 * (c.number - 1) + 1);
-            EXPECT_EQ(rowText(3, 21, 20 + static_cast<int>(c.shownServer.size())),
-                      c.shownServer);
+            EXPECT_EQ(rowText(3, 21, 20 + static_cast<int>(c.shownServer.size())), c.shownServer);
             EXPECT_EQ(rowText(3, 5, 8), std::to_string(c.number) + "   ");
         } else {
             // Nothing left to load: the old values stay until the form is
@@ -98,7 +97,8 @@ TEST_F(ProfileDeletion, TheLastProfileDeletedLeavesNoValuesBehind)
 
 TEST_F(ProfileDeletion, AnyOtherAnswerKeepsTheProfile)
 {
-    for (const std::string& key : {std::string("n"), Key::Escape, Key::Enter, Key::F1, std::string("x")}) {
+    for (const std::string& key :
+         {std::string("n"), Key::Escape, Key::Enter, Key::F1, std::string("x")}) {
         showForm(threeWithCurrent(2));
         answer(key);
         EXPECT_EQ(settingsText(), threeWithCurrent(2));

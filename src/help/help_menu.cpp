@@ -38,7 +38,7 @@ void openPage(AppState& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 void drawHelpIndex(AppState& state)
 {

@@ -13,7 +13,7 @@
 namespace {
 
 class HelpMenu : public DialogTest {
-protected:
+  protected:
     HelpMenu()
     {
         // The help ends on the form with the current profile.
@@ -34,7 +34,8 @@ TEST_F(HelpMenu, IndexFillsRowsThreeToTwentyAndLeavesTheCursorOnRow21)
     for (int row = 3; row <= 19; ++row)
         EXPECT_EQ(rowText(row), kHelpIndexRows[row - 3]) << row;
     EXPECT_EQ(rowText(20), kProgramLine);
-    EXPECT_EQ(rowText(7), "    - Introductie. Wat is Wexel Updater?                          ->    ");
+    EXPECT_EQ(rowText(7),
+              "    - Introductie. Wat is Wexel Updater?                          ->    ");
     EXPECT_EQ(rowText(17, 30, 36), "\xA0 \xA2 \xA1 \x94");
     EXPECT_EQ(screen.cursorRow(), 21);
     EXPECT_EQ(screen.cursorColumn(), 1);
@@ -52,7 +53,8 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
     struct Cell {
         int column;
         bool inverted;
-    } cells[] = {{1, false}, {2, false}, {3, true}, {36, true}, {70, true}, {71, false}, {72, false}};
+    } cells[] = {{1, false}, {2, false},  {3, true},  {36, true},
+                 {70, true}, {71, false}, {72, false}};
     for (const Cell& cell : cells) {
         const Color text = cell.inverted ? state.colorHelpBack : state.colorHelpText;
         const Color back = cell.inverted ? state.colorHelpText : state.colorHelpBack;
@@ -138,8 +140,16 @@ TEST_F(HelpMenu, TheFormAfterAFullScreenPageHasABlankMessageArea)
         const char* name;
         std::function<void()> show;
     } pages[] = {
-        {"help index", [&] { queueKeys({Key::Down, Key::Down, Key::Escape}); showHelp(state); }},
-        {"technical page", [&] { queueKeys({Key::Escape}); showTechnicalHelp(state); }},
+        {"help index",
+         [&] {
+             queueKeys({Key::Down, Key::Down, Key::Escape});
+             showHelp(state);
+         }},
+        {"technical page",
+         [&] {
+             queueKeys({Key::Escape});
+             showTechnicalHelp(state);
+         }},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);

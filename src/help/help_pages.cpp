@@ -59,7 +59,7 @@ void showMakerLink(AppState& state)
     screen.write(kMakerAddress);
 }
 
-} // namespace
+}  // namespace
 
 void waitKeyWithSiteLink(AppState& state)
 {

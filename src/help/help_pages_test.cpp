@@ -17,7 +17,7 @@
 namespace {
 
 class HelpPages : public DialogTest {
-protected:
+  protected:
     HelpPages()
     {
         screen.setColors(state.colorHelpText, state.colorHelpBack);
@@ -73,7 +73,8 @@ TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
 {
     for (const PageCase& page : kPages) {
         SCOPED_TRACE(page.name);
-        EXPECT_TRUE(runUntil(page.show, [&] { return rowsShow(*page.text); }, "x"));
+        EXPECT_TRUE(runUntil(
+            page.show, [&] { return rowsShow(*page.text); }, "x"));
         // "123" asks for the index, which is on the screen again.
         EXPECT_EQ(state.lineBuffer, kHelpIndexRequest);
         EXPECT_EQ(rowText(3), kHelpIndexRows[0]);
@@ -128,8 +129,11 @@ TEST_F(HelpPages, EscapeOnAPageIsLeftForTheMenuAndAnyOtherKeyAsksForTheIndex)
     struct Case {
         std::string key;
         std::string left;
-    } cases[] = {{Key::Escape, Key::Escape}, {"a", "123"}, {Key::Enter, "123"},
-                 {Key::Left, "123"},         {Key::Close, "123"}};
+    } cases[] = {{Key::Escape, Key::Escape},
+                 {"a", "123"},
+                 {Key::Enter, "123"},
+                 {Key::Left, "123"},
+                 {Key::Close, "123"}};
     for (const Case& c : cases) {
         screen.queueKey(c.key);
         showHelpEditor(state);
@@ -156,10 +160,9 @@ TEST_F(HelpPages, AClickOpensTheSiteOnlyWithTheLeftButtonAloneInsideTheArea)
         int x, y, buttons;
         bool opens;
     } cases[] = {
-        {450, 310, 1, true},  {414, 304, 1, true},  {543, 320, 1, true},
-        {413, 310, 1, false}, {544, 310, 1, false}, {450, 303, 1, false},
-        {450, 321, 1, false}, {450, 310, 2, false}, {450, 310, 3, false},
-        {-1, -1, -1, false},
+        {450, 310, 1, true},  {414, 304, 1, true},  {543, 320, 1, true},  {413, 310, 1, false},
+        {544, 310, 1, false}, {450, 303, 1, false}, {450, 321, 1, false}, {450, 310, 2, false},
+        {450, 310, 3, false}, {-1, -1, -1, false},
     };
     for (const Case& c : cases) {
         StandInOpener opener;

@@ -15,7 +15,7 @@ template <typename Rows> constexpr bool allRowsFit(const Rows& rows)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 constexpr std::string_view kProgramLine = "    Wexel Updater 1.8  "
                                           "(c) 2024 Wexel Software BV"

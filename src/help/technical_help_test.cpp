@@ -12,7 +12,7 @@
 namespace {
 
 class TechnicalHelp : public DialogTest {
-protected:
+  protected:
     TechnicalHelp() { showForm(settingsWithRecords({profileRecord("1", "a")})); }
 };
 

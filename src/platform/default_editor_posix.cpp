@@ -103,8 +103,8 @@ DesktopEditor desktopEditor(const EditorSurroundings& where)
 bool isTerminalEditor(const std::string& program)
 {
     static const std::vector<std::string> names = {
-        "vi",  "vim",  "nvim", "view", "vim.tiny", "vim.basic", "nano", "pico", "micro", "joe",
-        "jed", "ne",   "mg",   "ed",   "ex",       "elvis",     "nvi",  "kak",  "hx",    "mcedit",
+        "vi",  "vim", "nvim", "view", "vim.tiny", "vim.basic", "nano", "pico", "micro", "joe",
+        "jed", "ne",  "mg",   "ed",   "ex",       "elvis",     "nvi",  "kak",  "hx",    "mcedit",
     };
     const std::string name = std::filesystem::path(program).filename().string();
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -24,7 +24,7 @@ enum class FileAccess {
 
 // A file opened for reading, read in blocks.
 class InputFile {
-public:
+  public:
     InputFile() = default;
     explicit InputFile(const std::filesystem::path& path) { open(path); }
     ~InputFile();
@@ -38,14 +38,14 @@ public:
     std::size_t read(char* buffer, std::size_t size);
     void close();
 
-private:
+  private:
     int fd_ = -1;
 };
 
 // A file opened for writing. Nothing is reported while writing; close()
 // tells whether every byte reached the disk.
 class OutputFile {
-public:
+  public:
     enum class Mode {
         Create,  // a new file; an old file of that name is replaced
         Append,  // add to the end; created when missing
@@ -58,14 +58,15 @@ public:
 
     // Returns 0 on success, else the error number of the open.
     int open(const std::filesystem::path& path, Mode mode = Mode::Create,
-             FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
+             FileAccess access = FileAccess::OwnerOnly,
+             Durability durability = Durability::Flushed);
     bool isOpen() const { return fd_ >= 0; }
     bool write(const char* data, std::size_t size);
     // Flushes to the disk (fsync; not for a work file) and closes. False
     // when the open, any write or the flush failed.
     bool close();
 
-private:
+  private:
     int fd_ = -1;
     bool failed_ = false;
     Durability durability_ = Durability::Flushed;
@@ -82,7 +83,8 @@ bool removeFile(const std::filesystem::path& path);
 // or the complete copy, never half of one.
 // A work file's copy is not flushed.
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-              FileAccess access = FileAccess::OwnerOnly, Durability durability = Durability::Flushed);
+              FileAccess access = FileAccess::OwnerOnly,
+              Durability durability = Durability::Flushed);
 
 // Moves `from` to `to`, replacing `to`. Across file systems it copies (as
 // copyFile) and deletes `from` only when the copy is complete.

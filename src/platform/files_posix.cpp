@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t modeFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0600 : 0666; }
+mode_t modeFor(FileAccess access)
+{
+    return access == FileAccess::OwnerOnly ? 0600 : 0666;
+}
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
@@ -63,7 +66,10 @@ int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
 
 // ---- InputFile ---------------------------------------------------------------
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile()
+{
+    close();
+}
 
 int InputFile::open(const fs::path& path)
 {
@@ -260,7 +266,10 @@ bool flushToDisk(const fs::path& path)
     return ok;
 }
 
-bool restrictToOwner(const fs::path& path) { return ::chmod(path.c_str(), 0600) == 0; }
+bool restrictToOwner(const fs::path& path)
+{
+    return ::chmod(path.c_str(), 0600) == 0;
+}
 
 bool isSameFile(const fs::path& a, const fs::path& b)
 {
@@ -273,6 +282,12 @@ fs::path fileInFolder(const fs::path& folder, std::string_view name)
     return folder / std::string(name);
 }
 
-std::string_view editorLineEnd() { return "\n"; }
+std::string_view editorLineEnd()
+{
+    return "\n";
+}
 
-std::string desktopTextFromUtf8(std::string_view utf8) { return std::string(utf8); }
+std::string desktopTextFromUtf8(std::string_view utf8)
+{
+    return std::string(utf8);
+}

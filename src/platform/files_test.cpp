@@ -128,7 +128,8 @@ TEST(Files, FileNamesFromTheProgramsBytes)
 TEST(Files, DesktopTextIsThePlatformEditorsEncoding)
 {
 #ifdef _WIN32
-    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xE1 \x80 a");  // á € a in Windows-1252
+    EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"),
+              "\xE1 \x80 a");  // á € a in Windows-1252
 #else
     EXPECT_EQ(desktopTextFromUtf8("\xC3\xA1 \xE2\x82\xAC a"), "\xC3\xA1 \xE2\x82\xAC a");
 #endif
@@ -140,10 +141,13 @@ TEST(Files, WorkFilesWriteCopyAndReplaceAsFlushedOnes)
 {
     TestFolder folder;
     OutputFile out;
-    ASSERT_EQ(out.open(folder / "werk", OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile), 0);
+    ASSERT_EQ(out.open(folder / "werk", OutputFile::Mode::Create, FileAccess::OwnerOnly,
+                       Durability::WorkFile),
+              0);
     EXPECT_TRUE(out.write("abc\n", 4));
     EXPECT_TRUE(out.close());
-    EXPECT_TRUE(copyFile(folder / "werk", folder / "kopie", FileAccess::OwnerOnly, Durability::WorkFile));
+    EXPECT_TRUE(
+        copyFile(folder / "werk", folder / "kopie", FileAccess::OwnerOnly, Durability::WorkFile));
     EXPECT_TRUE(replaceFile(folder / "kopie", folder / "vervangen", Durability::WorkFile));
     EXPECT_EQ(readWholeFile(folder / "vervangen"), "abc\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "kopie"));

@@ -39,7 +39,7 @@ int errnoFromLastError()
 // A security descriptor whose list grants this user alone full access and
 // inherits nothing from the folder: the counterpart of mode 0600.
 class OwnerOnlySecurity {
-public:
+  public:
     OwnerOnlySecurity()
     {
         HANDLE token = nullptr;
@@ -48,7 +48,8 @@ public:
         DWORD size = 0;
         GetTokenInformation(token, TokenUser, nullptr, 0, &size);
         user_.resize(size);
-        const bool haveUser = size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+        const bool haveUser =
+            size > 0 && GetTokenInformation(token, TokenUser, user_.data(), size, &size);
         CloseHandle(token);
         if (!haveUser)
             return;
@@ -71,7 +72,7 @@ public:
     SECURITY_ATTRIBUTES* attributes() { return valid_ ? &attributes_ : nullptr; }
     PACL acl() { return valid_ ? reinterpret_cast<PACL>(acl_.data()) : nullptr; }
 
-private:
+  private:
     std::vector<unsigned char> user_;
     std::vector<unsigned char> acl_;
     SECURITY_DESCRIPTOR descriptor_{};
@@ -98,8 +99,10 @@ int descriptorFor(HANDLE handle, int flags)
 HANDLE createHandle(const fs::path& path, DWORD access, DWORD disposition, FileAccess fileAccess)
 {
     OwnerOnlySecurity ownerOnly;
-    SECURITY_ATTRIBUTES* security = fileAccess == FileAccess::OwnerOnly ? ownerOnly.attributes() : nullptr;
-    return CreateFileW(path.c_str(), access, kShareAll, security, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SECURITY_ATTRIBUTES* security =
+        fileAccess == FileAccess::OwnerOnly ? ownerOnly.attributes() : nullptr;
+    return CreateFileW(path.c_str(), access, kShareAll, security, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
@@ -139,8 +142,7 @@ int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
 
 // Sharing violations pass: a virus scanner or an indexer may hold the file
 // for a moment.
-template <typename Operation>
-bool retried(Operation operation)
+template <typename Operation> bool retried(Operation operation)
 {
     for (int attempt = 0;; ++attempt) {
         if (operation())
@@ -157,15 +159,22 @@ bool retried(Operation operation)
 // while another handle reads `to`; MoveFileExW covers a missing `to`.
 bool renameOver(const fs::path& from, const fs::path& to)
 {
+    // A folder never gives way to a file (Wine's ReplaceFileW lets it, and
+    // the folder's files are lost).
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
     return retried([&] {
-        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr))
             return true;
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             SetLastError(error);
             return false;
         }
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return MoveFileExW(from.c_str(), to.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     });
 }
 
@@ -179,7 +188,10 @@ bool flushAndClose(int fd, Durability durability = Durability::Flushed)
 
 // ---- InputFile ---------------------------------------------------------------
 
-InputFile::~InputFile() { close(); }
+InputFile::~InputFile()
+{
+    close();
+}
 
 int InputFile::open(const fs::path& path)
 {
@@ -338,7 +350,8 @@ bool moveFile(const fs::path& from, const fs::path& to)
     if (renameOver(from, to))
         return true;
     // Another drive: copy, and delete the original only once the copy is whole.
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE && GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE &&
+        GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
         return false;
     if (!copyFile(from, to, FileAccess::OwnerOnly))
         return false;
@@ -346,7 +359,10 @@ bool moveFile(const fs::path& from, const fs::path& to)
 }
 
 // A rename within one volume needs no flush of its own on Windows.
-bool replaceFile(const fs::path& from, const fs::path& to, Durability) { return renameOver(from, to); }
+bool replaceFile(const fs::path& from, const fs::path& to, Durability)
+{
+    return renameOver(from, to);
+}
 
 bool flushToDisk(const fs::path& path)
 {
@@ -366,8 +382,8 @@ bool restrictToOwner(const fs::path& path)
         return false;
     std::wstring name = path.wstring();
     return SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                 DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                 nullptr, ownerOnly.acl(), nullptr) == ERROR_SUCCESS;
+                                 DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                 nullptr, nullptr, ownerOnly.acl(), nullptr) == ERROR_SUCCESS;
 }
 
 bool isSameFile(const fs::path& a, const fs::path& b)
@@ -381,17 +397,21 @@ fs::path fileInFolder(const fs::path& folder, std::string_view name)
     return folder / wideFromCp437(name);
 }
 
-std::string_view editorLineEnd() { return "\r\n"; }
+std::string_view editorLineEnd()
+{
+    return "\r\n";
+}
 
 std::string desktopTextFromUtf8(std::string_view utf8)
 {
     const std::wstring wide = wideFromUtf8(utf8);
     if (wide.empty())
         return {};
-    const int size = WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, "?",
-                                         nullptr);
+    const int size = WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, "?", nullptr);
     std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     if (size > 0)
-        WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, "?", nullptr);
+        WideCharToMultiByte(1252, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                            "?", nullptr);
     return text;
 }

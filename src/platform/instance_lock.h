@@ -1,16 +1,16 @@
 // The single-copy guard: an exclusive lock on "wexel.lock" in a folder (the
-// temporary folder, the application-data folder), held for the whole run. The system releases it when the process
-// ends, also after a crash.
+// temporary folder, the application-data folder), held for the whole run. The system releases it
+// when the process ends, also after a crash.
 #pragma once
 
 #include <filesystem>
 
 class InstanceLock {
-public:
+  public:
     enum class Result {
-        Acquired,      // this is the only running copy
-        HeldElsewhere, // another copy holds the lock
-        Failed,        // the lock file could not be opened
+        Acquired,       // this is the only running copy
+        HeldElsewhere,  // another copy holds the lock
+        Failed,         // the lock file could not be opened
     };
 
     InstanceLock() = default;
@@ -21,6 +21,6 @@ public:
     Result acquire(const std::filesystem::path& folder);
     void release();
 
-private:
+  private:
     int fd_ = -1;
 };

@@ -5,7 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock()
+{
+    release();
+}
 
 InstanceLock::Result InstanceLock::acquire(const std::filesystem::path& folder)
 {

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <io.h>
 
-InstanceLock::~InstanceLock() { release(); }
+InstanceLock::~InstanceLock()
+{
+    release();
+}
 
 InstanceLock::Result InstanceLock::acquire(const std::filesystem::path& folder)
 {

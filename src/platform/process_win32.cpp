@@ -101,8 +101,8 @@ std::optional<int> startAndWait(const std::vector<std::string>& arguments, bool 
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (quiet ? CREATE_NO_WINDOW : 0);
-    if (!CreateProcessW(program->c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(program->c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags,
+                        nullptr, nullptr, &startup, &process))
         return std::nullopt;
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -139,7 +139,8 @@ bool openWithDesktop(const std::string& target)
     // the same thread only counts up.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::wstring wide = wideFromProgramText(target);
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     if (SUCCEEDED(com))
         CoUninitialize();
     return reinterpret_cast<INT_PTR>(result) > 32;

@@ -26,7 +26,8 @@ std::vector<fs::path> moduleCandidates()
     if (error)
         return {};
     const fs::path folder = program.parent_path();
-    return {folder / kWindowModuleName, folder.parent_path() / WEXEL_WINDOW_MODULE_FOLDER / kWindowModuleName};
+    return {folder / kWindowModuleName,
+            folder.parent_path() / WEXEL_WINDOW_MODULE_FOLDER / kWindowModuleName};
 }
 
 }  // namespace
@@ -53,6 +54,7 @@ int runInWindowModule(TextScreen& screen, std::function<void()> program)
         }
         return run(screen, program);
     }
-    std::fprintf(stderr, "wexel: de vensterbibliotheek %s ontbreekt: %s\n", kWindowModuleName, reason.c_str());
+    std::fprintf(stderr, "wexel: de vensterbibliotheek %s ontbreekt: %s\n", kWindowModuleName,
+                 reason.c_str());
     return 1;
 }

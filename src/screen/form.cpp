@@ -34,11 +34,11 @@ struct BoxFrame {
 };
 
 constexpr BoxFrame kFrames[] = {
-    {31, 48, 544},   // server, row 3
-    {63, 80, 544},   // user name, row 5
-    {95, 112, 544},  // password, row 7
-    {127, 144, 544}, // page file, row 9
-    {159, 176, 168}, // field letter, row 11
+    {31, 48, 544},    // server, row 3
+    {63, 80, 544},    // user name, row 5
+    {95, 112, 544},   // password, row 7
+    {127, 144, 544},  // page file, row 9
+    {159, 176, 168},  // field letter, row 11
 };
 
 constexpr float kLeftEdge = 158;

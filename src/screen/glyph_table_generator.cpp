@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         if (cp == 0x20 || cp == 0xA0)
             continue;
         if (FT_Get_Char_Index(face, cp) == 0 ||
-            FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
+            FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) !=
+                0) {
             ++missing;
             continue;
         }

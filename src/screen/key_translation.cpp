@@ -91,10 +91,12 @@ int pcScanCode(int usbKey)
     case UsbKey::Keypad1 + 4: return 76;  // 5
     case UsbKey::NonUsBackslash: return 86;
     case UsbKey::Application: return 93;
-    case UsbKey::LeftCtrl: case UsbKey::RightCtrl: return 29;
+    case UsbKey::LeftCtrl:
+    case UsbKey::RightCtrl: return 29;
     case UsbKey::LeftShift: return 42;
     case UsbKey::RightShift: return 54;
-    case UsbKey::LeftAlt: case UsbKey::RightAlt: return 56;
+    case UsbKey::LeftAlt:
+    case UsbKey::RightAlt: return 56;
     case UsbKey::LeftGui: return 91;
     case UsbKey::RightGui: return 92;
     default: return -1;

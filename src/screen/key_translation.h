@@ -22,7 +22,7 @@
 #include <string>
 
 namespace UsbKey {
-constexpr int A = 4;   // A..Z are 4..29
+constexpr int A = 4;        // A..Z are 4..29
 constexpr int Digit1 = 30;  // 1..9 are 30..38, 0 is 39
 constexpr int Digit0 = 39;
 constexpr int Return = 40;
@@ -84,8 +84,8 @@ constexpr int RightGui = 231;
 int pcScanCode(int usbKey);
 
 struct KeyPress {
-    int usbKey = 0;        // physical key
-    int character = 0;     // the layout's key symbol; for letter keys the lower-case letter
+    int usbKey = 0;     // physical key
+    int character = 0;  // the layout's key symbol; for letter keys the lower-case letter
     bool ctrl = false;
     bool alt = false;
     bool numLock = false;

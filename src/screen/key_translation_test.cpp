@@ -37,9 +37,18 @@ TEST(KeyTranslation, KeyDownCodes)
         {"F1", {UsbKey::F1}, Key::F1},
         {"F2", {UsbKey::F1 + 1}, Key::F2},
         {"F3", {UsbKey::F1 + 2}, "\xFF="},
-        {"F10", {UsbKey::F1 + 9}, "\xFF" "D"},
-        {"F11", {UsbKey::F1 + 10}, "\xFF" "W"},
-        {"F12", {UsbKey::F12}, "\xFF" "X"},
+        {"F10",
+         {UsbKey::F1 + 9},
+         "\xFF"
+         "D"},
+        {"F11",
+         {UsbKey::F1 + 10},
+         "\xFF"
+         "W"},
+        {"F12",
+         {UsbKey::F12},
+         "\xFF"
+         "X"},
         {"keypad 8, Num Lock off", {UsbKey::Keypad1 + 7}, Key::Up},
         {"keypad 7, Num Lock off", {UsbKey::Keypad1 + 6}, Key::Home},
         {"keypad 0, Num Lock off", {UsbKey::Keypad0}, Key::Insert},
@@ -61,18 +70,30 @@ TEST(KeyTranslation, HeldKeyScanCodes)
         int usbKey;
         int scanCode;
     } cases[] = {
-        {"left Alt", UsbKey::LeftAlt, 56},   {"right Alt", UsbKey::RightAlt, 56},
-        {"F4", UsbKey::F1 + 3, 62},          {"left Shift", UsbKey::LeftShift, 42},
-        {"right Shift", UsbKey::RightShift, 54}, {"Ctrl", UsbKey::RightCtrl, 29},
-        {"A", UsbKey::A, 30},                {"Q", UsbKey::A + 16, 16},
-        {"Z", UsbKey::A + 25, 44},           {"M", UsbKey::A + 12, 50},
-        {"1", UsbKey::Digit1, 2},            {"0", UsbKey::Digit0, 11},
-        {"Escape", UsbKey::Escape, 1},       {"Enter", UsbKey::Return, 28},
-        {"Space", UsbKey::Space, 57},        {"Home", UsbKey::Home, 71},
-        {"Delete", UsbKey::Delete, 83},      {"F10", UsbKey::F1 + 9, 68},
-        {"F11", UsbKey::F1 + 10, 87},        {"F12", UsbKey::F12, 88},
-        {"keypad 8", UsbKey::Keypad1 + 7, 72}, {"keypad 5", UsbKey::Keypad1 + 4, 76},
-        {"unknown", 0, -1},                  {"beyond the table", 500, -1},
+        {"left Alt", UsbKey::LeftAlt, 56},
+        {"right Alt", UsbKey::RightAlt, 56},
+        {"F4", UsbKey::F1 + 3, 62},
+        {"left Shift", UsbKey::LeftShift, 42},
+        {"right Shift", UsbKey::RightShift, 54},
+        {"Ctrl", UsbKey::RightCtrl, 29},
+        {"A", UsbKey::A, 30},
+        {"Q", UsbKey::A + 16, 16},
+        {"Z", UsbKey::A + 25, 44},
+        {"M", UsbKey::A + 12, 50},
+        {"1", UsbKey::Digit1, 2},
+        {"0", UsbKey::Digit0, 11},
+        {"Escape", UsbKey::Escape, 1},
+        {"Enter", UsbKey::Return, 28},
+        {"Space", UsbKey::Space, 57},
+        {"Home", UsbKey::Home, 71},
+        {"Delete", UsbKey::Delete, 83},
+        {"F10", UsbKey::F1 + 9, 68},
+        {"F11", UsbKey::F1 + 10, 87},
+        {"F12", UsbKey::F12, 88},
+        {"keypad 8", UsbKey::Keypad1 + 7, 72},
+        {"keypad 5", UsbKey::Keypad1 + 4, 76},
+        {"unknown", 0, -1},
+        {"beyond the table", 500, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pcScanCode(c.usbKey), c.scanCode) << c.name;
@@ -84,12 +105,11 @@ TEST(KeyTranslation, TypedTextBecomesSingleBytes)
         std::string utf8;
         std::string expected;
     } cases[] = {
-        {"a", "a"},
-        {"\xC3\xA9", "\x82"},           // é
-        {"\xC3\xB6", "\x94"},           // ö
-        {"\xE2\x82\xAC", ""},           // euro sign: no byte
-        {"\r", ""},                     // control characters never come as text
-        {"ab", "ab"},                   // a composed string: one code per character
+        {"a", "a"},           {"\xC3\xA9", "\x82"},  // é
+        {"\xC3\xB6", "\x94"},                        // ö
+        {"\xE2\x82\xAC", ""},                        // euro sign: no byte
+        {"\r", ""},                                  // control characters never come as text
+        {"ab", "ab"},                                // a composed string: one code per character
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyBytesForText(c.utf8), c.expected) << c.utf8;

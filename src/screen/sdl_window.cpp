@@ -19,14 +19,15 @@
 static_assert(SDL_SCANCODE_A == UsbKey::A && SDL_SCANCODE_0 == UsbKey::Digit0);
 static_assert(SDL_SCANCODE_RETURN == UsbKey::Return && SDL_SCANCODE_F1 == UsbKey::F1);
 static_assert(SDL_SCANCODE_F12 == UsbKey::F12 && SDL_SCANCODE_UP == UsbKey::Up);
-static_assert(SDL_SCANCODE_KP_1 == UsbKey::Keypad1 && SDL_SCANCODE_KP_PERIOD == UsbKey::KeypadPeriod);
+static_assert(SDL_SCANCODE_KP_1 == UsbKey::Keypad1 &&
+              SDL_SCANCODE_KP_PERIOD == UsbKey::KeypadPeriod);
 static_assert(SDL_SCANCODE_LCTRL == UsbKey::LeftCtrl && SDL_SCANCODE_RGUI == UsbKey::RightGui);
 static_assert(SDL_SCANCODE_APPLICATION == UsbKey::Application);
 
 namespace {
 
-constexpr Uint32 kFrameMs = 10;        // at most one repaint per frame while the program draws
-constexpr int kIdleWaitMs = 500;        // the pixel change itself wakes the window
+constexpr Uint32 kFrameMs = 10;          // at most one repaint per frame while the program draws
+constexpr int kIdleWaitMs = 500;         // the pixel change itself wakes the window
 constexpr Sint32 kWakeForClipboard = 0;  // codes of the window's own user event
 constexpr Sint32 kWakeForPixels = 1;
 
@@ -41,7 +42,7 @@ void postWake(Uint32 wakeEvent, Sint32 code)
 // The clipboard may only be read on the window's thread; the program's
 // thread posts a request and waits for the answer.
 class ClipboardBridge {
-public:
+  public:
     explicit ClipboardBridge(Uint32 wakeEvent) : wakeEvent_(wakeEvent) {}
 
     std::string request()
@@ -73,7 +74,7 @@ public:
         answeredSignal_.notify_all();
     }
 
-private:
+  private:
     Uint32 wakeEvent_;
     std::mutex mutex_;
     std::condition_variable answeredSignal_;
@@ -137,8 +138,8 @@ struct Repaint {
     bool pixelsChanged = false;  // fetch a new picture
 };
 
-void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse, ClipboardBridge& clipboard,
-                 Uint32 wakeEvent, Repaint& repaint)
+void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse,
+                 ClipboardBridge& clipboard, Uint32 wakeEvent, Repaint& repaint)
 {
     switch (event.type) {
     case SDL_QUIT:
@@ -146,16 +147,12 @@ void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse
         screen.queueKey(Key::Close);
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        handleKey(screen, event.key);
-        break;
+    case SDL_KEYUP: handleKey(screen, event.key); break;
     case SDL_TEXTINPUT:
         for (char byte : keyBytesForText(event.text.text))
             screen.queueKey(std::string(1, byte));
         break;
-    case SDL_MOUSEMOTION:
-        mouse.moved(screen, event.motion.x, event.motion.y);
-        break;
+    case SDL_MOUSEMOTION: mouse.moved(screen, event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
         mouse.buttons |= buttonBit(event.button.button);
         mouse.moved(screen, event.button.x, event.button.y);
@@ -166,9 +163,7 @@ void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_LEAVE:
-            screen.setMouse(-1, -1, -1);
-            break;
+        case SDL_WINDOWEVENT_LEAVE: screen.setMouse(-1, -1, -1); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Key-up and button-up events of what is released elsewhere never arrive.
             releaseAllKeys(screen);
@@ -176,11 +171,8 @@ void handleEvent(TextScreen& screen, const SDL_Event& event, MouseTracker& mouse
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            repaint.exposed = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_RESTORED: repaint.exposed = true; break;
+        default: break;
         }
         break;
     default:
@@ -209,8 +201,8 @@ struct Window {
 
     bool open()
     {
-        window = SDL_CreateWindow("Wexel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScreenWidth,
-                                  kScreenHeight, SDL_WINDOW_SHOWN);
+        window = SDL_CreateWindow("Wexel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
         if (window == nullptr)
             return false;
         // Software rendering: a small picture, repainted only when it changed.
@@ -218,15 +210,16 @@ struct Window {
         if (renderer == nullptr)
             return false;
         // 0x00RRGGBB per pixel, as the screen keeps its colours.
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                    kScreenHeight);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    kScreenWidth, kScreenHeight);
         return texture != nullptr;
     }
 
     void show(const std::vector<Color>& pixels, bool upload)
     {
         if (upload)
-            SDL_UpdateTexture(texture, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(Color)));
+            SDL_UpdateTexture(texture, nullptr, pixels.data(),
+                              kScreenWidth * static_cast<int>(sizeof(Color)));
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
     }
@@ -267,7 +260,8 @@ int runInWindow(TextScreen& screen, std::function<void()> program)
         Window window;
         const Uint32 wakeEvent = SDL_RegisterEvents(1);
         if (!window.open() || wakeEvent == static_cast<Uint32>(-1)) {
-            std::fprintf(stderr, "wexel: het venster kan niet worden geopend: %s\n", SDL_GetError());
+            std::fprintf(stderr, "wexel: het venster kan niet worden geopend: %s\n",
+                         SDL_GetError());
             result = 1;
         } else {
             ClipboardBridge clipboard(wakeEvent);
@@ -296,7 +290,8 @@ int runInWindow(TextScreen& screen, std::function<void()> program)
             while (!finished) {
                 int timeout = kIdleWaitMs;
                 if (repaint.pixelsChanged)
-                    timeout = static_cast<int>(std::max<Sint32>(1, static_cast<Sint32>(nextFrame - SDL_GetTicks())));
+                    timeout = static_cast<int>(
+                        std::max<Sint32>(1, static_cast<Sint32>(nextFrame - SDL_GetTicks())));
                 SDL_Event event;
                 bool idle = true;
                 if (SDL_WaitEventTimeout(&event, timeout)) {

@@ -26,8 +26,7 @@ int toPixel(float value)
 
 TextScreen::TextScreen()
     : cells_(kScreenRows * kScreenColumns), pixels_(kScreenWidth * kScreenHeight, 0x000000)
-{
-}
+{}
 
 TextScreen::~TextScreen()
 {

@@ -20,8 +20,8 @@ constexpr int kScreenColumns = 72;
 constexpr int kScreenRows = 22;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
-constexpr int kScreenWidth = kScreenColumns * kCellWidth;   // 576
-constexpr int kScreenHeight = kScreenRows * kCellHeight;    // 352
+constexpr int kScreenWidth = kScreenColumns * kCellWidth;  // 576
+constexpr int kScreenHeight = kScreenRows * kCellHeight;   // 352
 
 // Key codes: one byte, or byte 255 followed by a PC scan code.
 namespace Key {
@@ -57,7 +57,7 @@ struct MouseState {
 };
 
 class TextScreen {
-public:
+  public:
     TextScreen();
     ~TextScreen();  // resets the console's colours when one is attached
     TextScreen(const TextScreen&) = delete;
@@ -73,8 +73,8 @@ public:
     void write(std::string_view text);
     void writeLine(std::string_view text);
     void clearScreen();
-    unsigned char charAt(int row, int column) const;  // 0 outside the grid
-    std::string pollKey();                            // "" when nothing is queued
+    unsigned char charAt(int row, int column) const;    // 0 outside the grid
+    std::string pollKey();                              // "" when nothing is queued
     void discardQueuedKey(const std::string& keyCode);  // drops every queued copy
     bool isKeyDown(int scanCode) const;
     bool isShiftDown() const;
@@ -106,7 +106,7 @@ public:
     Color backgroundAt(int row, int column) const;
     bool wrapPending() const;
 
-private:
+  private:
     struct Cell {
         unsigned char ch = ' ';
         Color foreground = 0;

@@ -211,14 +211,14 @@ TEST(TextScreen, GlyphCellPixels)
         int x, y;
         Color expected;
     } cases[] = {
-        {16, 16, 0x0000FF},      // blank top row of "A"
+        {16, 16, 0x0000FF},          // blank top row of "A"
         {16 + 3, 16 + 2, 0xFF0000},  // apex of "A"
         {16 + 6, 16 + 7, 0xFF0000},  // crossbar
         {16 + 7, 16 + 7, 0x0000FF},  // right of the crossbar
-        {24, 16, 0xFF0000},      // full block, first pixel
-        {31, 31, 0xFF0000},      // full block, last pixel
-        {32, 20, 0x0000FF},      // blank
-        {15, 20, 0x000000},      // left of the cell: untouched
+        {24, 16, 0xFF0000},          // full block, first pixel
+        {31, 31, 0xFF0000},          // full block, last pixel
+        {32, 20, 0x0000FF},          // blank
+        {15, 20, 0x000000},          // left of the cell: untouched
     };
     for (const Case& c : cases)
         EXPECT_EQ(screen.pixelAt(c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -235,8 +235,8 @@ TEST(TextScreen, DrawLinePixelsAndCellStore)
         int x, y;
         Color expected;
     } cases[] = {
-        {0, 5, 0x00FF00},  {20, 5, 0x00FF00}, {21, 5, 0x000000}, {7, 5, 0x00FF00},
-        {3, 30, 0xABCDEF}, {3, 40, 0xABCDEF}, {3, 41, 0x000000}, {3, 29, 0x000000},
+        {0, 5, 0x00FF00},   {20, 5, 0x00FF00},  {21, 5, 0x000000},  {7, 5, 0x00FF00},
+        {3, 30, 0xABCDEF},  {3, 40, 0xABCDEF},  {3, 41, 0x000000},  {3, 29, 0x000000},
         {10, 60, 0x0F0F0F}, {11, 61, 0x0F0F0F}, {13, 63, 0x0F0F0F}, {11, 60, 0x000000},
     };
     for (const Case& c : cases)
@@ -386,16 +386,15 @@ TEST(TextScreen, ConsoleEchoOfASmallWrite)
         screen.moveCursor(0, 4);
         screen.clearScreen();
     }
-    EXPECT_EQ(console.str(),
-              "\x1B[38;2;0;123;131m\x1B[48;2;236;237;160m"
-              "\x1B[11;25H"
-              "caf\xC3\xA9 \xE2\x98\xBA"
-              "\n"
-              "\x1B[38;2;1;2;3m"
-              "\x1B[48;2;255;255;255m"
-              "\x1B[12;4H"
-              "\x1B[2J\x1B[H"
-              "\x1B[0m");
+    EXPECT_EQ(console.str(), "\x1B[38;2;0;123;131m\x1B[48;2;236;237;160m"
+                             "\x1B[11;25H"
+                             "caf\xC3\xA9 \xE2\x98\xBA"
+                             "\n"
+                             "\x1B[38;2;1;2;3m"
+                             "\x1B[48;2;255;255;255m"
+                             "\x1B[12;4H"
+                             "\x1B[2J\x1B[H"
+                             "\x1B[0m");
 }
 
 TEST(TextScreen, NoConsoleNoEcho)

@@ -113,7 +113,7 @@ int usbKeyFromScanCode(int scanCode, bool extended)
 // The clipboard is read on the window's thread; the program's thread posts
 // a request and waits for the answer.
 class ClipboardBridge {
-public:
+  public:
     std::string request(HWND window)
     {
         std::unique_lock lock(mutex_);
@@ -153,7 +153,7 @@ public:
         answeredSignal_.notify_all();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable answeredSignal_;
     bool pending_ = false;
@@ -172,7 +172,8 @@ struct WindowState {
 
 int buttonBits(WPARAM flags)
 {
-    return ((flags & MK_LBUTTON) ? 1 : 0) | ((flags & MK_RBUTTON) ? 2 : 0) | ((flags & MK_MBUTTON) ? 4 : 0);
+    return ((flags & MK_LBUTTON) ? 1 : 0) | ((flags & MK_RBUTTON) ? 2 : 0) |
+           ((flags & MK_MBUTTON) ? 4 : 0);
 }
 
 void handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
@@ -226,8 +227,8 @@ void paint(HWND window, WindowState& state)
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, kScreenHeight, state.pixels.data(), &info,
-                          DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, kScreenHeight,
+                          state.pixels.data(), &info, DIB_RGB_COLORS);
     }
     EndPaint(window, &ps);
 }
@@ -263,8 +264,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             screen.queueKey(std::string(1, byte));
         return 0;
     }
-    case WM_SYSCHAR:
-        return 0;
+    case WM_SYSCHAR: return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -299,26 +299,16 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         releaseAllKeys(screen);
         screen.setMouse(-1, -1, -1);
         return 0;
-    case WM_PAINT:
-        paint(window, *state);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case kWakeForPixels:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case kWakeForClipboard:
-        state->clipboard.serve(window);
-        return 0;
+    case WM_PAINT: paint(window, *state); return 0;
+    case WM_ERASEBKGND: return 1;
+    case kWakeForPixels: InvalidateRect(window, nullptr, FALSE); return 0;
+    case kWakeForClipboard: state->clipboard.serve(window); return 0;
     case kProgramFinished:
         state->finished = true;
         DestroyWindow(window);
         return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -336,9 +326,9 @@ HWND openWindow(HINSTANCE instance, WindowState& state)
         return nullptr;
     RECT frame{0, 0, kScreenWidth, kScreenHeight};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-    HWND window = CreateWindowExW(0, kClassName, L"Wexel", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window = CreateWindowExW(0, kClassName, L"Wexel", kWindowStyle, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                  nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
         return nullptr;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));

@@ -6,8 +6,8 @@
 #include "platform/window_module.h"
 #include "screen/sdl_window.h"
 
-extern "C" __attribute__((visibility("default"))) int wexelRunInWindow(TextScreen& screen,
-                                                                      std::function<void()>& program)
+extern "C" __attribute__((visibility("default"))) int
+wexelRunInWindow(TextScreen& screen, std::function<void()>& program)
 {
     return runInWindow(screen, std::move(program));
 }

@@ -32,10 +32,13 @@ TEST(EditorList, ReadsTheEditorLinesUpToColors)
         bool hadColors;
     } cases[] = {
         {"default file", std::string(kDefaultSettings), {"-Notepad.exe", "[colors]"}, true},
-        {"two editors", crlfLines({" Notepad.exe", "-gedit", "[colors]", "2", "[profiles]"}),
-         {" Notepad.exe", "-gedit", "[colors]"}, true},
+        {"two editors",
+         crlfLines({" Notepad.exe", "-gedit", "[colors]", "2", "[profiles]"}),
+         {" Notepad.exe", "-gedit", "[colors]"},
+         true},
         {"no colors header: profiles are no editors",
-         crlfLines({"-vim", "[profiles]", "1", "-looks-like-an-editor"}), {"-vim", "[colors]"},
+         crlfLines({"-vim", "[profiles]", "1", "-looks-like-an-editor"}),
+         {"-vim", "[colors]"},
          false},
         {"no headers at all", crlfLines({"-vim", "nano"}), {"-vim", "nano", "[colors]"}, false},
         {"empty file", "", {"[colors]"}, false},
@@ -57,23 +60,48 @@ TEST(EditorList, UpAndDownMoveTheMarkWithinTheEditorLines)
         Lines after;
         std::string command;
     } cases[] = {
-        {"down to the second", {"-Notepad.exe", " gedit", "[colors]"}, true, true,
-         {" Notepad.exe", "-gedit", "[colors]"}, "gedit"},
-        {"down on the last", {" Notepad.exe", "-gedit", "[colors]"}, true, false,
-         {" Notepad.exe", "-gedit", "[colors]"}, "typed"},
-        {"up to the first", {" Notepad.exe", "-gedit", "[colors]"}, false, true,
-         {"-Notepad.exe", " gedit", "[colors]"}, "Notepad.exe"},
-        {"up on the first", {"-Notepad.exe", " gedit", "[colors]"}, false, false,
-         {"-Notepad.exe", " gedit", "[colors]"}, "typed"},
-        {"down without a mark", {" a", " b", "[colors]"}, true, false, {" a", " b", "[colors]"},
+        {"down to the second",
+         {"-Notepad.exe", " gedit", "[colors]"},
+         true,
+         true,
+         {" Notepad.exe", "-gedit", "[colors]"},
+         "gedit"},
+        {"down on the last",
+         {" Notepad.exe", "-gedit", "[colors]"},
+         true,
+         false,
+         {" Notepad.exe", "-gedit", "[colors]"},
          "typed"},
-        {"up without a mark", {" a", " b", "[colors]"}, false, false, {" a", " b", "[colors]"},
+        {"up to the first",
+         {" Notepad.exe", "-gedit", "[colors]"},
+         false,
+         true,
+         {"-Notepad.exe", " gedit", "[colors]"},
+         "Notepad.exe"},
+        {"up on the first",
+         {"-Notepad.exe", " gedit", "[colors]"},
+         false,
+         false,
+         {"-Notepad.exe", " gedit", "[colors]"},
+         "typed"},
+        {"down without a mark",
+         {" a", " b", "[colors]"},
+         true,
+         false,
+         {" a", " b", "[colors]"},
+         "typed"},
+        {"up without a mark",
+         {" a", " b", "[colors]"},
+         false,
+         false,
+         {" a", " b", "[colors]"},
          "typed"},
     };
     for (const Case& c : cases) {
         Lines lines = c.before;
         std::string command = "typed";
-        const bool moved = c.down ? markNextEditor(lines, command) : markPreviousEditor(lines, command);
+        const bool moved =
+            c.down ? markNextEditor(lines, command) : markPreviousEditor(lines, command);
         EXPECT_EQ(moved, c.moved) << c.name;
         EXPECT_EQ(lines, c.after) << c.name;
         EXPECT_EQ(command, c.command) << c.name;
@@ -90,13 +118,22 @@ TEST(EditorList, MatchMarksAKnownEditorOrAddsANewOne)
         Lines after;
         std::string commandAfter;
     } cases[] = {
-        {"known editor", "gedit", EditorMatch::Found, {" Notepad.exe", "-gedit", "[colors]"},
+        {"known editor",
+         "gedit",
+         EditorMatch::Found,
+         {" Notepad.exe", "-gedit", "[colors]"},
          "gedit"},
         {"the marked one", "Notepad.exe", EditorMatch::Found, two, "Notepad.exe"},
-        {"new editor", "/opt/My Editor/edit", EditorMatch::Added,
-         {" Notepad.exe", " gedit", "-/opt/My Editor/edit", "[colors]"}, "/opt/My Editor/edit"},
-        {"other capitals", "Gedit", EditorMatch::Added,
-         {" Notepad.exe", " gedit", "-Gedit", "[colors]"}, "Gedit"},
+        {"new editor",
+         "/opt/My Editor/edit",
+         EditorMatch::Added,
+         {" Notepad.exe", " gedit", "-/opt/My Editor/edit", "[colors]"},
+         "/opt/My Editor/edit"},
+        {"other capitals",
+         "Gedit",
+         EditorMatch::Added,
+         {" Notepad.exe", " gedit", "-Gedit", "[colors]"},
+         "Gedit"},
         {"empty keeps the marked", "", EditorMatch::KeptEmpty, two, "Notepad.exe"},
     };
     for (const Case& c : cases) {
@@ -127,13 +164,17 @@ TEST(EditorList, ReplacingTheEditorLinesKeepsEveryOtherLine)
         Lines lines;
         std::string after;
     } cases[] = {
-        {"default file", std::string(kDefaultSettings) + records,
+        {"default file",
+         std::string(kDefaultSettings) + records,
          {" Notepad.exe", "-gedit", "[colors]"},
          crlfLines({" Notepad.exe", "-gedit", "[colors]", " 1", "[profiles]"}) + records},
         {"no colors header: it comes back before the profiles",
-         crlfLines({"-vim", "[profiles]"}) + records, {" vim", "-nano", "[colors]"},
+         crlfLines({"-vim", "[profiles]"}) + records,
+         {" vim", "-nano", "[colors]"},
          crlfLines({" vim", "-nano", "[colors]", "4", "[profiles]"}) + records},
-        {"no headers at all", crlfLines({"-vim"}), {" vim", "-nano", "[colors]"},
+        {"no headers at all",
+         crlfLines({"-vim"}),
+         {" vim", "-nano", "[colors]"},
          crlfLines({" vim", "-nano", "[colors]", "4"})},
     };
     for (const Case& c : cases) {

@@ -39,6 +39,12 @@ std::string decodedPassword(std::string_view stored)
     return std::string(clear.rbegin(), clear.rend());
 }
 
-void encodePassword(AppState& st) { st.password = encodedPassword(st.password); }
+void encodePassword(AppState& st)
+{
+    st.password = encodedPassword(st.password);
+}
 
-void decodePassword(AppState& st) { st.password = decodedPassword(st.password); }
+void decodePassword(AppState& st)
+{
+    st.password = decodedPassword(st.password);
+}

@@ -10,15 +10,11 @@ TEST(PasswordCodec, ExamplesTable)
         std::string clear;
         std::string stored;
     } cases[] = {
-        {"", ""},
-        {"abc", "000908"},
-        {"a", "08"},
-        {" ", "43"},            // a blank, code 32
-        {"\xC8", "311"},         // code 200
-        {"\xFF", "366"},         // code 255
-        {"\x1E", "41"},          // code 30, the lowest that survives
-        {"a b", "094308"},
-        {"Zz9", "6823301"},
+        {"", ""},          {"abc", "000908"},  {"a", "08"}, {" ", "43"},  // a blank, code 32
+        {"\xC8", "311"},                                                  // code 200
+        {"\xFF", "366"},                                                  // code 255
+        {"\x1E", "41"},  // code 30, the lowest that survives
+        {"a b", "094308"}, {"Zz9", "6823301"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clear);

@@ -23,15 +23,18 @@ void skipLines(LineReader& in, int count)
         in.readLine();
 }
 
-bool isFlag(const std::string& line) { return line == "0" || line == "1"; }
+bool isFlag(const std::string& line)
+{
+    return line == "0" || line == "1";
+}
 
 // A value as it goes into the file: a line break in it would shift every
 // record after it.
 std::string recordValue(std::string value)
 {
-    value.erase(std::remove_if(value.begin(), value.end(),
-                               [](char c) { return c == '\r' || c == '\n'; }),
-                value.end());
+    value.erase(
+        std::remove_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        value.end());
     return value;
 }
 

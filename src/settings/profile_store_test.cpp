@@ -29,8 +29,8 @@ struct Record {
 std::string recordBytes(const Record& r)
 {
     std::string bytes;
-    for (const std::string& line : {r.flag, r.server, r.user, encodedPassword(r.password),
-                                    r.page, r.field, r.present})
+    for (const std::string& line :
+         {r.flag, r.server, r.user, encodedPassword(r.password), r.page, r.field, r.present})
         bytes += line + "\r\n";
     return bytes;
 }
@@ -272,8 +272,8 @@ TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
     f.st.passwordClear = "abc";
     f.st.profileEdited = 1;
     saveProfileAsNew(f.st);
-    const std::string expected = threeProfiles(0) +
-                                 "1\r\nnieuw.nl\r\npiet\r\n000908\r\np.htm\r\nb\r\n\r\n";
+    const std::string expected =
+        threeProfiles(0) + "1\r\nnieuw.nl\r\npiet\r\n000908\r\np.htm\r\nb\r\n\r\n";
     EXPECT_EQ(f.working(), expected);
     EXPECT_EQ(f.appData(), expected);
     EXPECT_EQ(permissionBits(settingsFile(f.st)), 0600u);
@@ -394,15 +394,15 @@ TEST(ProfileStore, ForeignStoresTable)
         std::string server;  // loaded as current
         int number;
     } cases[] = {
-        {"no record flagged 1: the first counts", kHeader + "0\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n" +
-                                                      "0\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n",
-         "A", 1},
+        {"no record flagged 1: the first counts",
+         kHeader + "0\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n" + "0\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n", "A",
+         1},
         {"block of 10 lines", kHeader + "0\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n1\r\nB\r\nu\r\n", "B", 2},
         {"no profiles header", "-vi\r\n[colors]\r\n1\r\n", "", 0},
-        {"CR-only ends, no final end", "-vi\r[colors]\r1\r[profiles]\r0\rA\ru\r\rp\ra\r\r1\rB\ru\r\rp\ra\rC",
-         "B", 2},
-        {"flag neither 0 nor 1", kHeader + "x\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n1\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n",
-         "B", 2},
+        {"CR-only ends, no final end",
+         "-vi\r[colors]\r1\r[profiles]\r0\rA\ru\r\rp\ra\r\r1\rB\ru\r\rp\ra\rC", "B", 2},
+        {"flag neither 0 nor 1",
+         kHeader + "x\r\nA\r\nu\r\n\r\np\r\na\r\n\r\n1\r\nB\r\nu\r\n\r\np\r\na\r\n\r\n", "B", 2},
         {"NUL, high bytes, megabyte value",
          kHeader + "1\r\n" + megabyte + std::string("\0\xE9", 2) + "\r\nu\r\n\r\np\r\na\r\n\r\n",
          megabyte + std::string("\0\xE9", 2), 1},

@@ -93,8 +93,8 @@ TEST(RecordRemoval, LayoutCountsRecordsAndFindsTheCurrentOne)
         int current;
         std::optional<int> next;
     } cases[] = {
-        {fileOf({profileRecord("0", "a"), profileRecord("1", "b"), profileRecord("0", "c")}), 3,
-         1, 1 + 1},
+        {fileOf({profileRecord("0", "a"), profileRecord("1", "b"), profileRecord("0", "c")}), 3, 1,
+         1 + 1},
         {fileOf({profileRecord("0", "a"), profileRecord("1", "b")}), 2, 1, 0},
         {fileOf({profileRecord("1", "a")}), 1, 0, std::nullopt},
         {fileOf({profileRecord("0", "a"), {"1", "x"}}), 2, 1, 0},

@@ -11,9 +11,15 @@ namespace {
 constexpr long long kLargestScheme = 999999999;
 }
 
-fs::path settingsFile(const AppState& st) { return st.tempFolder / kSettingsFileName; }
+fs::path settingsFile(const AppState& st)
+{
+    return st.tempFolder / kSettingsFileName;
+}
 
-fs::path settingsRewriteFile(const AppState& st) { return st.tempFolder / kSettingsRewriteName; }
+fs::path settingsRewriteFile(const AppState& st)
+{
+    return st.tempFolder / kSettingsRewriteName;
+}
 
 fs::path appDataSettingsFile(const AppState& st)
 {

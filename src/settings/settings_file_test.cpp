@@ -73,7 +73,8 @@ TEST(SettingsRewrite, LeftoverRewriteFileIsReplaced)
 
 TEST(SettingsRewrite, FailuresKeepTheExistingFile)
 {
-    const std::string original = "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n1\r\ns\r\nu\r\n\r\np\r\na\r\n\r\n";
+    const std::string original =
+        "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n1\r\ns\r\nu\r\n\r\np\r\na\r\n\r\n";
     struct Case {
         const char* name;
         std::function<void(SettingsFixture&)> breakIt;
@@ -137,9 +138,12 @@ TEST(SchemeNumber, RoundingTable)
         const char* line;
         int number;
     } cases[] = {
-        {" 1", 1},   {"1", 1},     {"2", 2},     {"  6", 6},   {"2.5", 2},   {"3.5", 4},
-        {"2.50", 2}, {"2.501", 3}, {"2.49", 2},  {"0.5", 0},   {"1.5", 2},   {"4.6", 5},
-        {"9", 9},    {"", 0},      {"abc", 0},   {"-3", -3},   {"+2", 2},    {"3x", 3},
+        {" 1", 1},   {"1", 1},     {"2", 2},
+        {"  6", 6},  {"2.5", 2},   {"3.5", 4},
+        {"2.50", 2}, {"2.501", 3}, {"2.49", 2},
+        {"0.5", 0},  {"1.5", 2},   {"4.6", 5},
+        {"9", 9},    {"", 0},      {"abc", 0},
+        {"-3", -3},  {"+2", 2},    {"3x", 3},
         {"\t2", 2},  {".7", 1},    {"99999999999999999999", 999999999},
     };
     for (const Case& c : cases) {
@@ -158,11 +162,13 @@ TEST(ReadEditorAndScheme, FilesTable)
         int scheme;
     } cases[] = {
         {"default file", std::string(kDefaultSettings), "Notepad.exe", 1},
-        {"second editor marked", " Notepad.exe\r\n-gedit\r\n[colors]\r\n2\r\n[profiles]\r\n", "gedit", 2},
+        {"second editor marked", " Notepad.exe\r\n-gedit\r\n[colors]\r\n2\r\n[profiles]\r\n",
+         "gedit", 2},
         {"half to even down", "-vi\r\n[colors]\r\n2.5\r\n", "vi", 2},
         {"half to even up", "-vi\r\n[colors]\r\n3.5\r\n", "vi", 4},
         {"no dash line", " vi\r\n[colors]\r\n3\r\n[profiles]\r\n", "Notepad.exe", 3},
-        {"dash only in a profile", "[colors]\r\n3\r\n[profiles]\r\n1\r\n-srv\r\n", "Notepad.exe", 3},
+        {"dash only in a profile", "[colors]\r\n3\r\n[profiles]\r\n1\r\n-srv\r\n", "Notepad.exe",
+         3},
         {"no colors", "-vi\r\n[profiles]\r\n1\r\n", "vi", 1},
         {"colors is the last line", "-vi\r\n[colors]", "vi", 1},
         {"scheme below 1", "-vi\r\n[colors]\r\n0\r\n", "vi", 1},
@@ -171,7 +177,8 @@ TEST(ReadEditorAndScheme, FilesTable)
         {"empty editor", "-\r\n[colors]\r\n2\r\n", "Notepad.exe", 2},
         {"CR-only line ends", "-vi\r[colors]\r5\r[profiles]\r", "vi", 5},
         {"LF line ends, no final end", "-vi\n[colors]\n 4", "vi", 4},
-        {"NUL and high bytes", std::string("-v\0\xE9\r\n[colors]\r\n2\r\n", 19), std::string("v\0\xE9", 3), 2},
+        {"NUL and high bytes", std::string("-v\0\xE9\r\n[colors]\r\n2\r\n", 19),
+         std::string("v\0\xE9", 3), 2},
         {"megabyte editor line", "-" + huge + "\r\n[colors]\r\n6\r\n", huge, 6},
         {"empty file", "", "Notepad.exe", 1},
     };

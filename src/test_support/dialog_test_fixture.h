@@ -15,7 +15,7 @@
 #include "screen/text_screen.h"
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     DialogTest()
     {
         state.screen = &screen;

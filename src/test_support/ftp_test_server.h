@@ -21,7 +21,7 @@
 extern char** environ;
 
 class FtpTestServer {
-public:
+  public:
     // `options`: further arguments of ftp_server.py ("--refuse-stor", ...).
     FtpTestServer(const std::filesystem::path& root, const std::filesystem::path& workFolder,
                   std::vector<std::string> options = {})
@@ -31,8 +31,9 @@ public:
         std::filesystem::remove(commandLog_);
         std::vector<std::string> arguments = {
             "/usr/bin/python3", std::string(WEXEL_SOURCE_DIR) + "/tests/ftp_server.py",
-            "--root", root.string(), "--port-file", portFile_.string(),
-            "--command-log", commandLog_.string()};
+            "--root",           root.string(),
+            "--port-file",      portFile_.string(),
+            "--command-log",    commandLog_.string()};
         arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -70,7 +71,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::filesystem::path portFile_;
     std::filesystem::path commandLog_;
     pid_t pid_ = -1;

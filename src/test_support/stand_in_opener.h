@@ -13,9 +13,8 @@
 #include "test_support/test_folder.h"
 
 class StandInOpener {
-public:
-    StandInOpener()
-        : path_("PATH", (folder_.path().string() + ":" + currentPath()).c_str())
+  public:
+    StandInOpener() : path_("PATH", (folder_.path().string() + ":" + currentPath()).c_str())
     {
         const std::filesystem::path script = folder_ / "xdg-open";
         writeWholeFile(script, "#!/bin/sh\n"
@@ -49,7 +48,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-private:
+  private:
     static std::string currentPath()
     {
         const char* path = std::getenv("PATH");

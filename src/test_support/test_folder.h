@@ -33,12 +33,18 @@ inline char* mkdtemp(char* pattern)
     }
     return nullptr;
 }
-inline int setenv(const char* name, const char* value, int) { return _putenv_s(name, value); }
-inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+inline int setenv(const char* name, const char* value, int)
+{
+    return _putenv_s(name, value);
+}
+inline int unsetenv(const char* name)
+{
+    return _putenv_s(name, "");
+}
 #endif
 
 class TestFolder {
-public:
+  public:
     TestFolder()
     {
         std::string pattern =
@@ -59,7 +65,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -87,8 +93,8 @@ inline unsigned permissionBits(const std::filesystem::path& path)
 {
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
         return 0;
     HANDLE token = nullptr;
     OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
@@ -110,7 +116,10 @@ inline unsigned permissionBits(const std::filesystem::path& path)
     return ownerOnly ? 0600u : 0666u;
 }
 
-inline int access(const wchar_t* path, int mode) { return _waccess(path, mode); }
+inline int access(const wchar_t* path, int mode)
+{
+    return _waccess(path, mode);
+}
 #else
 // Permission bits of a file (e.g. 0600).
 inline unsigned permissionBits(const std::filesystem::path& path)
@@ -121,7 +130,7 @@ inline unsigned permissionBits(const std::filesystem::path& path)
 
 // Sets an environment variable for the life of the object, then restores it.
 class ScopedEnvironment {
-public:
+  public:
     ScopedEnvironment(std::string name, const char* value) : name_(std::move(name))
     {
         if (const char* old = std::getenv(name_.c_str())) {
@@ -143,7 +152,7 @@ public:
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
+  private:
     std::string name_;
     std::string old_;
     bool hadOld_ = false;

@@ -8,7 +8,7 @@ namespace {
 
 // The edit lines one at a time, each with the news whether it is the last.
 class VectorEditLines {
-public:
+  public:
     explicit VectorEditLines(const std::vector<std::string>& lines) : lines_(lines) {}
 
     bool next(std::string& line, bool& isLast)
@@ -20,13 +20,13 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::vector<std::string>& lines_;
     std::size_t index_ = 0;
 };
 
 class FileEditLines {
-public:
+  public:
     explicit FileEditLines(const std::filesystem::path& file) { reader_.open(file); }
 
     bool next(std::string& line, bool& isLast)
@@ -38,7 +38,7 @@ public:
         return true;
     }
 
-private:
+  private:
     LineReader reader_;
     std::string lineEnd_;
 };

@@ -23,16 +23,19 @@ TEST(ConvertEditedTextTest, EditedLinesBecomePageLines)
         {"last text line before the final empty line", "", {"a", ""}, {"a"}},
         {"last text line, an empty line, the final one", "", {"a", "", ""}, {"a<br>"}},
         {"one blank line before the first text", "", {"", "a", ""}, {"", "a"}},
-        {"n blank lines before the first text", "  ", {"", "  ", "", "a", ""},
-         {"  <br><br>", "a"}},
+        {"n blank lines before the first text", "  ", {"", "  ", "", "a", ""}, {"  <br><br>", "a"}},
         {"completely empty", "    ", {""}, {"    "}},
         {"only blank lines", "", {"", "", ""}, {"<br><br>"}},
         {"indented lines", "    ", {"    a", "", "    b", ""}, {"    a<br>", "    b"}},
-        {"a line holding only the indent", "    ", {"    a", "    ", "", "b", ""},
+        {"a line holding only the indent",
+         "    ",
+         {"    a", "    ", "", "b", ""},
          {"    a<br>", "    <br>", "b"}},
         {"a typed <br> before text", "", {"a", "<br>", "b", ""}, {"a", "b"}},
         {"a typed <br> before the final line", "", {"a", "<br>", ""}, {"a"}},
-        {"a typed <br> before an empty line and text", "", {"a", "<br>", "", "b", ""},
+        {"a typed <br> before an empty line and text",
+         "",
+         {"a", "<br>", "", "b", ""},
          {"a", "<br><br>", "b"}},
         {"file without its final empty line", "", {"a", "b"}, {"a", "b"}},
         {"no lines at all", "", {}, {""}},
@@ -76,7 +79,6 @@ TEST(ConvertEditedTextTest, DocumentedRoundTripExceptions)
         page.insert(page.end(), c.field.begin(), c.field.end());
         page.push_back("<!-- 8746575538A2 -->");
         const FieldExtraction extracted = extractFieldLines(page, "A");
-        EXPECT_EQ(convertEditedLines(extracted.editLines, extracted.fieldIndent), c.back)
-            << c.name;
+        EXPECT_EQ(convertEditedLines(extracted.editLines, extracted.fieldIndent), c.back) << c.name;
     }
 }

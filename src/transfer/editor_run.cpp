@@ -75,7 +75,8 @@ void normaliseEditFile(AppState& st)
     const auto editFile = workFile(st, kEditFileName);
     const auto buffer = workFile(st, kRebuiltPageName);
     LineWriter out;
-    if (out.open(buffer, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
+    if (out.open(buffer, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) !=
+        0)
         return;
     LineReader in;
     bool lastLineEmpty = false;

@@ -73,32 +73,97 @@ TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
         bool inTerminal;
     };
     const std::vector<Case> cases = {
-        {"window from a terminal: graphical although EDITOR is vi", {"gedit", "vi", "nano"},
-         nullptr, "vi", {true, true, true}, {"gedit", "--wait"}, false},
-        {"window from the desktop: graphical", {"kate", "vi"}, nullptr, "vi", {true, true, false},
-         {"kate", "--block"}, false},
-        {"window: the first known graphical one", {"mousepad", "gnome-text-editor", "gedit"},
-         nullptr, nullptr, {true, true, false}, {"gnome-text-editor", "--standalone"}, false},
-        {"window: a graphical VISUAL first", {"mijn-editor", "gedit"}, "mijn-editor --wait",
-         nullptr, {true, true, false}, {"mijn-editor", "--wait"}, false},
-        {"window: VISUAL not on PATH is passed over", {"gedit"}, "ontbreekt", nullptr,
-         {true, true, false}, {"gedit", "--wait"}, false},
-        {"window, no graphical one, from a terminal: EDITOR's terminal editor", {"nano", "vi"},
-         nullptr, "vi", {true, true, true}, {"vi"}, true},
-        {"window, no graphical one, from a terminal: nano", {"nano", "vi"}, nullptr, nullptr,
-         {true, true, true}, {"nano"}, true},
-        {"window, no graphical one, from the desktop: none", {"nano", "vi"}, nullptr, "vi",
-         {true, true, false}, {}, false},
-        {"command line in a terminal: EDITOR's terminal editor", {"gedit", "vi"}, nullptr, "vi",
-         {false, true, true}, {"vi"}, true},
-        {"command line without a terminal: graphical", {"gedit", "vi"}, nullptr, "vi",
-         {false, true, false}, {"gedit", "--wait"}, false},
-        {"command line in a terminal without a display: nano", {"gedit", "nano", "vi"}, nullptr,
-         nullptr, {false, false, true}, {"nano"}, true},
-        {"command line, neither: a non-terminal VISUAL", {"sed"}, "sed -i s/a/b/", nullptr,
-         {false, false, false}, {"sed", "-i", "s/a/b/"}, false},
-        {"command line, neither: none", {"gedit", "nano"}, nullptr, nullptr, {false, false, false},
-         {}, false},
+        {"window from a terminal: graphical although EDITOR is vi",
+         {"gedit", "vi", "nano"},
+         nullptr,
+         "vi",
+         {true, true, true},
+         {"gedit", "--wait"},
+         false},
+        {"window from the desktop: graphical",
+         {"kate", "vi"},
+         nullptr,
+         "vi",
+         {true, true, false},
+         {"kate", "--block"},
+         false},
+        {"window: the first known graphical one",
+         {"mousepad", "gnome-text-editor", "gedit"},
+         nullptr,
+         nullptr,
+         {true, true, false},
+         {"gnome-text-editor", "--standalone"},
+         false},
+        {"window: a graphical VISUAL first",
+         {"mijn-editor", "gedit"},
+         "mijn-editor --wait",
+         nullptr,
+         {true, true, false},
+         {"mijn-editor", "--wait"},
+         false},
+        {"window: VISUAL not on PATH is passed over",
+         {"gedit"},
+         "ontbreekt",
+         nullptr,
+         {true, true, false},
+         {"gedit", "--wait"},
+         false},
+        {"window, no graphical one, from a terminal: EDITOR's terminal editor",
+         {"nano", "vi"},
+         nullptr,
+         "vi",
+         {true, true, true},
+         {"vi"},
+         true},
+        {"window, no graphical one, from a terminal: nano",
+         {"nano", "vi"},
+         nullptr,
+         nullptr,
+         {true, true, true},
+         {"nano"},
+         true},
+        {"window, no graphical one, from the desktop: none",
+         {"nano", "vi"},
+         nullptr,
+         "vi",
+         {true, true, false},
+         {},
+         false},
+        {"command line in a terminal: EDITOR's terminal editor",
+         {"gedit", "vi"},
+         nullptr,
+         "vi",
+         {false, true, true},
+         {"vi"},
+         true},
+        {"command line without a terminal: graphical",
+         {"gedit", "vi"},
+         nullptr,
+         "vi",
+         {false, true, false},
+         {"gedit", "--wait"},
+         false},
+        {"command line in a terminal without a display: nano",
+         {"gedit", "nano", "vi"},
+         nullptr,
+         nullptr,
+         {false, false, true},
+         {"nano"},
+         true},
+        {"command line, neither: a non-terminal VISUAL",
+         {"sed"},
+         "sed -i s/a/b/",
+         nullptr,
+         {false, false, false},
+         {"sed", "-i", "s/a/b/"},
+         false},
+        {"command line, neither: none",
+         {"gedit", "nano"},
+         nullptr,
+         nullptr,
+         {false, false, false},
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +200,8 @@ TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)
 TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "a shell-script editor is Linux's; the end-to-end tests run one through a bridge";
+    GTEST_SKIP()
+        << "a shell-script editor is Linux's; the end-to-end tests run one through a bridge";
 #endif
     TestFolder temp;
     TestFolder tools;
@@ -163,8 +229,9 @@ TEST(EditorRunTest, DefaultEditorIsNotepad)
     for (char& c : program)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_TRUE(program.ends_with("\\notepad.exe")) << program;
-    EXPECT_EQ(editorLaunch("Notepad.exe", "C:\\x y\\wexel.001", currentSurroundings(true)).arguments,
-              (std::vector<std::string>{"Notepad.exe", "C:\\x y\\wexel.001"}));
+    EXPECT_EQ(
+        editorLaunch("Notepad.exe", "C:\\x y\\wexel.001", currentSurroundings(true)).arguments,
+        (std::vector<std::string>{"Notepad.exe", "C:\\x y\\wexel.001"}));
 }
 #endif
 
@@ -178,8 +245,9 @@ TEST(EditorRunTest, NormalisedEditFileEndsWithAnEmptyLine)
         const char* normalised;
     };
     const Case cases[] = {
-        {"a", "a\n\n"},      {"a\n", "a\n\n"},        {"a\r\n", "a\n\n"}, {"a\n\n", "a\n\n"},
-        {"a\r\rb\r", "a\n\nb\n\n"}, {"", "\n"}, {"\n", "\n"},
+        {"a", "a\n\n"},     {"a\n", "a\n\n"},           {"a\r\n", "a\n\n"},
+        {"a\n\n", "a\n\n"}, {"a\r\rb\r", "a\n\nb\n\n"}, {"", "\n"},
+        {"\n", "\n"},
     };
     for (const Case& c : cases) {
         writeWholeFile(temp / "wexel.001", c.saved);

@@ -13,7 +13,6 @@ struct AppState;
 // temporary folder and sets loginReply and getReply from the client's log.
 void fetchPage(AppState& st);
 
-
 enum class UploadResult {
     Uploaded,     // the page reached the server whole
     Failed,       // it did not; the page on the server is the old one

@@ -30,8 +30,7 @@ std::string leadingBlanks(std::string_view line)
 // One page line of the field as edit lines: every "<br>" ends an edit line
 // and leaves an empty one; the indent of the first "<br>" line is kept apart.
 // The line is walked, not cut, so a long line with many breaks stays cheap.
-template <typename Emit>
-void copyFieldLine(std::string_view line, std::string& indent, Emit&& emit)
+template <typename Emit> void copyFieldLine(std::string_view line, std::string& indent, Emit&& emit)
 {
     if (indent.empty() && contains(line, "<br>"))
         indent = leadingBlanks(line);
@@ -81,11 +80,10 @@ namespace {
 // Walks a page one line at a time and hands the edit lines of the field on
 // as it meets them, so that only the current line is held in memory.
 class FieldScanner {
-public:
+  public:
     FieldScanner(const std::string& fieldId, std::string& indent)
         : start_(fieldStartMarker(fieldId)), end_(fieldEndMarker(fieldId)), indent_(indent)
-    {
-    }
+    {}
 
     // `emit` takes each edit line; `fieldStarts` is told where a field begins.
     template <typename Emit, typename FieldStarts>
@@ -125,7 +123,7 @@ public:
     bool found() const { return found_; }
     const std::string& fieldsPresent() const { return fieldsPresent_; }
 
-private:
+  private:
     std::string start_;
     std::string end_;
     std::string& indent_;
@@ -137,8 +135,7 @@ private:
 
 }  // namespace
 
-FieldExtraction extractFieldLines(const std::vector<std::string>& page,
-                                  const std::string& fieldId)
+FieldExtraction extractFieldLines(const std::vector<std::string>& page, const std::string& fieldId)
 {
     FieldExtraction result;
     FieldScanner scanner(fieldId, result.fieldIndent);

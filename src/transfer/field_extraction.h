@@ -28,8 +28,7 @@ struct FieldExtraction {
 };
 
 // The extraction of field `fieldId` from the page's lines.
-FieldExtraction extractFieldLines(const std::vector<std::string>& page,
-                                  const std::string& fieldId);
+FieldExtraction extractFieldLines(const std::vector<std::string>& page, const std::string& fieldId);
 
 // Reads the local copy of the page, writes wexel.001, sets fieldsPresent
 // and fieldIndent, and gives the length of wexel.001 (0: not found). A page
@@ -43,4 +42,3 @@ void recordFieldsPresent(AppState& st);
 
 // The message for a page in which the field was not found.
 void reportMissingField(AppState& st);
-

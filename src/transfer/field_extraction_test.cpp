@@ -46,14 +46,18 @@ TEST(FieldExtractionTest, FieldLinesBecomeEditLines)
          {"    a<br>", "b", "    "},
          {"    a", "", "    b", "    ", ""},
          "    "},
-        {"tabs and blanks as indent", {"\t a<br>", "b<br>c"}, {"\t a", "", "\t b", "", "\t c", ""},
+        {"tabs and blanks as indent",
+         {"\t a<br>", "b<br>c"},
+         {"\t a", "", "\t b", "", "\t c", ""},
          "\t "},
         {"an empty indent lets the next <br> line try again",
          {"a<br>", "  b<br>", "c"},
          {"a", "", "  b", "", "  c", ""},
          "  "},
-        {"a line holding only the indent before <br>", {"  x<br>", "  <br>"},
-         {"  x", "", "", ""}, "  "},
+        {"a line holding only the indent before <br>",
+         {"  x<br>", "  <br>"},
+         {"  x", "", "", ""},
+         "  "},
     };
     for (const Case& c : cases) {
         const FieldExtraction result = extractFieldLines(pageWithFieldA(c.field), "A");
@@ -80,30 +84,69 @@ TEST(FieldExtractionTest, MarkersFoundAndMissing)
         {"no markers", {"<html>", "<p>hi</p>", "</html>"}, "A", false, false, "@", {}},
         {"markers A and C, field B asked",
          {kStartA, "x", kEndA, "<!-- 8746575538C1 -->", "y", "<!-- 8746575538C2 -->"},
-         "B", false, false, "C", {}},
+         "B",
+         false,
+         false,
+         "C",
+         {}},
         {"markers with other HTML on their lines",
          {"<p><!-- 8746575538A1 --> kop", "tekst", "staart <!-- 8746575538A2 --></p>"},
-         "A", true, false, "A", {"tekst", ""}},
-        {"lower-case markers are never found", {"<!-- 8746575538a1 -->", "x",
-                                                "<!-- 8746575538a2 -->"},
-         "A", false, false, "a", {}},
+         "A",
+         true,
+         false,
+         "A",
+         {"tekst", ""}},
+        {"lower-case markers are never found",
+         {"<!-- 8746575538a1 -->", "x", "<!-- 8746575538a2 -->"},
+         "A",
+         false,
+         false,
+         "a",
+         {}},
         {"a digit as field letter is found but not counted",
-         {"<!-- 874657553811 -->", "x", "<!-- 874657553812 -->"}, "1", true, false, "@",
+         {"<!-- 874657553811 -->", "x", "<!-- 874657553812 -->"},
+         "1",
+         true,
+         false,
+         "@",
          {"x", ""}},
         // The merge puts the text back into the first field of a letter
         // alone, so only that one may be edited.
         {"only the first field of the same letter is copied",
          {kStartA, "een", kEndA, "midden", kStartA, "twee", kEndA},
-         "A", true, false, "A", {"een", ""}},
+         "A",
+         true,
+         false,
+         "A",
+         {"een", ""}},
         {"a second field of the letter without its end marker is left alone",
-         {kStartA, "een", kEndA, kStartA, "twee"}, "A", true, false, "A", {"een", ""}},
+         {kStartA, "een", kEndA, kStartA, "twee"},
+         "A",
+         true,
+         false,
+         "A",
+         {"een", ""}},
         {"start marker as the last line", {"x", kStartA}, "A", true, true, "A", {}},
-        {"start marker without end marker", {kStartA, "een", "twee", "</html>"}, "A", true, true,
-         "A", {}},
-        {"end marker on the last line", {kStartA, "een", kEndA}, "A", true, false, "A",
+        {"start marker without end marker",
+         {kStartA, "een", "twee", "</html>"},
+         "A",
+         true,
+         true,
+         "A",
+         {}},
+        {"end marker on the last line",
+         {kStartA, "een", kEndA},
+         "A",
+         true,
+         false,
+         "A",
          {"een", ""}},
         {"the marker scan skips field lines",
-         {kStartA, "<!-- 8746575538Z1 -->", kEndA}, "A", true, false, "A",
+         {kStartA, "<!-- 8746575538Z1 -->", kEndA},
+         "A",
+         true,
+         false,
+         "A",
          {"<!-- 8746575538Z1 -->", ""}},
     };
     for (const Case& c : cases) {
@@ -118,7 +161,7 @@ TEST(FieldExtractionTest, MarkersFoundAndMissing)
 }
 
 class ExtractFieldTest : public HeadlessScreenTest {
-protected:
+  protected:
     void SetUp() override
     {
         st.pageFile = "pagina.html";
@@ -129,8 +172,8 @@ protected:
 
 TEST_F(ExtractFieldTest, WritesTheEditFileAndGivesItsLength)
 {
-    writeWholeFile(temp / "pagina.html", "<p>\r\n" + kStartA + "\r\nHello<br>\r\nWorld\r\n" +
-                                             kEndA + "\r\n</p>\r\n");
+    writeWholeFile(temp / "pagina.html",
+                   "<p>\r\n" + kStartA + "\r\nHello<br>\r\nWorld\r\n" + kEndA + "\r\n</p>\r\n");
     const std::string end(editorLineEnd());
     EXPECT_EQ(extractField(st), 10u + 4 * end.size());
     EXPECT_EQ(readWholeFile(temp / "wexel.001"), "Hello" + end + end + "World" + end + end);
@@ -188,4 +231,3 @@ TEST_F(ExtractFieldTest, MissingFieldMessages)
         EXPECT_EQ(messageArea(screen), c.message) << c.page;
     }
 }
-

@@ -31,7 +31,10 @@ bool isHostCharacter(unsigned char c)
     return std::isalnum(c) || c == '.' || c == '-' || c == '_';
 }
 
-bool isIpv6Character(unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; }
+bool isIpv6Character(unsigned char c)
+{
+    return std::isxdigit(c) || c == ':' || c == '.';
+}
 
 // "ftp://host:port" for "host", "host:port", "[v6]" or "[v6]:port"; nothing
 // for anything else, so no typed text can reshape the address.
@@ -97,9 +100,8 @@ std::vector<std::string> pathNames(std::string_view path)
 // 1970; nothing for anything else.
 std::optional<long long> ftpTime(std::string_view text)
 {
-    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14, [](unsigned char c) {
-            return std::isdigit(c);
-        }))
+    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14,
+                                         [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
     const auto number = [&](std::size_t from, std::size_t length) {
         return std::stoi(std::string(text.substr(from, length)));
@@ -142,7 +144,8 @@ RemoteStamp stampFromMlst(const std::string& replies)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const std::string_view value = fact.substr(equals + 1);
             if (key == "size" && !value.empty() && value.size() < 19 &&
-                std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); }))
+                std::all_of(value.begin(), value.end(),
+                            [](unsigned char c) { return std::isdigit(c); }))
                 stamp.size = std::stoll(std::string(value));
             else if (key == "modify")
                 stamp.time = ftpTime(value).value_or(-1);
@@ -153,7 +156,7 @@ RemoteStamp stampFromMlst(const std::string& replies)
 
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
-public:
+  public:
     Session(const FtpScript& script, const FtpOptions& options) : script_(script), options_(options)
     {
         ensureCurlReady();
@@ -297,7 +300,7 @@ public:
         return result;
     }
 
-private:
+  private:
     long long fileTime()
     {
         curl_off_t time = -1;
@@ -498,8 +501,8 @@ FtpOutcome store(Session& session, const std::string& address, const FtpScript& 
     const fs::path local = fileInFolder(localFolder, localPageName(script.fileName));
     const std::string pageUrl = session.urlOf(address, folders, name);
     if (guard) {
-        const FtpOutcome checked =
-            checkPageBeforeUpload(session, session.folderUrlOf(address, folders), name, pageUrl, *guard);
+        const FtpOutcome checked = checkPageBeforeUpload(
+            session, session.folderUrlOf(address, folders), name, pageUrl, *guard);
         if (checked != FtpOutcome::Done)
             return checked;
     }
@@ -585,10 +588,8 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
         fileNames.pop_back();
         folders.insert(folders.end(), fileNames.begin(), fileNames.end());
         outcome = script.verb == "Put"
-                      ? store(session, *address, script, folders, name, localFolder,
-                              extras.guard)
-                      : fetch(session, *address, script, folders, name, localFolder,
-                              extras.stamp);
+                      ? store(session, *address, script, folders, name, localFolder, extras.guard)
+                      : fetch(session, *address, script, folders, name, localFolder, extras.stamp);
         detail = session.detail();
     }
 

@@ -41,8 +41,8 @@ struct UploadGuard {
 
 // What one run reports back besides its outcome, and the check of a Put.
 struct FtpRunExtras {
-    RemoteStamp* stamp = nullptr;         // a Get: the page's stamp as fetched
-    const UploadGuard* guard = nullptr;   // a Put: checked before the page goes up
+    RemoteStamp* stamp = nullptr;        // a Get: the page's stamp as fetched
+    const UploadGuard* guard = nullptr;  // a Put: checked before the page goes up
 };
 
 // Time limits and trust of one run. Tests shorten the limits and name their

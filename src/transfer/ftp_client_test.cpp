@@ -47,7 +47,7 @@ std::size_t countOf(const std::string& text, const std::string& part)
 }
 
 class FtpClientTest : public ::testing::Test {
-protected:
+  protected:
     void writeScript(const std::string& host, const std::string& password,
                      const std::vector<std::string>& folders, const std::string& verbLine)
     {
@@ -75,8 +75,8 @@ protected:
 
 TEST(FtpClientLogTest, OutcomeLinesFollowTheirCommands)
 {
-    const std::vector<std::string> script = {"open host", "USER jan geheim", "type ascii",
-                                             "cd www", "Get \"a b.html\"", "quit"};
+    const std::vector<std::string> script = {"open host", "USER jan geheim",  "type ascii",
+                                             "cd www",    "Get \"a b.html\"", "quit"};
     struct Case {
         FtpOutcome outcome;
         const char* afterUser;
@@ -85,8 +85,7 @@ TEST(FtpClientLogTest, OutcomeLinesFollowTheirCommands)
     const Case cases[] = {
         {FtpOutcome::Done, "type ascii", "quit"},
         {FtpOutcome::LoginRefused, "Login failed.", "Not connected."},
-        {FtpOutcome::FileMissing, "type ascii",
-         "550 a b.html: No such file or directory (detail)"},
+        {FtpOutcome::FileMissing, "type ascii", "550 a b.html: No such file or directory (detail)"},
         {FtpOutcome::Failed, "type ascii", "I won't open a connection to host (detail)"},
     };
     for (const Case& c : cases) {
@@ -132,19 +131,54 @@ TEST_F(FtpClientTest, FetchFailuresLeaveTheirLogLineAndNoPage)
         std::string afterGet;
     };
     const Case cases[] = {
-        {server.address(), "fout", {}, "a.html", FtpOutcome::LoginRefused, "Login failed.",
+        {server.address(),
+         "fout",
+         {},
+         "a.html",
+         FtpOutcome::LoginRefused,
+         "Login failed.",
          "Not connected."},
-        {server.address(), "geheim", {}, "weg.html", FtpOutcome::FileMissing, "type ascii",
+        {server.address(),
+         "geheim",
+         {},
+         "weg.html",
+         FtpOutcome::FileMissing,
+         "type ascii",
          "No such file or directory"},
-        {server.address(), "geheim", {"geen-map"}, "a.html", FtpOutcome::FileMissing,
-         "type ascii", "No such file or directory"},
-        {closed, "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+        {server.address(),
+         "geheim",
+         {"geen-map"},
+         "a.html",
+         FtpOutcome::FileMissing,
+         "type ascii",
+         "No such file or directory"},
+        {closed,
+         "geheim",
+         {},
+         "a.html",
+         FtpOutcome::Failed,
+         "type ascii",
          "I won't open a connection to " + closed},
-        {"nosuchhost.invalid", "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+        {"nosuchhost.invalid",
+         "geheim",
+         {},
+         "a.html",
+         FtpOutcome::Failed,
+         "type ascii",
          "I won't open a connection to nosuchhost.invalid"},
-        {"host name@evil", "geheim", {}, "a.html", FtpOutcome::Failed, "type ascii",
+        {"host name@evil",
+         "geheim",
+         {},
+         "a.html",
+         FtpOutcome::Failed,
+         "type ascii",
          "I won't open a connection to"},
-        {server.address(), "geheim", {}, "map/", FtpOutcome::FileMissing, "type ascii",
+        {server.address(),
+         "geheim",
+         {},
+         "map/",
+         FtpOutcome::FileMissing,
+         "type ascii",
          "No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -164,7 +198,10 @@ TEST_F(FtpClientTest, ServerThatNeverAnswersEndsWithinTheLimit)
     FtpTestServer server(root.path(), work.path(), {"--silent"});
     ASSERT_TRUE(server.running());
     writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
-    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2, .certificateAuthorities = {}}),
+    EXPECT_EQ(run({.connectSeconds = 2,
+                   .replySeconds = 2,
+                   .stallSeconds = 2,
+                   .certificateAuthorities = {}}),
               FtpOutcome::Failed);
     EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
 }
@@ -175,11 +212,15 @@ TEST_F(FtpClientTest, ServerThatHangsMidDownloadEndsWithinTheLimit)
     // limit ends the run, and no half page is left as the page copy.
     const std::string page(200000, 'x');
     writeWholeFile(root / "a.html", page);
-    FtpTestServer server(root.path(), work.path(),
-                         {"--stall-retr-at", std::to_string(page.size() / 2), "--retr-block", "4096"});
+    FtpTestServer server(
+        root.path(), work.path(),
+        {"--stall-retr-at", std::to_string(page.size() / 2), "--retr-block", "4096"});
     ASSERT_TRUE(server.running());
     writeScript(server.address(), "geheim", {}, "Get \"a.html\"");
-    EXPECT_EQ(run({.connectSeconds = 2, .replySeconds = 2, .stallSeconds = 2, .certificateAuthorities = {}}),
+    EXPECT_EQ(run({.connectSeconds = 2,
+                   .replySeconds = 2,
+                   .stallSeconds = 2,
+                   .certificateAuthorities = {}}),
               FtpOutcome::Failed);
     EXPECT_NE(lineAfter(log(), "Get ").find("I won't open a connection to"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
@@ -189,10 +230,10 @@ TEST_F(FtpClientTest, ExplicitTlsWithTheCertificateChecked)
 {
     const auto key = work / "server.key";
     const auto certificate = work / "server.crt";
-    const auto made = runProgramQuietly(
-        {"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key.string(),
-         "-out", certificate.string(), "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-         "subjectAltName=IP:127.0.0.1"});
+    const auto made =
+        runProgramQuietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                           key.string(), "-out", certificate.string(), "-days", "1", "-subj",
+                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!made || *made != 0)
         GTEST_SKIP() << "openssl could not make a test certificate";
     writeWholeFile(root / "a.html", "over TLS\r\n");
@@ -311,7 +352,11 @@ TEST_F(FtpClientTest, UploadChecksThePageFirst)
         {"unchanged", {}, false, UploadDecision::Upload, false, FtpOutcome::Done},
         {"changed, sent", {}, true, UploadDecision::Upload, true, FtpOutcome::Done},
         {"changed, refused", {}, true, UploadDecision::Refuse, true, FtpOutcome::PageChanged},
-        {"server says nothing", {"--no-size-mdtm"}, false, UploadDecision::Upload, true,
+        {"server says nothing",
+         {"--no-size-mdtm"},
+         false,
+         UploadDecision::Upload,
+         true,
          FtpOutcome::Done},
     };
     for (const Case& c : cases) {

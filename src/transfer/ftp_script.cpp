@@ -9,8 +9,6 @@
 
 namespace {
 
-
-
 std::string readBytes(const std::filesystem::path& file)
 {
     std::string bytes;

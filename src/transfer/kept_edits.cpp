@@ -27,7 +27,8 @@ void keepFailedUpload(AppState& st)
 
     const std::string stem = localPageName(st.pageFile) + "-" + localTimeStamp();
     std::string name = stem;
-    for (int count = 2; fs::exists(fileInFolder(folder, name)) || fs::exists(fileInFolder(folder, name + ".txt"));
+    for (int count = 2;
+         fs::exists(fileInFolder(folder, name)) || fs::exists(fileInFolder(folder, name + ".txt"));
          ++count)
         name = stem + "-" + std::to_string(count);
 

@@ -21,4 +21,3 @@ void keepFailedUpload(AppState& st);
 
 // Shows the failed-upload message when uploadFailed is set.
 void reportUploadFailure(AppState& st);
-

@@ -12,7 +12,8 @@ struct AppState;
 
 // What may happen to a page that changed on the server meanwhile.
 enum class ChangedPage {
-    PutFieldIntoNewPage,  // the edited field goes into the new page when its text there is unchanged
+    PutFieldIntoNewPage,  // the edited field goes into the new page when its text there is
+                          // unchanged
     Refuse,               // nothing goes up
 };
 

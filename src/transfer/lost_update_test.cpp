@@ -20,7 +20,7 @@ std::string replaced(std::string text, const std::string& old, const std::string
 }
 
 class LostUpdateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         st.tempFolder = temp.path();

@@ -78,18 +78,21 @@ std::optional<PageLines> rebuildPageLines(const PageLines& page, const std::stri
     PageLines rebuilt;
     std::size_t index = 0;
     const bool done = rebuildLines(
-        fieldId,
-        [&](PageLine& line) {
-            if (index >= page.size())
-                return false;
-            line = page[index++];
-            return true;
-        },
-        [&](const std::string& text, const std::string& end) { rebuilt.push_back({text, end}); },
-        [&](const auto& take) {
-            for (const std::string& line : fieldLines)
-                take(line);
-        }).has_value();
+                          fieldId,
+                          [&](PageLine& line) {
+                              if (index >= page.size())
+                                  return false;
+                              line = page[index++];
+                              return true;
+                          },
+                          [&](const std::string& text, const std::string& end) {
+                              rebuilt.push_back({text, end});
+                          },
+                          [&](const auto& take) {
+                              for (const std::string& line : fieldLines)
+                                  take(line);
+                          })
+                          .has_value();
     if (!done)
         return std::nullopt;
     return rebuilt;
@@ -109,7 +112,8 @@ std::optional<PageComparison> rebuildPageFrom(AppState& st, const std::filesyste
         return std::nullopt;
     const auto rebuiltFile = workFile(st, kRebuiltPageName);
     LineWriter rebuilt;
-    if (rebuilt.open(rebuiltFile, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
+    if (rebuilt.open(rebuiltFile, LineWriter::Mode::Create, FileAccess::OwnerOnly,
+                     Durability::WorkFile) != 0)
         return std::nullopt;
     const std::optional<PageComparison> comparison = rebuildLines(
         st.fieldId,

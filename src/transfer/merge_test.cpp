@@ -70,7 +70,9 @@ TEST(RebuildPageTest, EverythingOutsideTheFieldStaysByteForByte)
          {"y"},
          "<!-- 8746575538A1 -->\ny\n<!-- 8746575538A2 -->\n<!-- 8746575538A1 -->\nz\n<!-- "
          "8746575538A2 -->\n"},
-        {"empty field gets lines", "<!-- 8746575538A1 -->\n<!-- 8746575538A2 -->\n", {"nieuw"},
+        {"empty field gets lines",
+         "<!-- 8746575538A1 -->\n<!-- 8746575538A2 -->\n",
+         {"nieuw"},
          "<!-- 8746575538A1 -->\nnieuw\n<!-- 8746575538A2 -->\n"},
     };
     for (const Case& c : cases) {
@@ -89,7 +91,7 @@ TEST(RebuildPageTest, NoLineIsLostWhenAMarkerIsMissing)
 }
 
 class MergeTest : public HeadlessScreenTest {
-protected:
+  protected:
     void SetUp() override
     {
         st.appDataFolder = appData.path();
@@ -104,7 +106,8 @@ protected:
 
 TEST_F(MergeTest, UnchangedPageIsInstalledAndNotSent)
 {
-    const std::string page = "<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n";
+    const std::string page =
+        "<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n";
     writeWholeFile(temp / "pagina.html", page);
     writeWholeFile(temp / "wexel.001", "Hallo\n\nWereld\n\n");
     ASSERT_EQ(rebuildPage(st), PageComparison::Unchanged);
@@ -126,18 +129,23 @@ TEST_F(MergeTest, RebuildTellsTheChangeAsComparingThePagesWould)
         PageComparison result;
     };
     const Case cases[] = {
-        {"x\n<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\ny", "Hallo\n\n", PageComparison::Unchanged},
+        {"x\n<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\ny", "Hallo\n\n",
+         PageComparison::Unchanged},
         {"x\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n<!-- 8746575538A2 -->\r\n",
          "Hallo\n\nWereld\n\n", PageComparison::Unchanged},
         // old lines with LF inside a CR LF page: line ends alone are no change
-        {"<!-- 8746575538A1 -->\r\nHallo\n<!-- 8746575538A2 -->\r\n", "Hallo\n\n", PageComparison::Unchanged},
-        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Dag\n\n", PageComparison::Changed},
-        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Hallo\nWereld\n\n", PageComparison::Changed},
-        {"<!-- 8746575538A1 -->\nHallo\nWereld\n<!-- 8746575538A2 -->\n", "Hallo\n\n", PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\r\nHallo\n<!-- 8746575538A2 -->\r\n", "Hallo\n\n",
+         PageComparison::Unchanged},
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Dag\n\n",
+         PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Hallo\nWereld\n\n",
+         PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\nHallo\nWereld\n<!-- 8746575538A2 -->\n", "Hallo\n\n",
+         PageComparison::Changed},
         {"<!-- 8746575538A1 -->\n<!-- 8746575538A2 -->\n", "Hallo\n\n", PageComparison::Changed},
         // a new line that looks like the end marker is still a new line
-        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n", "Hallo\n<!-- 8746575538A2 -->\n\n",
-         PageComparison::Changed},
+        {"<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n",
+         "Hallo\n<!-- 8746575538A2 -->\n\n", PageComparison::Changed},
     };
     for (const Case& c : cases) {
         writeWholeFile(temp / "pagina.html", c.page);

@@ -18,8 +18,8 @@ constexpr std::size_t kLongestName = 100;
 
 bool isPlain(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
 }
 
 std::string hex(std::uint64_t value, int digits)
@@ -103,7 +103,8 @@ fs::path pageVersionsFolder(const AppState& st)
 bool keepPageVersion(const AppState& st, const fs::path& page)
 {
     const fs::path folder = pageVersionsFolder(st);
-    for (const fs::path& level : {folder.parent_path().parent_path(), folder.parent_path(), folder}) {
+    for (const fs::path& level :
+         {folder.parent_path().parent_path(), folder.parent_path(), folder}) {
         if (!makeOwnerOnlyFolder(level))
             return false;
     }

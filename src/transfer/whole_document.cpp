@@ -66,8 +66,7 @@ void convertTagLine(const PageLine& line, int& letter, const std::string& lineEn
         pieces.push_back(text.substr(0, start) + marker(true));
         pieces.push_back(text.substr(start + kStartTag.size()));
     } else if (start == std::string::npos) {
-        pieces.push_back(text.substr(0, end) + marker(false) +
-                         text.substr(end + kEndTag.size()));
+        pieces.push_back(text.substr(0, end) + marker(false) + text.substr(end + kEndTag.size()));
         ++letter;
     } else if (start < end) {
         pieces.push_back(text.substr(0, start) + marker(true));
@@ -91,7 +90,8 @@ void convertTagLine(const PageLine& line, int& letter, const std::string& lineEn
 // Converts the tags of the page file into `rewritten`, reading the page
 // twice a line at a time (first for the highest marker and the page's line
 // end, then to convert), so memory follows the longest line.
-bool convertTagsInFile(const std::filesystem::path& pageCopy, const std::filesystem::path& rewritten)
+bool convertTagsInFile(const std::filesystem::path& pageCopy,
+                       const std::filesystem::path& rewritten)
 {
     LineReader page;
     if (page.open(pageCopy) != 0)
@@ -113,7 +113,8 @@ bool convertTagsInFile(const std::filesystem::path& pageCopy, const std::filesys
     if (page.open(pageCopy) != 0)
         return false;
     LineWriter out;
-    if (out.open(rewritten, LineWriter::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
+    if (out.open(rewritten, LineWriter::Mode::Create, FileAccess::OwnerOnly,
+                 Durability::WorkFile) != 0)
         return false;
     int letter = letterAfter(highest);
     while (!page.atEnd()) {

@@ -78,21 +78,21 @@ TEST(WholeDocumentTest, TagsBecomeMarkers)
          linesOf({"<wexel>", "a", "</wexel> en <wexel>", "b", "</wexel>"}), 'A',
          "<!-- 8746575538A1 -->\na\n<!-- 8746575538A2 -->\n en <!-- 8746575538B1 -->\nb\n"
          "<!-- 8746575538B2 -->\n"},
-        {"text before an end tag stays on the marker line",
-         linesOf({"<wexel>", "a", "b</wexel>"}), 'A',
-         "<!-- 8746575538A1 -->\na\nb<!-- 8746575538A2 -->\n"},
-        {"last line without a line end", {{"<p>", "\r\n"}, {"<wexel>x</wexel>", ""}}, 'A',
+        {"text before an end tag stays on the marker line", linesOf({"<wexel>", "a", "b</wexel>"}),
+         'A', "<!-- 8746575538A1 -->\na\nb<!-- 8746575538A2 -->\n"},
+        {"last line without a line end",
+         {{"<p>", "\r\n"}, {"<wexel>x</wexel>", ""}},
+         'A',
          "<p>\r\n<!-- 8746575538A1 -->\r\nx\r\n<!-- 8746575538A2 -->"},
-        {"only the first tag of a kind in a line counts",
-         linesOf({"<wexel><wexel>", "</wexel>"}), 'A',
-         "<!-- 8746575538A1 -->\n<wexel>\n<!-- 8746575538A2 -->\n"},
+        {"only the first tag of a kind in a line counts", linesOf({"<wexel><wexel>", "</wexel>"}),
+         'A', "<!-- 8746575538A1 -->\n<wexel>\n<!-- 8746575538A2 -->\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(joined(convertTags(c.page, c.first)), c.converted) << c.name;
 }
 
 class WholeDocumentCycleTest : public HeadlessScreenTest {
-protected:
+  protected:
     void SetUp() override
     {
         st.appDataFolder = appData.path();
@@ -167,8 +167,10 @@ TEST_F(WholeDocumentCycleTest, PageChangedMeanwhileIsNeverOverwritten)
     const auto editor = tools / "builder editor.sh";
     writeWholeFile(editor, "#!/usr/bin/python3\nimport sys\n"
                            "open(sys.argv[1], 'ab').write(b'<wexel>x</wexel>\\r\\n')\n"
-                           "open('" + (root / "pagina.html").string() + "', 'ab')"
-                           ".write(b'<footer/>\\r\\n')\n");
+                           "open('" +
+                               (root / "pagina.html").string() +
+                               "', 'ab')"
+                               ".write(b'<footer/>\\r\\n')\n");
     std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
     st.editorCommand = editor.string();
 
@@ -197,7 +199,8 @@ TEST_F(WholeDocumentCycleTest, OnlyAPageThatChangedGoesUp)
         return path.string();
     };
     const std::string untouched = editor("niets.py", "");
-    const std::string filling = editor("vul.py", "open(path, 'ab').write(b'<wexel>nieuw</wexel>\\n')\n");
+    const std::string filling =
+        editor("vul.py", "open(path, 'ab').write(b'<wexel>nieuw</wexel>\\n')\n");
     const std::string emptying = editor("leeg.py", "open(path, 'wb').close()\n");
     const struct {
         const char* name;

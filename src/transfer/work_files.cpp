@@ -11,8 +11,8 @@ namespace {
 // Names the program itself uses in the temporary folder: a page copy under
 // one of these would overwrite settings or work files.
 constexpr std::array<std::string_view, 10> kReservedNames = {
-    kSettingsFileName, kSettingsRewriteName, kEditFileName, kRebuiltPageName, kUneditedFileName,
-    kFtpLogName, kFtpScriptName, kFetchedPageName, "wexel.lock", "codes.txt"};
+    kSettingsFileName, kSettingsRewriteName, kEditFileName,    kRebuiltPageName, kUneditedFileName,
+    kFtpLogName,       kFtpScriptName,       kFetchedPageName, "wexel.lock",     "codes.txt"};
 
 constexpr std::string_view kFallbackPageName = "wexel.page";
 

@@ -10,12 +10,15 @@
 struct AppState;
 
 // The work files in the temporary folder.
-inline constexpr std::string_view kEditFileName = "wexel.001";      // the field's text, in the editor
-inline constexpr std::string_view kRebuiltPageName = "wexel.002";   // the page rebuilt around the edit
-inline constexpr std::string_view kUneditedFileName = "wexel.003";  // the field as extracted; a page fetched again
-inline constexpr std::string_view kFtpLogName = "wexel.004";        // the FTP client's log
-inline constexpr std::string_view kFtpScriptName = "wexel.ans";     // the FTP script (holds the password)
-inline constexpr std::string_view kFetchedPageName = "wexel.bak";   // the page as fetched
+inline constexpr std::string_view kEditFileName = "wexel.001";  // the field's text, in the editor
+inline constexpr std::string_view kRebuiltPageName =
+    "wexel.002";  // the page rebuilt around the edit
+inline constexpr std::string_view kUneditedFileName =
+    "wexel.003";  // the field as extracted; a page fetched again
+inline constexpr std::string_view kFtpLogName = "wexel.004";  // the FTP client's log
+inline constexpr std::string_view kFtpScriptName =
+    "wexel.ans";  // the FTP script (holds the password)
+inline constexpr std::string_view kFetchedPageName = "wexel.bak";  // the page as fetched
 
 // The work file `name` ("wexel.001", "wexel.ans", ...) in the temporary folder.
 std::filesystem::path workFile(const AppState& st, std::string_view name);

@@ -28,15 +28,16 @@ int main()
     DeleteFileW(dosPathOf(marker).c_str());
 
     const std::string shellLine = "\"$1\" \"$2\"; echo $? > \"$3.part\"; mv \"$3.part\" \"$3\"";
-    std::wstring commandLine = L"/bin/sh -c " + quotedArgument(std::wstring(shellLine.begin(), shellLine.end()));
+    std::wstring commandLine =
+        L"/bin/sh -c " + quotedArgument(std::wstring(shellLine.begin(), shellLine.end()));
     for (const std::string& word : {std::string("bridge"), script, file, marker})
         commandLine += L" " + quotedArgument(std::wstring(word.begin(), word.end()));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
         return 126;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

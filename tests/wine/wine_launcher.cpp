@@ -43,7 +43,8 @@ int main()
     std::string programUnix;
     for (const wchar_t* c = arguments[1]; *c; ++c)
         programUnix.push_back(static_cast<char>(*c));
-    const std::wstring program = arguments[1][0] == L'/' ? dosPathOf(programUnix) : std::wstring(arguments[1]);
+    const std::wstring program =
+        arguments[1][0] == L'/' ? dosPathOf(programUnix) : std::wstring(arguments[1]);
     std::wstring commandLine = quotedArgument(program);
     for (int i = 2; i < count; ++i)
         commandLine += L" " + quotedArgument(arguments[i]);
@@ -61,8 +62,10 @@ int main()
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process)) {
-        std::fprintf(stderr, "wexel_wine_launcher: cannot start the program (error %lu)\n", GetLastError());
+                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
+                        &process)) {
+        std::fprintf(stderr, "wexel_wine_launcher: cannot start the program (error %lu)\n",
+                     GetLastError());
         return 126;
     }
     AssignProcessToJobObject(job, process.hProcess);

@@ -9,8 +9,8 @@
 inline std::wstring dosPathOf(const std::string& unixPath)
 {
     using Convert = WCHAR* (*)(const char*);
-    static const auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+    static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
     if (convert != nullptr) {
         if (WCHAR* dos = convert(unixPath.c_str())) {
             std::wstring result = dos;
@@ -27,8 +27,8 @@ inline std::wstring dosPathOf(const std::string& unixPath)
 inline std::string unixPathOf(const std::wstring& dosPath)
 {
     using Convert = char* (*)(const WCHAR*);
-    static const auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
     if (convert != nullptr) {
         if (char* unixPath = convert(dosPath.c_str())) {
             std::string result = unixPath;
