@@ -41,6 +41,11 @@ ON_WINDOWS = os.environ.get("WEXEL_PLATFORM") == "windows"
 EDIT_LINE_END = b"\r\n" if ON_WINDOWS else b"\n"
 
 
+def program_path(path):
+    """A Linux path as the program names it: under Wine as Z:\\..."""
+    return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
+
+
 def linux_only(reason):
     """Skips a test or class that checks a Linux-only fact under Wine."""
     import unittest

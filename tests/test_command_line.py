@@ -73,6 +73,7 @@ class ExitCodeTest(unittest.TestCase):
                 for path in self.box.kept_edits():
                     os.remove(path)
 
+    @fixtures.linux_only("the test holds the lock with flock, which Windows does not see")
     def test_a_cycle_while_another_copy_runs_is_not_a_success(self):
         lock = os.path.join(self.box.temp, "wexel.lock")
         with open(lock, "w") as held:

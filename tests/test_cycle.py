@@ -193,6 +193,8 @@ class FieldCycleTest(CycleTestCase):
         for name, editor in (("missing program", os.path.join(self.box.tools, "bestaat niet")),
                              ("kladblok", "kladblok"), ("no desktop editor", "Notepad.exe")):
             with self.subTest(name):
+                if fixtures.ON_WINDOWS and editor == "Notepad.exe":
+                    continue  # Notepad is always there on Windows
                 self.box.serve("pagina.html", b"<p>\n" + START_A + b"\nx\n" + END_A + b"\n")
                 server = self.server()
                 self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))

@@ -41,6 +41,7 @@ class Terminal:
 
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+@fixtures.linux_only("the editors tried are Linux programs; on Windows it is Notepad")
 class EditorChoiceTestCase(unittest.TestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()

@@ -25,6 +25,7 @@ TOOLS = ("cmake", "desktop-file-validate", "man")
 
 @unittest.skipIf([t for t in TOOLS if not shutil.which(t)],
                  "missing: %s" % ", ".join(t for t in TOOLS if not shutil.which(t)))
+@fixtures.linux_only("the install layout and the Debian package are Linux's")
 class InstallTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -107,11 +107,13 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 self.assertEqual(self.box.served("pagina.html"), builders)
                 self.assertEqual(server.stored(), [])
                 self.assertIn(PAGE_CHANGED, console)
-                self.assertIn(os.path.join(self.box.appdata, "bewaard"), self.box.last_errors)
+                self.assertIn(fixtures.program_path(os.path.join(self.box.appdata, "bewaard")),
+                              self.box.last_errors)
                 page_copy, text = self.box.kept_edits()
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))
-                self.assertEqual(fixtures.read_bytes(text), b"Hallo\n\nAarde\n\n")
+                self.assertEqual(fixtures.read_bytes(text),
+                                 b"Hallo\n\nAarde\n\n".replace(b"\n", fixtures.EDIT_LINE_END))
                 server.stop()
                 for path in self.box.kept_edits():
                     os.remove(path)
@@ -212,6 +214,8 @@ class VersionsTest(LostUpdateTestCase):
         self.run_once("a")
         (version,) = self.versions(server)
         self.assertEqual(fixtures.read_bytes(version), original)
+        if fixtures.ON_WINDOWS:
+            return  # Wine keeps no access lists: the modes are Linux's
         self.assertEqual(stat.S_IMODE(os.stat(version).st_mode), 0o600)
         folder = self.versions_folder(server)
         for level in (folder, os.path.dirname(folder), os.path.dirname(os.path.dirname(folder))):

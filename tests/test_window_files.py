@@ -55,7 +55,8 @@ class WindowFilesTest(unittest.TestCase):
                 process.kill()
                 process.wait()
         self.assertEqual(process.returncode, 0, err)
-        self.assertEqual(sorted(os.listdir(box.temp)), ["wexel.lock"])
+        # Windows deletes the lock file with the program's last handle.
+        self.assertEqual(sorted(os.listdir(box.temp)), [] if fixtures.ON_WINDOWS else ["wexel.lock"])
 
 
 if __name__ == "__main__":
