@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/win32_command_line.h"
+
 inline std::wstring dosPathOf(const std::string& unixPath)
 {
     using Convert = WCHAR* (*)(const char*);
@@ -40,25 +42,4 @@ inline std::string unixPathOf(const std::wstring& dosPath)
     for (wchar_t c : dosPath.substr(dosPath.size() >= 2 && dosPath[1] == L':' ? 2 : 0))
         result.push_back(c == L'\\' ? '/' : static_cast<char>(c));
     return result;
-}
-
-// One argument as CommandLineToArgvW splits it again.
-inline std::wstring quotedArgument(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted.push_back(c);
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted.push_back(L'"');
-    return quoted;
 }
