@@ -10,6 +10,12 @@
 // Created (mode 0700) when missing. Empty with `error` set when that fails.
 std::filesystem::path resolveAppDataFolder(std::string& error);
 
+// The folder for the program's own files beside the settings file (kept
+// edits, versions, remembered servers...): on Windows `Wexel` inside the
+// shared application-data folder, elsewhere the settings folder itself,
+// which is already the program's own.
+std::filesystem::path ownFilesFolder(const std::filesystem::path& appDataFolder);
+
 // `temp` when set, else ${TMPDIR:-/tmp}/wexel-<uid>. Created (mode 0700)
 // when missing. Refused (empty result, `error` set) when it is a symbolic
 // link, not a folder, or owned by another user: other users must never be

@@ -111,3 +111,8 @@ fs::path resolveTempFolder(std::string& error)
         chmod(folder.c_str(), 0700);
     return folder;
 }
+
+fs::path ownFilesFolder(const fs::path& appDataFolder)
+{
+    return appDataFolder;
+}

@@ -96,3 +96,8 @@ fs::path resolveTempFolder(std::string& error)
     }
     return folder;
 }
+
+fs::path ownFilesFolder(const fs::path& appDataFolder)
+{
+    return appDataFolder / L"Wexel";
+}
