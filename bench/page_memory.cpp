@@ -5,11 +5,9 @@
 // and with the page that holds one line of 10 MB.
 #include "bench_folder.h"
 
-#include "core/app_state.h"
-#include "screen/text_screen.h"
-#include "transfer/editor_run.h"
-#include "transfer/field_extraction.h"
-#include "transfer/merge.h"
+#include "page/edited_text.h"
+#include "page/field_extraction.h"
+#include "page/rebuild.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -59,16 +57,13 @@ int runCase(const MemoryCase& memoryCase)
         return 1;
     const long before = peakKb();
 
-    TextScreen screen;
-    AppState st;
-    st.screen = &screen;
-    st.tempFolder = page.parent_path();
-    st.pageFile = page.filename().string();
-    st.fieldId.assign(1, 'A');  // assign: g++ 12 warns wrongly on = "A"
-    if (extractField(st) == 0)
+    const auto editFile = page.parent_path() / "wexel.001";
+    const auto rebuiltFile = page.parent_path() / "wexel.002";
+    const FieldFile field = extractFieldToFile(page, "A", editFile);
+    if (field.status != FieldFile::Status::Found)
         return 1;
-    normaliseEditFile(st);
-    const auto comparison = rebuildPage(st);
+    normaliseEditFile(editFile, rebuiltFile);
+    const auto comparison = rebuildPage(page, {"A", editFile, field.fieldIndent}, rebuiltFile);
     if (!comparison)
         return 1;
     const bool unchanged = *comparison == PageComparison::Unchanged;

@@ -5,13 +5,10 @@
 // the ratios hold even on a busy machine. bench/page_work.py prints them.
 #include "bench_folder.h"
 
-#include "core/app_state.h"
+#include "page/edited_text.h"
+#include "page/field_extraction.h"
+#include "page/rebuild.h"
 #include "platform/files.h"
-#include "screen/text_screen.h"
-#include "transfer/edited_text.h"
-#include "transfer/editor_run.h"
-#include "transfer/field_extraction.h"
-#include "transfer/merge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,39 +101,41 @@ void copyTwicePlain(benchmark::State& state, const PageCase& pageCase)
     setPageBytes(state, page, 2);
 }
 
-// The program's state for a cycle on the page: its folder is the temporary
-// folder, the page is the local copy, field A is asked for.
+// A cycle's files on the page: the page's folder holds the work files,
+// field A is asked for.
 struct PageState {
-    TextScreen screen;
-    AppState st;
     fs::path page;
+    fs::path editFile;
+    fs::path rebuiltFile;
+    std::string fieldIndent;
 
     PageState(benchmark::State& state, const PageCase& pageCase)
     {
         page = folder->page(pageCase.name, pageCase.shape);
-        st.screen = &screen;
-        st.tempFolder = page.parent_path();
-        st.pageFile = page.filename().string();
-        st.fieldId.assign(1, 'A');  // assign: g++ 12 warns wrongly on = "A"
+        editFile = page.parent_path() / "wexel.001";
+        rebuiltFile = page.parent_path() / "wexel.002";
         if (page.empty())
             state.SkipWithError("the page could not be written");
     }
 
-    // The edit file as the editor leaves it: extracted, then normalised.
-    bool prepareEditFile()
+    bool extract()
     {
-        if (extractField(st) == 0)
-            return false;
-        normaliseEditFile(st);
-        return true;
+        const FieldFile field = extractFieldToFile(page, "A", editFile);
+        fieldIndent = field.fieldIndent;
+        return field.status == FieldFile::Status::Found;
     }
+
+    bool rebuild() { return rebuildPage(page, {"A", editFile, fieldIndent}, rebuiltFile).has_value(); }
+
+    // The edit file as the editor leaves it: extracted, then normalised.
+    bool prepareEditFile() { return extract() && normaliseEditFile(editFile, rebuiltFile); }
 };
 
 void extract(benchmark::State& state, const PageCase& pageCase)
 {
     PageState ps(state, pageCase);
     for (auto _ : state) {
-        if (extractField(ps.st) == 0)
+        if (!ps.extract())
             state.SkipWithError("field not found");
     }
     setPageBytes(state, ps.page, 1);
@@ -148,7 +147,7 @@ void normalise(benchmark::State& state, const PageCase& pageCase)
     if (!ps.prepareEditFile())
         state.SkipWithError("field not found");
     for (auto _ : state)
-        normaliseEditFile(ps.st);
+        normaliseEditFile(ps.editFile, ps.rebuiltFile);
     setPageBytes(state, ps.page, 1);
 }
 
@@ -158,8 +157,9 @@ void convert(benchmark::State& state, const PageCase& pageCase)
     if (!ps.prepareEditFile())
         state.SkipWithError("field not found");
     for (auto _ : state)
-        forEachConvertedLine(
-            ps.st, [](const std::string& line) { benchmark::DoNotOptimize(line.data()); });
+        forEachConvertedLine(ps.editFile, ps.fieldIndent, [](const std::string& line) {
+            benchmark::DoNotOptimize(line.data());
+        });
     setPageBytes(state, ps.page, 1);
 }
 
@@ -169,7 +169,7 @@ void rebuild(benchmark::State& state, const PageCase& pageCase)
     if (!ps.prepareEditFile())
         state.SkipWithError("field not found");
     for (auto _ : state) {
-        if (!rebuildPage(ps.st))
+        if (!ps.rebuild())
             state.SkipWithError("rebuild failed");
     }
     setPageBytes(state, ps.page, 1);
@@ -178,10 +178,10 @@ void rebuild(benchmark::State& state, const PageCase& pageCase)
 void compare(benchmark::State& state, const PageCase& pageCase)
 {
     PageState ps(state, pageCase);
-    if (!ps.prepareEditFile() || !rebuildPage(ps.st))
+    if (!ps.prepareEditFile() || !ps.rebuild())
         state.SkipWithError("rebuild failed");
     for (auto _ : state)
-        benchmark::DoNotOptimize(comparePages(ps.st));
+        benchmark::DoNotOptimize(comparePages(ps.rebuiltFile, ps.page));
     setPageBytes(state, ps.page, 2);
 }
 
@@ -191,7 +191,7 @@ void pageWork(benchmark::State& state, const PageCase& pageCase)
 {
     PageState ps(state, pageCase);
     for (auto _ : state) {
-        if (extractField(ps.st) == 0 || !rebuildPage(ps.st))
+        if (!ps.extract() || !ps.rebuild())
             state.SkipWithError("page work failed");
     }
     setPageBytes(state, ps.page, 2);

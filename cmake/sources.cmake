@@ -3,25 +3,42 @@
 
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
-  src/control/cycle.cpp
   src/control/main_loop.cpp
   src/control/startup.cpp
-  src/control/version_restore.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
+  src/cycle/cycle.cpp
+  src/cycle/cycle_run.cpp
+  src/cycle/editor_run.cpp
+  src/cycle/kept_edits.cpp
+  src/cycle/lost_update.cpp
+  src/cycle/outcome.cpp
+  src/cycle/page_versions.cpp
+  src/cycle/version_restore.cpp
+  src/cycle/whole_page_cycle.cpp
+  src/cycle/work_files.cpp
   src/dialogs/color_switch.cpp
   src/dialogs/editor_chooser.cpp
   src/dialogs/form_keys.cpp
   src/dialogs/input_editor.cpp
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
+  src/ftp/server_field.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
   src/help/help_texts.cpp
   src/help/links.cpp
   src/help/technical_help.cpp
+  src/page/edited_text.cpp
+  src/page/field_extraction.cpp
+  src/page/markers.cpp
+  src/page/page_lines.cpp
+  src/page/rebuild.cpp
+  src/page/same_field.cpp
+  src/page/tags.cpp
   src/platform/cp437.cpp
+  src/platform/file_compare.cpp
   src/screen/color_schemes.cpp
   src/screen/console_output.cpp
   src/screen/form.cpp
@@ -36,25 +53,11 @@ set(WEXEL_CORE_SOURCES
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
   src/settings/settings_file.cpp
-  src/transfer/edited_text.cpp
-  src/transfer/editor_run.cpp
-  src/transfer/fetch.cpp
-  src/transfer/field_extraction.cpp
-  src/transfer/ftp_log.cpp
-  src/transfer/ftp_script.cpp
-  src/transfer/kept_edits.cpp
-  src/transfer/lost_update.cpp
-  src/transfer/merge.cpp
-  src/transfer/outcome_messages.cpp
-  src/transfer/page_lines.cpp
-  src/transfer/page_versions.cpp
-  src/transfer/whole_document.cpp
-  src/transfer/work_files.cpp
 )
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
 # chosen below. Each is a target of its own that alone sees the library.
-set(WEXEL_FTP_SOURCES src/transfer/ftp_client.cpp)
+set(WEXEL_FTP_SOURCES src/ftp/ftp_client.cpp)
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -62,14 +65,23 @@ set(WEXEL_TEST_SOURCES
   src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
+  src/cycle/editor_run_test.cpp
+  src/cycle/lost_update_test.cpp
+  src/cycle/page_versions_test.cpp
+  src/cycle/work_files_test.cpp
   src/dialogs/color_switch_test.cpp
   src/dialogs/editor_chooser_test.cpp
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
+  src/ftp/server_field_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp
+  src/page/edited_text_test.cpp
+  src/page/field_extraction_test.cpp
+  src/page/rebuild_test.cpp
+  src/page/tags_test.cpp
   src/platform/cp437_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
@@ -83,14 +95,6 @@ set(WEXEL_TEST_SOURCES
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
-  src/transfer/edited_text_test.cpp
-  src/transfer/editor_run_test.cpp
-  src/transfer/field_extraction_test.cpp
-  src/transfer/ftp_script_test.cpp
-  src/transfer/lost_update_test.cpp
-  src/transfer/merge_test.cpp
-  src/transfer/page_versions_test.cpp
-  src/transfer/work_files_test.cpp
 )
 
 if(WIN32)
@@ -126,10 +130,10 @@ else()
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
     src/platform/process_test.cpp
-    src/transfer/fetch_test.cpp
-    src/transfer/ftp_client_test.cpp
-    src/transfer/whole_document_memory_test.cpp
-    src/transfer/whole_document_test.cpp
+    src/cycle/fetch_test.cpp
+    src/ftp/ftp_client_test.cpp
+    src/cycle/whole_page_memory_test.cpp
+    src/cycle/whole_page_cycle_test.cpp
   )
 endif()
 

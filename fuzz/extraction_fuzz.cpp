@@ -11,14 +11,11 @@
 #include <string>
 
 #include "test_support/test_folder.h"
-#include "core/app_state.h"
 #include "fuzz_support.h"
+#include "page/edited_text.h"
+#include "page/field_extraction.h"
+#include "page/rebuild.h"
 #include "page_text.h"
-#include "screen/text_screen.h"
-#include "transfer/editor_run.h"
-#include "transfer/field_extraction.h"
-#include "transfer/merge.h"
-#include "transfer/work_files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     const fs::path folder = fuzzFolder();
     clearFolder(folder);
-    AppState st;
-    st.screen = &freshScreen();
-    st.tempFolder = folder;
-    st.pageFile = "pagina.html";
-    st.fieldId = fieldId;
-    st.getReply = "quit";
-    writeWholeFile(localPageCopy(st), page);
+    const fs::path pageFile = folder / "pagina.html";
+    const fs::path editFile = folder / "wexel.001";
+    const fs::path rebuiltFile = folder / "wexel.002";
+    writeWholeFile(pageFile, page);
 
     // Where the field is, found without the program's code: the first start
     // marker and the first end marker on a later line. Only that first field
@@ -65,24 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     const bool fieldInPage = endLine < lines.size();
 
-    const auto length = extractField(st);
-    FUZZ_CHECK((length > 0) == fieldInPage,
+    const FieldFile field = extractFieldToFile(pageFile, fieldId, editFile);
+    const bool found = field.status == FieldFile::Status::Found;
+    FUZZ_CHECK(found == fieldInPage,
                fieldInPage ? "a field with both markers was not found" : "a field was made up");
-    if (length == 0)
+    if (!found)
         return 0;
 
     if (edit & 1)
-        writeWholeFile(workFile(st, kEditFileName), editText);  // the user's edit, any bytes
-    normaliseEditFile(st);
-    const auto comparison = rebuildPage(st);
+        writeWholeFile(editFile, editText);  // the user's edit, any bytes
+    normaliseEditFile(editFile, rebuiltFile);
+    const auto comparison =
+        rebuildPage(pageFile, {fieldId, editFile, field.fieldIndent}, rebuiltFile);
     FUZZ_CHECK(comparison.has_value(), "a found field could not be put back");
-    const std::string rebuilt = readWholeFile(workFile(st, kRebuiltPageName));
+    const std::string rebuilt = readWholeFile(rebuiltFile);
     const std::string before = page.substr(0, lines[startLine].next);
     const std::string after = page.substr(lines[endLine].start);
     FUZZ_CHECK(rebuilt.size() >= before.size() + after.size() &&
                    rebuilt.compare(0, before.size(), before) == 0 &&
                    rebuilt.compare(rebuilt.size() - after.size(), after.size(), after) == 0,
                "a byte outside the field was lost or changed");
-    FUZZ_CHECK(*comparison == comparePages(st), "the rebuild judged the change wrongly");
+    FUZZ_CHECK(*comparison == comparePages(rebuiltFile, pageFile), "the rebuild judged the change wrongly");
     return 0;
 }

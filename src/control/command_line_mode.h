@@ -5,17 +5,13 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "cycle/outcome.h"
 
 void runCommandLineMode(AppState& st);
-
-// The exit code of a command-line run for how its cycle ended: 0 when the
-// page went up or nothing had to go up, else one code per kind of failure.
-// The README and the man page list the same table.
-int exitCodeFor(CycleOutcome outcome);
 
 // A command-line run that did nothing because another copy runs.
 inline constexpr int kExitAnotherCopyRuns = 10;
 
-// What the message area shows, without its padding, in UTF-8; empty when
-// it is blank. Read before the shutdown clears the console.
+// The last message the cycle showed, without its padding, in UTF-8; empty
+// when it left the message area blank.
 std::string lastMessage(const AppState& st);

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "screen/message_area.h"
-#include "screen/text_screen.h"
+#include "cycle/cycle_run.h"
+#include "test_support/recorded_progress.h"
 
 // A script tells outcomes apart by the exit code alone: success is 0, and
 // every kind of failure has a code of its own.
@@ -33,17 +33,21 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
     EXPECT_EQ(failureCodes.count(kExitAnotherCopyRuns), 0u);
 }
 
-TEST(CommandLineMode, LastMessageIsTheMessageAreaWithoutPadding)
+// The closing line is the last message the cycle showed, never read back
+// from the screen.
+TEST(CommandLineMode, LastMessageIsTheCyclesLastMessageWithoutPadding)
 {
-    TextScreen screen;
     AppState st;
-    st.screen = &screen;
+    RecordedProgress progress;
+    CycleRun run(st, progress, {});
     EXPECT_EQ(lastMessage(st), "");
-    showMessage(st, "             Ophalen mislukt                ");
+    run.say("             Ophalen mislukt                ");
     EXPECT_EQ(lastMessage(st), "Ophalen mislukt");
-    // The screen's code page 437 bytes come out as UTF-8 (0x82: e acute).
-    showMessage(st, std::string("      Caf\x82 ") + std::string(34, ' '));
+    // Code page 437 bytes come out as UTF-8 (0x82: e acute).
+    run.say(std::string("      Caf\x82 ") + std::string(34, ' '));
     EXPECT_EQ(lastMessage(st), "Caf\xC3\xA9");
-    blankMessageArea(st);
+    run.blank();
     EXPECT_EQ(lastMessage(st), "");
+    run.finish(CycleOutcome::Unchanged);
+    EXPECT_EQ(lastMessage(st), "Niets gewijzigd, niets verstuurd");
 }

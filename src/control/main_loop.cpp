@@ -3,15 +3,17 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "control/cycle.h"
-#include "control/version_restore.h"
-#include "screen/color_schemes.h"
+#include "cycle/cycle.h"
+#include "cycle/version_restore.h"
 #include "dialogs/form_keys.h"
+#include "screen/color_schemes.h"
 #include "screen/message_area.h"
+#include "screen/question_box.h"
 #include "screen/text_screen.h"
 
 void runWindowMode(AppState& st)
 {
+    MessageAreaProgress progress(st);
     applyColorScheme(st);
     blankMessageArea(st);
     for (;;) {
@@ -25,9 +27,9 @@ void runWindowMode(AppState& st)
         }
         const std::string commandWord = st.lineBuffer;
         if (commandWord == "get")
-            runCycle(st);
+            runCycle(st, progress);
         if (commandWord == "restore")
-            restorePreviousVersion(st);
+            restorePreviousVersion(st, progress, [&st] { return askYesNo(st, kRestoreQuestion); });
         if (commandWord == Key::Escape)
             break;
     }

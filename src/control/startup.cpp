@@ -9,7 +9,7 @@
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
-#include "transfer/work_files.h"
+#include "cycle/work_files.h"
 
 #include <cstring>
 #include <iostream>
@@ -105,12 +105,9 @@ void setStartValues(AppState& st)
 {
     st.formShown = 0;
     st.fieldsPresent.clear();
-    st.folder1.clear();
-    st.folder2.clear();
-    st.folder3.clear();
-    st.wholeDocumentMode = 0;
+    st.wholeDocumentMode = false;
     st.passwordEntry.clear();
-    st.fetchStatus = kFetchStatusNone;
+    st.lastCycle.fetchStatus = FetchStatus::None;
     st.blankLine = std::string(72, ' ');
 }
 
@@ -187,13 +184,12 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 
 void shutDown(AppState& st)
 {
-    removeFile(localPageCopy(st));
+    removeFile(workFilesFor(st.tempFolder, st.pageFile).pageCopy);
     // That of a page fetched before the profile was changed, too.
-    if (!st.fetchedPageFile.empty())
-        removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
-    for (std::string_view name :
-         {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
-        removeFile(workFile(st, name));
+    if (!st.lastCycle.fetchedPageFile.empty())
+        removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);
+    for (std::string_view name : workFileNames())
+        removeFile(st.tempFolder / name);
 
     // The application-data file is replaced in one step, never deleted
     // first: if the copy fails, the working copy stays for the next start.
@@ -233,7 +229,7 @@ int runWexel(int argc, char** argv)
     if (st.commandLineMode()) {
         screen.attachConsole(&std::cout);
         runCommandLineMode(st);
-        const int exitCode = exitCodeFor(st.cycleOutcome);
+        const int exitCode = exitCodeFor(st.lastCycle.outcome);
         const std::string message = lastMessage(st);
         shutDown(st);
         screen.attachConsole(nullptr);  // the terminal's own colours again

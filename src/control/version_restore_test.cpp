@@ -1,4 +1,4 @@
-#include "control/version_restore.h"
+#include "cycle/version_restore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,10 @@
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 #include "test_support/ftp_test_server.h"
-#include "transfer/outcome_messages.h"
-#include "transfer/page_versions.h"
+#include "core/messages.h"
+#include "cycle/page_versions.h"
+#include "screen/message_area.h"
+#include "screen/question_box.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +44,15 @@ class VersionRestoreTest : public ::testing::Test {
         st.server = server.address();
         st.pageFile = "pagina.html";
         writeWholeFile(folder / "versie", bytes);
-        ASSERT_TRUE(keepPageVersion(st, folder / "versie"));
+        ASSERT_TRUE(keepPageVersion({st.appDataFolder, st.server, st.pageFile}, folder / "versie"));
         fs::remove(folder / "versie");
+    }
+
+    // As the main loop runs it: the question in the j/n box.
+    void restore()
+    {
+        MessageAreaProgress progress(st);
+        restorePreviousVersion(st, progress, [this] { return askYesNo(st, kRestoreQuestion); });
     }
 
     TestFolder folder;
@@ -66,9 +75,9 @@ TEST_F(VersionRestoreTest, InsertThenDeleteOnTheFormAsksForTheRestore)
 
 TEST_F(VersionRestoreTest, WithoutAVersionNothingIsAskedOrSent)
 {
-    restorePreviousVersion(st);
+    restore();
     EXPECT_EQ(messageArea(screen), kMessageNoVersion);
-    EXPECT_EQ(st.outcomeMessage, kMessageNoVersion);
+    EXPECT_EQ(st.lastCycle.outcomeMessage, kMessageNoVersion);
     EXPECT_EQ(server.commands().find("USER"), std::string::npos);
 }
 
@@ -76,7 +85,7 @@ TEST_F(VersionRestoreTest, AnswerNoLeavesThePage)
 {
     keepVersion("vorige\n");
     screen.queueKey("n");
-    restorePreviousVersion(st);
+    restore();
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "nu\n");
     EXPECT_EQ(server.commands().find("USER"), std::string::npos);
 }
@@ -87,20 +96,20 @@ TEST_F(VersionRestoreTest, TheNewestVersionThatDiffersGoesBack)
     keepVersion("vorige\n");
     keepVersion("nu\n");  // kept before an upload that then failed
     screen.queueKey("j");
-    restorePreviousVersion(st);
+    restore();
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
-    EXPECT_EQ(st.cycleOutcome, CycleOutcome::Uploaded);
+    EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::Uploaded);
     EXPECT_EQ(messageArea(screen), kMessageRestored);
     // The page it replaced is the newest version now.
-    EXPECT_EQ(readWholeFile(pageVersions(st).front()), "nu\n");
+    EXPECT_EQ(readWholeFile(pageVersions({st.appDataFolder, st.server, st.pageFile}).front()), "nu\n");
     EXPECT_FALSE(fs::exists(st.tempFolder / "pagina.html"));
     EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.bak"));
 
     // Only versions equal to the page: nothing to put back.
-    fs::remove_all(pageVersionsFolder(st));
+    fs::remove_all(pageVersionsFolder({st.appDataFolder, st.server, st.pageFile}));
     keepVersion("vorige\n");
     screen.queueKey("j");
-    restorePreviousVersion(st);
+    restore();
     EXPECT_EQ(messageArea(screen), kMessageNoVersion);
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
 }

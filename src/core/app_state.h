@@ -26,10 +26,35 @@ enum class CycleOutcome {
 };
 
 // What the last fetch left for the status line at the next profile load.
-constexpr int32_t kFetchStatusNone = 0;          // nothing: the fields present
-constexpr int32_t kFetchStatusFetchFailed = 1;   // the fetch failed, or the page has no markers
-constexpr int32_t kFetchStatusFieldMissing = 2;  // the field is not on the page
-constexpr int32_t kFetchStatusKeepMessage = 3;   // the cycle's own message must stay in view
+enum class FetchStatus {
+    None,          // nothing: the fields present
+    FetchFailed,   // the fetch failed, or the page has no markers
+    FieldMissing,  // the field is not on the page
+    KeepMessage,   // the cycle's own message must stay in view
+};
+
+// What the last cycle (field, whole page or restore) left behind. The cycle
+// sets it; the form, the status line and the command line's exit read it.
+struct LastCycle {
+    CycleOutcome outcome = CycleOutcome::None;
+    // What the next profile load shows on the status line.
+    FetchStatus fetchStatus = FetchStatus::None;
+    // The last fetch: the page arrived; the server refused the account.
+    // Both keep their values until the next fetch.
+    bool pageFetched = false;
+    bool loginRefused = false;
+    // The page did not go up and the edit was kept in the application-data
+    // folder.
+    bool editKept = false;
+    // The outcome's message: the form shows it again when it comes back.
+    std::string outcomeMessage;
+    // The last message the cycle put in the message area ("" when it left
+    // the area blank): the command line's closing line.
+    std::string shownMessage;
+    // The remote name of the last fetched page: its local copy goes at
+    // shutdown.
+    std::string fetchedPageFile;
+};
 
 struct AppState {
     // --- Where the program runs -------------------------------------------
@@ -50,9 +75,8 @@ struct AppState {
     int32_t colorScheme = 0;
     std::string blankLine = std::string(72, ' ');
     int32_t formShown = 0;
-    int32_t wholeDocumentMode = 0;
-    // kFetchStatus...: what the next profile load shows on the status line.
-    int32_t fetchStatus = kFetchStatusNone;
+    // The next cycle edits the whole page instead of one field.
+    bool wholeDocumentMode = false;
     std::string passwordEntry;
 
     // --- Current profile ---------------------------------------------------
@@ -63,7 +87,6 @@ struct AppState {
     std::string fieldId;
     std::string passwordClear;
     std::string fieldsPresent;
-    std::string fieldsPresentNew;
     int32_t profileLine = 0;
     int32_t profileNumber = 0;
     int32_t profileLineCount = 0;
@@ -72,21 +95,8 @@ struct AppState {
     // Entry 1..5 of the profile array: server, userName, password, pageFile, fieldId.
     std::string& profileEntry(int index);
 
-    // --- Transfer ----------------------------------------------------------
-    std::string folder1, folder2, folder3;
-    std::string loginReply;
-    std::string getReply;
-    std::string fieldIndent;
-    std::string fetchedPageFile;  // pageFile of the last fetch: its copy goes at shutdown
-    int32_t uploadFailed = 0;     // 1: the last upload did not reach the server (edit kept)
-    CycleOutcome cycleOutcome = CycleOutcome::None;
-    // The page's size and modification time at the fetch, -1 where the
-    // server did not say: the upload checks the page is still that one.
-    int64_t fetchedSize = -1;
-    int64_t fetchedTime = -1;
-    // What the message area says about the last cycle; the form shows it
-    // again when it comes back.
-    std::string outcomeMessage;
+    // --- The last cycle ------------------------------------------------------
+    LastCycle lastCycle;
 
     // --- Deletion and editor chooser ----------------------------------------
     int32_t formRebuild = 0;

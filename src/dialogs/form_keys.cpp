@@ -10,13 +10,11 @@
 #include "dialogs/color_switch.h"
 #include "dialogs/editor_chooser.h"
 #include "screen/form.h"
+#include "screen/message_area.h"
 #include "dialogs/input_editor.h"
 #include "screen/text_screen.h"
 #include "dialogs/profile_deletion.h"
 #include "settings/profile_store.h"
-#include "transfer/ftp_log.h"
-#include "transfer/outcome_messages.h"
-#include "transfer/work_files.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ bool isBoxRow(int row)
 // The last transfer's login was refused: say so over the status message.
 void showLoginNotice(AppState& st)
 {
-    if (!loginWasRefused(st))
+    if (!st.lastCycle.loginRefused)
         return;
     TextScreen& screen = *st.screen;
     screen.setBackground(st.colorFormBack);
@@ -57,8 +55,6 @@ void startForm(AppState& st)
     // failed upload the edit was kept, and the user has to know the page on
     // the server is the old one.
     showLastOutcome(st);
-    // The FTP log is normally gone already; a missing file is no error.
-    removeFile(workFile(st, kFtpLogName));
     screen.moveCursor(kFirstBoxRow, 0);
 }
 

@@ -259,23 +259,13 @@ TEST_F(FormKeysTest, BrowsingProfilesGoesOnInTheServerBox)
 TEST_F(FormKeysTest, LoginNotice)
 {
     const std::string notice = "           Inloggen mislukt                 ";
-    struct Case {
-        std::string reply;
-        bool shown;
-    } cases[] = {
-        {"530 Login incorrect.", false},
-        {"Login failed.", true},
-        {"failed: Login refused", true},
-        {"login failed", false},
-        {"", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply);
-        st.loginReply = c.reply;
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "login refused" : "login accepted");
+        st.lastCycle.loginRefused = refused;
         queue({Key::Escape});
         runForm(st);
-        EXPECT_EQ(cells(11, 25, 44) == notice, c.shown);
-        if (c.shown) {
+        EXPECT_EQ(cells(11, 25, 44) == notice, refused);
+        if (refused) {
             EXPECT_EQ(screen.foregroundAt(11, 30), st.colorFieldText);
             EXPECT_EQ(screen.backgroundAt(11, 30), st.colorFormBack);
         }
@@ -291,21 +281,11 @@ TEST_F(FormKeysTest, TheLastOutcomeStaysInViewOverTheStatusLine)
     for (const std::string outcome : {"", "        Opslaan op de server mislukt        ",
                                       "Pagina is intussen gewijzigd, niet verstuurd"}) {
         SCOPED_TRACE(outcome);
-        st.outcomeMessage = outcome;
+        st.lastCycle.outcomeMessage = outcome;
         queue({Key::Escape});
         runForm(st);
         EXPECT_EQ(cells(11, 25, 44), outcome.empty() ? status : outcome);
     }
-}
-
-TEST_F(FormKeysTest, TheFtpLogIsDeletedWhenTheFormStarts)
-{
-    writeWholeFile(st.tempFolder / "wexel.004", "Login failed\r\n");
-    queue({Key::Escape});
-    runForm(st);
-    EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.004"));
-    queue({Key::Escape});
-    runForm(st);  // and a missing log is no error
 }
 
 TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)

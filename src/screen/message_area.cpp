@@ -1,6 +1,8 @@
 #include "screen/message_area.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/app_state.h"
 #include "screen/text_screen.h"
@@ -17,4 +19,30 @@ void showMessage(AppState& st, std::string_view text)
 void blankMessageArea(AppState& st)
 {
     showMessage(st, std::string(kMessageWidth, ' '));
+}
+
+void MessageAreaProgress::show(std::string_view message)
+{
+    if (st_.screen)
+        showMessage(st_, message);
+}
+
+void MessageAreaProgress::clear()
+{
+    if (st_.screen)
+        blankMessageArea(st_);
+}
+
+void MessageAreaProgress::pause(int milliseconds)
+{
+    if (st_.screen)
+        pauseScreen(st_, milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void showLastOutcome(AppState& st)
+{
+    if (!st.lastCycle.outcomeMessage.empty())
+        showMessage(st, st.lastCycle.outcomeMessage);
 }

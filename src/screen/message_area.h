@@ -4,4 +4,24 @@
 #pragma once
 
 #include "core/form_layout.h"
+#include "core/progress.h"
 #include "core/screen_ops.h"
+
+struct AppState;
+
+// A cycle's progress in the message area of st.screen; without a screen the
+// messages go nowhere and a pause only waits.
+class MessageAreaProgress : public Progress {
+  public:
+    explicit MessageAreaProgress(AppState& st) : st_(st) {}
+    void show(std::string_view message) override;
+    void clear() override;
+    void pause(int milliseconds) override;
+
+  private:
+    AppState& st_;
+};
+
+// The form is back: the last cycle's message stays in view over the
+// profile's status line.
+void showLastOutcome(AppState& st);

@@ -68,13 +68,14 @@ int lastRecordLine(int lineCount)
 // message must stay in view.
 std::string statusText(const AppState& st)
 {
-    if (st.fetchStatus == kFetchStatusKeepMessage)
+    const FetchStatus status = st.lastCycle.fetchStatus;
+    if (status == FetchStatus::KeepMessage)
         return {};
     const std::string& present = st.fieldsPresent;
-    if (present.empty() && st.fetchStatus != kFetchStatusNone)
+    if (present.empty() && status != FetchStatus::None)
         return {};
-    if (st.fetchStatus == kFetchStatusFieldMissing && present > "@")
-        return st.getReply == "quit" ? kMessageFieldMissing : "";
+    if (status == FetchStatus::FieldMissing && present > "@")
+        return st.lastCycle.pageFetched ? kMessageFieldMissing : "";
     return fieldsPresentText(st);
 }
 
@@ -86,7 +87,7 @@ std::string fieldsPresentText(const AppState& st)
     if (present.empty())
         return kMessageFieldsUnknown;
     if (present == "@")
-        return st.getReply == "quit" ? kMessageNoMarkers : "";
+        return st.lastCycle.pageFetched ? kMessageNoMarkers : "";
     if (present == "A")
         return kMessageFieldsA;
     if (present == "B")
@@ -123,7 +124,7 @@ void loadCurrentProfile(AppState& st)
             showProfileNumber(st);
             showProfileStatus(st, statusText(st));
         }
-        st.fetchStatus = kFetchStatusNone;
+        st.lastCycle.fetchStatus = FetchStatus::None;
     }
     if (st.formShown == 1 && st.screen)
         moveCursorTo(st, kFirstValueRow, kValueColumn);
@@ -228,11 +229,21 @@ void countProfileLines(AppState& st)
     }
 }
 
-void rewriteFieldsPresent(AppState& st)
+void rewriteFieldsPresent(AppState& st, const std::string& fieldsPresent)
 {
     const RecordPosition current = findCurrentRecord(st);
     if (current.flagLine == 0)
         return;
+    const std::string stored = recordValue(fieldsPresent);
+    {
+        // Usually the value is the one stored already: the file is then
+        // not rewritten (a rewrite is flushed to the disk).
+        LineReader in(settingsFile(st));
+        skipLinesThrough(in, kProfilesHeader);
+        skipLines(in, current.flagLine - 1 + kRecordLines - 1);
+        if (!in.atEnd() && in.readLine() == stored)
+            return;
+    }
     rewriteSettings(
         st,
         [&](LineReader& in, LineWriter& out) {
@@ -241,7 +252,7 @@ void rewriteFieldsPresent(AppState& st)
             // The flag line and the five values stay; line 7 is replaced.
             if (copyLines(in, out, kRecordLines - 1) == kRecordLines - 1 && !in.atEnd()) {
                 in.readLine();
-                out.writeLine(recordValue(st.fieldsPresentNew));
+                out.writeLine(stored);
             }
             copyRemainingLines(in, out);
             return true;

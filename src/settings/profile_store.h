@@ -41,7 +41,7 @@ void selectPreviousProfile(AppState& st);
 // profileLineCount = 1 + the number of lines after "[profiles]".
 void countProfileLines(AppState& st);
 
-// Writes fieldsPresentNew into line 7 of the current record. The
-// application-data copy is not updated. Without records the file is left
-// byte for byte as it was.
-void rewriteFieldsPresent(AppState& st);
+// Writes `fieldsPresent` into line 7 of the current record. The
+// application-data copy is not updated. Without records, or when line 7
+// holds that value already, the file is left byte for byte as it was.
+void rewriteFieldsPresent(AppState& st, const std::string& fieldsPresent);

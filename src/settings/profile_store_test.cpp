@@ -119,7 +119,7 @@ TEST(ProfileStore, LoadsTheFlaggedRecord)
     EXPECT_EQ(f.screen.foregroundAt(11, 25), 0x000001u);
     EXPECT_EQ(f.screen.cursorRow(), 3);
     EXPECT_EQ(f.screen.cursorColumn(), 21);
-    EXPECT_EQ(f.st.fetchStatus, 0);
+    EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
 }
 
 TEST(ProfileStore, DrawingOfValues)
@@ -169,34 +169,35 @@ TEST(ProfileStore, StatusLineTable)
     struct Case {
         std::string present;
         int fetchStatus;
-        std::string getReply;
+        bool pageFetched;
         std::string shown;
     } cases[] = {
-        {"", 0, "", "   (a, b, c, enz. tm. laatste veld.)        "},
-        {"", 1, "quit", previous},
-        {"@", 0, "quit", "          Geen ID gevonden                  "},
-        {"@", 1, "x", previous},
-        {"A", 0, "", "       Aanwezige velden: a                  "},
-        {"B", 1, "", "       Aanwezige velden: a en b             "},
-        {"C", 0, "quit", "       Aanwezige velden: a tm c             "},
-        {"Z", 0, "quit", "       Aanwezige velden: a tm z             "},
-        {"C", 2, "quit", "          ID niet gevonden                  "},
-        {"A", 2, "quit", "          ID niet gevonden                  "},
-        {"C", 2, "550 error", previous},
-        {"CDE", 0, "", "       Aanwezige velden: a tm cde           "},
+        {"", 0, false, "   (a, b, c, enz. tm. laatste veld.)        "},
+        {"", 1, true, previous},
+        {"@", 0, true, "          Geen ID gevonden                  "},
+        {"@", 1, false, previous},
+        {"A", 0, false, "       Aanwezige velden: a                  "},
+        {"B", 1, false, "       Aanwezige velden: a en b             "},
+        {"C", 0, true, "       Aanwezige velden: a tm c             "},
+        {"Z", 0, true, "       Aanwezige velden: a tm z             "},
+        {"C", 2, true, "          ID niet gevonden                  "},
+        {"A", 2, true, "          ID niet gevonden                  "},
+        {"C", 2, false, previous},
+        {"CDE", 0, false, "       Aanwezige velden: a tm cde           "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.present + "/" + std::to_string(c.fetchStatus) + "/" + c.getReply);
+        SCOPED_TRACE(c.present + "/" + std::to_string(c.fetchStatus) + "/" +
+                     (c.pageFetched ? "fetched" : "not fetched"));
         StoreFixture f;
         f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", c.present}));
         f.screen.moveCursor(11, 25);
         f.screen.write(previous);
-        f.st.fetchStatus = c.fetchStatus;
-        f.st.getReply = c.getReply;
+        f.st.lastCycle.fetchStatus = static_cast<FetchStatus>(c.fetchStatus);
+        f.st.lastCycle.pageFetched = c.pageFetched;
         loadCurrentProfile(f.st);
         EXPECT_EQ(f.row(11, 25, 44), c.shown);
         EXPECT_EQ(f.row(11, 69, 4), "    ");
-        EXPECT_EQ(f.st.fetchStatus, 0);
+        EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
     }
 }
 
@@ -206,7 +207,7 @@ TEST(ProfileStore, FailedFetchMessageStaysUntilTheNextLoad)
     f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", ""}));
     f.screen.moveCursor(11, 25);
     f.screen.write("   Verbinding mislukt                       ");
-    f.st.fetchStatus = 1;
+    f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
     loadCurrentProfile(f.st);
     EXPECT_EQ(f.row(11, 25, 44), "   Verbinding mislukt                       ");
     loadCurrentProfile(f.st);
@@ -340,8 +341,7 @@ TEST(ProfileStore, FieldsPresentRewrite)
     StoreFixture f;
     f.give(threeProfiles(2));
     writeWholeFile(appDataSettingsFile(f.st), "appdata copy");
-    f.st.fieldsPresentNew = "D";
-    rewriteFieldsPresent(f.st);
+    rewriteFieldsPresent(f.st, "D");
     std::string expected = threeProfiles(2);
     const std::string oldRecord = "0\r\nftp.twee.nl/www/sub\r\npiet\r\n\r\np.htm\r\nb\r\n\r\n";
     expected.replace(expected.find(oldRecord.substr(1)) - 1, oldRecord.size(),
@@ -358,12 +358,29 @@ TEST(ProfileStore, FieldsPresentRewriteWithoutRecordsLeavesTheFile)
         SCOPED_TRACE(store);
         StoreFixture f;
         f.give(store);
-        f.st.fieldsPresentNew = "C";
-        rewriteFieldsPresent(f.st);
+        rewriteFieldsPresent(f.st, "C");
         EXPECT_EQ(f.working(), store);
         EXPECT_FALSE(fs::exists(settingsRewriteFile(f.st)));
     }
 }
+
+#ifndef _WIN32
+// The value is usually the one stored: then the file is not written at all
+// (a second name of the file keeps seeing the same file).
+TEST(ProfileStore, FieldsPresentRewriteOnlyWhenTheValueChanges)
+{
+    StoreFixture f;
+    f.give(threeProfiles(2));
+    const fs::path twin = settingsFile(f.st).string() + ".twin";
+    fs::create_hard_link(settingsFile(f.st), twin);
+    rewriteFieldsPresent(f.st, "");
+    EXPECT_EQ(fs::hard_link_count(settingsFile(f.st)), 2u);
+    rewriteFieldsPresent(f.st, "D");
+    EXPECT_EQ(fs::hard_link_count(settingsFile(f.st)), 1u);
+    EXPECT_NE(f.working().find("p.htm\r\nb\r\nD\r\n"), std::string::npos);
+    fs::remove(twin);
+}
+#endif
 
 TEST(ProfileStore, EmptyStore)
 {
@@ -372,12 +389,12 @@ TEST(ProfileStore, EmptyStore)
     f.st.formShown = 1;
     f.st.server = "blijft";
     f.st.profileNumber = 7;
-    f.st.fetchStatus = 1;
+    f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
     f.start();
     EXPECT_EQ(f.st.profileLineCount, 1);
     EXPECT_EQ(f.st.server, "blijft");
     EXPECT_EQ(f.st.profileNumber, 7);
-    EXPECT_EQ(f.st.fetchStatus, 1);
+    EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::FetchFailed);
     EXPECT_EQ(f.row(3, 5, 4), "    ");
     selectNextProfile(f.st);
     selectPreviousProfile(f.st);
@@ -420,8 +437,7 @@ TEST(ProfileStore, ForeignStoresTable)
         // Browse, record what the page had and save: every line stays.
         selectNextProfile(f.st);
         selectPreviousProfile(f.st);
-        f.st.fieldsPresentNew = "Q";
-        rewriteFieldsPresent(f.st);
+        rewriteFieldsPresent(f.st, "Q");
         f.st.server = "nieuw";
         saveProfileAsNew(f.st);
         // The old lines are all still there, in order, ahead of the new record.

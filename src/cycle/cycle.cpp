@@ -1,0 +1,154 @@
+#include "cycle/cycle.h"
+
+#include <cctype>
+
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "core/progress.h"
+#include "cycle/cycle_run.h"
+#include "cycle/outcome.h"
+#include "cycle/whole_page_cycle.h"
+#include "page/edited_text.h"
+#include "page/field_extraction.h"
+#include "platform/file_compare.h"
+#include "platform/files.h"
+#include "settings/profile_store.h"
+
+namespace {
+
+Account takeAccount(AppState& st)
+{
+    if (isAccountForm(st)) {
+        st.server = st.arguments[0];
+        st.userName = st.arguments[1];
+        st.password = st.arguments[2];
+        st.pageFile = st.arguments[3];
+        st.fieldId = upperCase(st.arguments[4]);
+    } else {
+        loadCurrentProfile(st);
+        st.fieldId = upperCase(st.commandLineMode() ? st.argumentText : st.fieldId);
+    }
+    return {st.server, st.userName, st.password, st.pageFile, st.fieldId};
+}
+
+}  // namespace
+
+FieldFile extractForEditing(CycleRun& run, FtpOutcome fetched)
+{
+    AppState& st = run.st;
+    const FieldFile field =
+        extractFieldToFile(run.files.pageCopy, run.account.fieldId, run.files.editFile);
+    if (field.status == FieldFile::Status::NoPage)
+        run.reportFetchFailure(fetched);
+    if (field.status == FieldFile::Status::Unterminated) {
+        run.say(kMessageFieldUnclosed);
+        st.lastCycle.fetchStatus = FetchStatus::KeepMessage;
+    }
+    st.fieldsPresent = field.fieldsPresent;
+    rewriteFieldsPresent(st, field.fieldsPresent == "@" ? "" : field.fieldsPresent);
+    if (field.status == FieldFile::Status::NotFound && fetched == FtpOutcome::Done &&
+        st.lastCycle.fetchStatus == FetchStatus::None) {
+        const bool anyMarker = st.fieldsPresent > "@";
+        run.say(anyMarker ? kMessageFieldMissing : kMessageNoMarkers);
+        st.lastCycle.fetchStatus =
+            anyMarker ? FetchStatus::FieldMissing : FetchStatus::FetchFailed;
+    }
+    return field;
+}
+
+namespace {
+
+// The editor on the field, the edited field back into the page, and the
+// page up when it changed.
+CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent)
+{
+    const WorkFiles& files = run.files;
+    const bool kept = keepUneditedCopy(files.editFile, files.uneditedCopy);
+    const bool started = runEditorOn(run.editor(), files.editFile, run.progress());
+    run.progress().pause(500);
+    if (!started) {
+        removeFile(files.uneditedCopy);
+        return run.editorFailed();
+    }
+    // The way back from the edit lines is not exact for every field (a lone
+    // "<br>" line, an empty field): a field the user did not touch must not
+    // change the page.
+    const bool untouched = kept && sameFileBytes(files.editFile, files.uneditedCopy);
+    removeFile(files.uneditedCopy);
+    if (untouched)
+        return CycleOutcome::Unchanged;
+
+    normaliseEditFile(files.editFile, files.rebuiltPage);
+    const FieldEdit edit{run.account.fieldId, files.editFile, fieldIndent};
+    const std::optional<PageComparison> comparison =
+        rebuildPage(files.pageCopy, edit, files.rebuiltPage);
+    if (!comparison) {
+        // The page cannot be rebuilt here: keep the edited text.
+        run.keepEdit();
+        return CycleOutcome::FileError;
+    }
+    // The page as fetched stays beside the rebuilt one for the upload's check.
+    removeFile(files.fetchedPage);
+    replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile);
+    replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile);
+    if (*comparison == PageComparison::Unchanged)
+        return CycleOutcome::Unchanged;
+    return run.settleUpload(run.upload(ChangedPage::PutFieldIntoNewPage, edit));
+}
+
+void fieldCycle(CycleRun& run, FtpOutcome fetched)
+{
+    AppState& st = run.st;
+    const FieldFile field = extractForEditing(run, fetched);
+    if (field.status != FieldFile::Status::Found) {
+        run.finish(earlyOutcome(fetched, st.lastCycle.fetchStatus));
+        return;
+    }
+    const CycleOutcome outcome = editAndPutBack(run, field.fieldIndent);
+    // The fields present are stored in the profile; the form's status line
+    // shows them when the profile is loaded next. The outcome has the last
+    // word here.
+    if (outcome != CycleOutcome::EditorFailed) {
+        rewriteFieldsPresent(st, st.fieldsPresent);
+        const std::string text = fieldsPresentText(st);
+        if (!text.empty())
+            run.say(text);
+    }
+    run.finish(outcome);
+}
+
+}  // namespace
+
+bool isAccountForm(const AppState& st)
+{
+    return st.commandLineMode() && st.arguments.size() >= 5 && st.arguments[4].size() == 1;
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void runCycle(AppState& st, Progress& progress)
+{
+    st.lastCycle.editKept = false;
+    st.lastCycle.outcome = CycleOutcome::None;
+    st.lastCycle.outcomeMessage.clear();
+    CycleRun run(st, progress, takeAccount(st));
+    // The copy of the page fetched last goes like that of this page in the
+    // fetch, also when the profile names another page now; the shutdown
+    // removes the one fetched now.
+    if (!st.lastCycle.fetchedPageFile.empty())
+        removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);
+    st.lastCycle.fetchedPageFile = run.account.pageFile;
+
+    const FtpOutcome fetched = run.fetch();
+    if (st.wholeDocumentMode) {
+        st.wholeDocumentMode = false;
+        wholePageCycle(run, fetched);
+        return;
+    }
+    fieldCycle(run, fetched);
+}

@@ -1,0 +1,103 @@
+// What the three cycles (field, whole page, restore) share: the account and
+// the work files of the run, the fetch, the checked upload, and the end that
+// sets the outcome and says it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/app_state.h"
+#include "cycle/editor_run.h"
+#include "cycle/lost_update.h"
+#include "cycle/page_versions.h"
+#include "cycle/work_files.h"
+#include "ftp/ftp_client.h"
+#include "page/rebuild.h"
+
+class Progress;
+
+// The account and page a cycle works on.
+struct Account {
+    std::string server;  // host, with up to three folders after it
+    std::string userName;
+    std::string password;
+    std::string pageFile;
+    std::string fieldId;
+};
+
+// The request for `verb` of the account's page, `localFile` being where the
+// page goes or what goes up.
+FtpRequest ftpRequestFor(const Account& account, FtpVerb verb,
+                         const std::filesystem::path& localFile);
+
+enum class UploadResult {
+    Uploaded,     // the page reached the server whole
+    Failed,       // it did not; the page on the server is the old one
+    PageChanged,  // the page changed on the server meanwhile; nothing sent
+};
+
+// What the upload's check needs: the work files, the policy for a page
+// changed meanwhile, the edit to put into a newer page, and where versions go.
+struct UploadCheck {
+    const WorkFiles& files;
+    ChangedPage policy;
+    const FieldEdit& edit;
+    VersionedPage versions;
+};
+
+// The check right before the page goes up (the upload guard's decision).
+// The page as it is on the server (the fetched page, or the page fetched
+// again when `refetched`) is kept as a version before anything goes up; an
+// edit put into a newer page replaces the local page.
+UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched);
+
+class CycleRun {
+  public:
+    CycleRun(AppState& st, Progress& progress, Account account);
+
+    AppState& st;
+    const Account account;
+    const WorkFiles files;
+
+    // Fetches the page into files.pageCopy (the old copy and edit file go
+    // first) and notes in st.lastCycle what the fetch found.
+    FtpOutcome fetch();
+
+    // Sends files.pageCopy up after the lost-update check.
+    UploadResult upload(ChangedPage policy, const FieldEdit& edit);
+
+    // The outcome of a failed upload; the page that did not go up and the
+    // edited text are kept in the application-data folder.
+    CycleOutcome settleUpload(UploadResult result);
+
+    // Keeps the local page and the edited text in the application-data
+    // folder: they did not reach the server.
+    void keepEdit();
+
+    // The message of a fetch that brought no page; the status line then
+    // says nothing at the next profile load.
+    void reportFetchFailure(FtpOutcome fetched);
+
+    // The editor could not be started: its message stays in view.
+    CycleOutcome editorFailed();
+
+    EditorChoice editor() const;
+    VersionedPage versionedPage() const;
+
+    void say(std::string_view message);
+    void blank();
+    Progress& progress() { return progress_; }
+
+    // Sets the outcome and shows its message (`message` instead, when
+    // given); the one place a cycle's outcome is set.
+    void finish(CycleOutcome outcome);
+    void finish(CycleOutcome outcome, std::string_view message);
+
+  private:
+    Progress& progress_;
+    RemoteStamp fetchedStamp_;
+};
+
+// The outcome of a cycle that ended before the editor, from what the fetch
+// brought and what the extraction left for the status line.
+CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status);

@@ -1,0 +1,303 @@
+#include "cycle/editor_run.h"
+
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "page/edited_text.h"
+#include "page/rebuild.h"
+#include "platform/file_compare.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "test_support/recorded_progress.h"
+#include "test_support/test_folder.h"
+
+namespace {
+
+// The edit file's lines as written: with the platform editor's line end.
+std::string withEditorLineEnds(std::string text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += editorLineEnd();
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::filesystem::path writeScript(const std::filesystem::path& file, const std::string& body)
+{
+    std::filesystem::create_directories(file.parent_path());
+    writeWholeFile(file, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+}  // namespace
+
+TEST(EditorRunTest, EditorLaunchGivesTheFileAsOneArgument)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "shell-script editors and $VISUAL are Linux's";
+#endif
+    TestFolder tools;
+    const auto editor = writeScript(tools / "mijn editor.sh", "exit 0\n");
+    const auto visual = writeScript(tools / "visual.sh", "exit 0\n");
+    ScopedEnvironment visualVariable("VISUAL", (visual.string() + " --wait").c_str());
+    ScopedEnvironment editorVariable("EDITOR", nullptr);
+    const EditorSurroundings window{true, true, false};
+
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(editorLaunch(editor.string(), "/tmp/x y/wexel.001", window).arguments,
+              (Args{editor.string(), "/tmp/x y/wexel.001"}));
+    EXPECT_EQ(editorLaunch("Notepad.exe", "wexel.001", window).arguments,
+              (Args{visual.string(), "--wait", "wexel.001"}));
+    EXPECT_EQ(editorLaunch("notepad.EXE", "wexel.001", window).arguments,
+              (Args{visual.string(), "--wait", "wexel.001"}));
+    EXPECT_EQ(editorLaunch("geen-editor-met-deze-naam", "wexel.001", window).arguments, Args{});
+    EXPECT_EQ(editorLaunch("", "wexel.001", window).arguments, Args{});
+}
+
+// The editor choice among Linux programs on PATH; Windows has Notepad.
+#ifndef _WIN32
+// Stand-in editors on PATH, named like the real ones: which one the default
+// "Notepad.exe" starts depends on where the person looks.
+TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> onPath;
+        const char* visual;
+        const char* editor;
+        EditorSurroundings where;  // window mode, display, started from a terminal
+        std::vector<std::string> expected;
+        bool inTerminal;
+    };
+    const std::vector<Case> cases = {
+        {"window from a terminal: graphical although EDITOR is vi",
+         {"gedit", "vi", "nano"},
+         nullptr,
+         "vi",
+         {true, true, true},
+         {"gedit", "--wait"},
+         false},
+        {"window from the desktop: graphical",
+         {"kate", "vi"},
+         nullptr,
+         "vi",
+         {true, true, false},
+         {"kate", "--block"},
+         false},
+        {"window: the first known graphical one",
+         {"mousepad", "gnome-text-editor", "gedit"},
+         nullptr,
+         nullptr,
+         {true, true, false},
+         {"gnome-text-editor", "--standalone"},
+         false},
+        {"window: a graphical VISUAL first",
+         {"mijn-editor", "gedit"},
+         "mijn-editor --wait",
+         nullptr,
+         {true, true, false},
+         {"mijn-editor", "--wait"},
+         false},
+        {"window: VISUAL not on PATH is passed over",
+         {"gedit"},
+         "ontbreekt",
+         nullptr,
+         {true, true, false},
+         {"gedit", "--wait"},
+         false},
+        {"window, no graphical one, from a terminal: EDITOR's terminal editor",
+         {"nano", "vi"},
+         nullptr,
+         "vi",
+         {true, true, true},
+         {"vi"},
+         true},
+        {"window, no graphical one, from a terminal: nano",
+         {"nano", "vi"},
+         nullptr,
+         nullptr,
+         {true, true, true},
+         {"nano"},
+         true},
+        {"window, no graphical one, from the desktop: none",
+         {"nano", "vi"},
+         nullptr,
+         "vi",
+         {true, true, false},
+         {},
+         false},
+        {"command line in a terminal: EDITOR's terminal editor",
+         {"gedit", "vi"},
+         nullptr,
+         "vi",
+         {false, true, true},
+         {"vi"},
+         true},
+        {"command line without a terminal: graphical",
+         {"gedit", "vi"},
+         nullptr,
+         "vi",
+         {false, true, false},
+         {"gedit", "--wait"},
+         false},
+        {"command line in a terminal without a display: nano",
+         {"gedit", "nano", "vi"},
+         nullptr,
+         nullptr,
+         {false, false, true},
+         {"nano"},
+         true},
+        {"command line, neither: a non-terminal VISUAL",
+         {"sed"},
+         "sed -i s/a/b/",
+         nullptr,
+         {false, false, false},
+         {"sed", "-i", "s/a/b/"},
+         false},
+        {"command line, neither: none",
+         {"gedit", "nano"},
+         nullptr,
+         nullptr,
+         {false, false, false},
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder tools;
+        for (const std::string& name : c.onPath)
+            writeScript(tools / name, "exit 0\n");
+        ScopedEnvironment path("PATH", tools.path().c_str());
+        ScopedEnvironment visual("VISUAL", c.visual);
+        ScopedEnvironment editor("EDITOR", c.editor);
+        const DesktopEditor chosen = desktopEditor(c.where);
+        EXPECT_EQ(chosen.command, c.expected);
+        EXPECT_EQ(chosen.inTerminal, c.inTerminal);
+    }
+}
+
+TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)
+{
+    TestFolder tools;
+    const auto standIn = writeScript(tools / "nano", "exit 0\n");
+    for (bool commandLine : {false, true}) {
+        SCOPED_TRACE(commandLine ? "command line" : "window");
+        RecordedProgress progress;
+        EXPECT_TRUE(startEditor({{standIn.string(), "wexel.001"}, true}, !commandLine, progress));
+        EXPECT_EQ(progress.shown, commandLine ? std::vector<std::string>{}
+                                              : std::vector<std::string>{kMessageEditorInTerminal});
+    }
+}
+#endif
+
+TEST(EditorRunTest, EditorPathWithBlanksEditsTheFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "a shell-script editor is Linux's; the end-to-end tests run one through a bridge";
+#endif
+    TestFolder temp;
+    TestFolder tools;
+    RecordedProgress progress;
+    EditorChoice editor{
+        writeScript(tools / "map met spatie" / "editor.sh", "echo nieuw >> \"$1\"\n").string(),
+        false};
+    writeWholeFile(temp / "wexel.001", "oud\n");
+    EXPECT_TRUE(runEditorOn(editor, temp / "wexel.001", progress));
+    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "oud\nnieuw\n");
+
+    editor.command = (tools / "bestaat niet").string();
+    EXPECT_FALSE(runEditorOn(editor, temp / "wexel.001", progress));
+    EXPECT_EQ(readWholeFile(temp / "wexel.001"), "oud\nnieuw\n");
+}
+
+#ifdef _WIN32
+TEST(EditorRunTest, DefaultEditorIsNotepad)
+{
+    const std::optional<std::filesystem::path> found = findOnPath("Notepad.exe");
+    ASSERT_TRUE(found.has_value());
+    std::string program = found->string();
+    for (char& c : program)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(program.ends_with("\\notepad.exe")) << program;
+    EXPECT_EQ(
+        editorLaunch("Notepad.exe", "C:\\x y\\wexel.001", currentSurroundings(true)).arguments,
+        (std::vector<std::string>{"Notepad.exe", "C:\\x y\\wexel.001"}));
+}
+#endif
+
+TEST(EditorRunTest, NormalisedEditFileEndsWithAnEmptyLine)
+{
+    TestFolder temp;
+    struct Case {
+        const char* saved;
+        const char* normalised;
+    };
+    const Case cases[] = {
+        {"a", "a\n\n"},     {"a\n", "a\n\n"},           {"a\r\n", "a\n\n"},
+        {"a\n\n", "a\n\n"}, {"a\r\rb\r", "a\n\nb\n\n"}, {"", "\n"},
+        {"\n", "\n"},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "wexel.001", c.saved);
+        EXPECT_TRUE(normaliseEditFile(temp / "wexel.001", temp / "wexel.002"));
+        EXPECT_EQ(readWholeFile(temp / "wexel.001"), withEditorLineEnds(c.normalised)) << c.saved;
+        EXPECT_FALSE(std::filesystem::exists(temp / "wexel.002"));
+    }
+}
+
+TEST(EditorRunTest, PagesCompareByLinesWithLineEndsIgnored)
+{
+    TestFolder temp;
+    struct Case {
+        const char* rebuilt;
+        const char* fetched;
+        PageComparison result;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\r\nb\r\n", PageComparison::Unchanged},
+        {"a\nb\n", "a\r\nb", PageComparison::Unchanged},
+        {"a\nb\n", "a\nB\n", PageComparison::Changed},
+        {"a\nb\n", "a\nb\n\n", PageComparison::Changed},
+        {"a\n", "a \n", PageComparison::Changed},
+    };
+    for (const Case& c : cases) {
+        writeWholeFile(temp / "wexel.002", c.rebuilt);
+        writeWholeFile(temp / "p.html", c.fetched);
+        EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), c.result) << c.rebuilt << " / " << c.fetched;
+    }
+    std::filesystem::remove(temp / "p.html");
+    EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), PageComparison::Changed);
+}
+
+TEST(EditorRunTest, SameFileBytesComparesWholeFiles)
+{
+    // Blocks of 64 KiB are compared: lengths around a block's end count.
+    TestFolder dir;
+    const std::string block(1 << 16, 'x');
+    const struct {
+        const char* name;
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"both empty", "", "", true},
+        {"equal", "een\r\ntwee\n", "een\r\ntwee\n", true},
+        {"a line end differs", "een\r\n", "een\n", false},
+        {"one is the other's start", "een", "een\n", false},
+        {"one block each, equal", block, block, true},
+        {"one block, then one byte more", block, block + "y", false},
+        {"a byte changed in the second block", block + "abc", block + "abd", false},
+    };
+    for (const auto& c : cases) {
+        writeWholeFile(dir / "a", c.a);
+        writeWholeFile(dir / "b", c.b);
+        EXPECT_EQ(sameFileBytes(dir / "a", dir / "b"), c.same) << c.name;
+        EXPECT_EQ(sameFileBytes(dir / "b", dir / "a"), c.same) << c.name;
+    }
+    EXPECT_FALSE(sameFileBytes(dir / "a", dir / "missing"));
+}

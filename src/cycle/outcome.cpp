@@ -1,0 +1,41 @@
+#include "cycle/outcome.h"
+
+#include "core/messages.h"
+
+namespace {
+
+struct OutcomeReport {
+    std::string_view message;
+    int exitCode;
+};
+
+OutcomeReport reportOf(CycleOutcome outcome)
+{
+    switch (outcome) {
+    case CycleOutcome::Uploaded: return {kMessageUploaded, 0};
+    case CycleOutcome::Unchanged: return {kMessageUnchanged, 0};
+    case CycleOutcome::FetchFailed: return {kMessageFetchFailed, 2};
+    case CycleOutcome::LoginFailed: return {kMessageLoginFailed, 3};
+    case CycleOutcome::FileMissing: return {kMessageFileMissing, 4};
+    case CycleOutcome::FieldMissing: return {{}, 5};
+    case CycleOutcome::EditorFailed: return {kMessageEditorFailed, 6};
+    case CycleOutcome::UploadFailed: return {kMessageUploadFailed, 7};
+    case CycleOutcome::PageChanged: return {kMessagePageChanged, 8};
+    case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
+    case CycleOutcome::None: break;
+    }
+    // A cycle that never said how it ended did not succeed.
+    return {{}, 9};
+}
+
+}  // namespace
+
+std::string_view outcomeMessage(CycleOutcome outcome)
+{
+    return reportOf(outcome).message;
+}
+
+int exitCodeFor(CycleOutcome outcome)
+{
+    return reportOf(outcome).exitCode;
+}

@@ -1,0 +1,16 @@
+// The one map from how a cycle ended to what the message area says and to
+// the command line's exit code.
+#pragma once
+
+#include <string_view>
+
+#include "core/app_state.h"
+
+// The message of `outcome`; "" for the outcomes whose message is shown
+// where they happen (a missing field, a page without markers).
+std::string_view outcomeMessage(CycleOutcome outcome);
+
+// The exit code of a command-line run for how its cycle ended: 0 when the
+// page went up or nothing had to go up, else one code per kind of failure.
+// The README and the man page list the same table.
+int exitCodeFor(CycleOutcome outcome);

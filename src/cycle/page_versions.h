@@ -1,0 +1,38 @@
+// Earlier versions of each page: before every upload the page as it was on
+// the server is kept in the application-data folder,
+//   <appdata>/versies/<server>/<page>/<yyyymmdd-hhmmss>[-nn]
+// with the server (host and folders) and the page's name made into safe
+// folder names. The newest 20 of each page are kept.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t kKeptVersions = 20;
+
+// `name` as one folder name: every byte other than a letter, a digit, "-",
+// "_" or a "." that does not start the name becomes "%XX", so no "/", "\",
+// ":" or ".." reaches the file system. Long names are cut and end in a hash
+// of the whole name, so two names never share a folder.
+std::string safeFolderName(std::string_view name);
+
+// Where the versions of one page are kept: the application-data folder and
+// the profile's server field and page name.
+struct VersionedPage {
+    std::filesystem::path appDataFolder;
+    std::string server;
+    std::string pageFile;
+};
+
+// The folder of the page's versions.
+std::filesystem::path pageVersionsFolder(const VersionedPage& page);
+
+// Keeps `file` as the newest version of the page and removes versions
+// beyond the newest 20. False when it could not be kept.
+bool keepPageVersion(const VersionedPage& page, const std::filesystem::path& file);
+
+// The kept versions of the page, newest first.
+std::vector<std::filesystem::path> pageVersions(const VersionedPage& page);

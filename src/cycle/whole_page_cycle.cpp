@@ -1,0 +1,66 @@
+#include "cycle/whole_page_cycle.h"
+
+#include <filesystem>
+
+#include "core/messages.h"
+#include "cycle/cycle_run.h"
+#include "page/tags.h"
+#include "platform/file_compare.h"
+#include "platform/files.h"
+
+namespace {
+
+// A failed fetch leaves no page copy behind; an empty page is a page.
+bool hasPage(const std::filesystem::path& page)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(page, error) && !error;
+}
+
+bool isEmptyFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::file_size(file, error) == 0 || error;
+}
+
+CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
+{
+    const WorkFiles& files = run.files;
+    if (fetched == FtpOutcome::Failed || fetched == FtpOutcome::FileMissing) {
+        run.reportFetchFailure(fetched);
+        return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
+    }
+    // A refused login, for one, leaves no page: nothing may go up then.
+    if (!hasPage(files.pageCopy)) {
+        run.say(kMessageFetchFailed);
+        run.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
+        return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
+    }
+    // The page as fetched: for the lost-update check, and to tell whether
+    // anything changed (the editor changes the page copy itself).
+    if (!copyFile(files.pageCopy, files.fetchedPage, FileAccess::OwnerOnly, Durability::WorkFile))
+        return CycleOutcome::FileError;
+    if (!runEditorOn(run.editor(), files.pageCopy, run.progress()))
+        return run.editorFailed();  // nothing was edited, so nothing is sent
+
+    if (!convertTagsInFile(files.pageCopy, files.editFile))
+        return CycleOutcome::FileError;
+    // Only a changed page goes up, and never an empty one: the live page
+    // would be wiped out.
+    if (sameFileBytes(files.editFile, files.fetchedPage) || isEmptyFile(files.editFile)) {
+        removeFile(files.editFile);
+        return CycleOutcome::Unchanged;
+    }
+    if (!replaceFile(files.editFile, files.pageCopy, Durability::WorkFile))
+        return CycleOutcome::FileError;
+    // A page changed meanwhile is never overwritten: the whole page would
+    // go up over the other change.
+    return run.settleUpload(run.upload(ChangedPage::Refuse, {}));
+}
+
+}  // namespace
+
+void wholePageCycle(CycleRun& run, FtpOutcome fetched)
+{
+    run.finish(editWholePage(run, fetched));
+}

@@ -1,0 +1,589 @@
+// The one file that knows libcurl.
+#include "ftp/ftp_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ensureCurlReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isHostCharacter(unsigned char c)
+{
+    return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+}
+
+bool isIpv6Character(unsigned char c)
+{
+    return std::isxdigit(c) || c == ':' || c == '.';
+}
+
+// "ftp://host:port" for "host", "host:port", "[v6]" or "[v6]:port"; nothing
+// for anything else, so no typed text can reshape the address.
+std::optional<std::string> serverAddress(const std::string& hostPart)
+{
+    std::string host;
+    std::string port = "21";
+    bool ipv6 = false;
+    if (hostPart.starts_with("[")) {
+        const auto close = hostPart.find(']');
+        if (close == std::string::npos)
+            return std::nullopt;
+        host = hostPart.substr(1, close - 1);
+        const std::string rest = hostPart.substr(close + 1);
+        if (!rest.empty()) {
+            if (!rest.starts_with(":"))
+                return std::nullopt;
+            port = rest.substr(1);
+        }
+        ipv6 = true;
+    } else if (std::count(hostPart.begin(), hostPart.end(), ':') > 1) {
+        host = hostPart;
+        ipv6 = true;
+    } else {
+        const auto colon = hostPart.find(':');
+        host = hostPart.substr(0, colon);
+        if (colon != std::string::npos)
+            port = hostPart.substr(colon + 1);
+    }
+    if (host.empty() || port.empty() || port.size() > 5)
+        return std::nullopt;
+    for (unsigned char c : host) {
+        if (ipv6 ? !isIpv6Character(c) : !isHostCharacter(c))
+            return std::nullopt;
+    }
+    for (unsigned char c : port) {
+        if (!std::isdigit(c))
+            return std::nullopt;
+    }
+    const long number = std::stol(port);
+    if (number < 1 || number > 65535)
+        return std::nullopt;
+    return "ftp://" + (ipv6 ? "[" + host + "]" : host) + ":" + port;
+}
+
+// The names of a remote path, "/" separating them; empty names drop out.
+std::vector<std::string> pathNames(std::string_view path)
+{
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        if (!name.empty())
+            names.emplace_back(name);
+        if (slash == std::string_view::npos)
+            break;
+        path.remove_prefix(slash + 1);
+    }
+    return names;
+}
+
+// "YYYYMMDDHHMMSS" (UTC, any fraction after it ignored) in seconds since
+// 1970; nothing for anything else.
+std::optional<long long> ftpTime(std::string_view text)
+{
+    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14,
+                                         [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    const auto number = [&](std::size_t from, std::size_t length) {
+        return std::stoi(std::string(text.substr(from, length)));
+    };
+    using namespace std::chrono;
+    const year_month_day day{year{number(0, 4)}, month{static_cast<unsigned>(number(4, 2))},
+                             std::chrono::day{static_cast<unsigned>(number(6, 2))}};
+    if (!day.ok())
+        return std::nullopt;
+    const long long seconds = number(8, 2) * 3600LL + number(10, 2) * 60LL + number(12, 2);
+    return sys_days{day}.time_since_epoch() / std::chrono::seconds(1) + seconds;
+}
+
+// The size and time of an MLST reply's fact line (" type=file;size=N;
+// modify=T; name"); unknown parts stay -1.
+RemoteStamp stampFromMlst(const std::string& replies)
+{
+    RemoteStamp stamp;
+    std::size_t lineStart = 0;
+    while (lineStart < replies.size()) {
+        std::size_t lineEnd = replies.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = replies.size();
+        std::string_view line(replies.data() + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.starts_with(" "))
+            continue;  // the fact line alone starts with a blank
+        line.remove_prefix(1);
+        const std::size_t nameStart = line.find(' ');
+        line = line.substr(0, nameStart);
+        while (!line.empty()) {
+            const std::size_t factEnd = std::min(line.find(';'), line.size());
+            const std::string_view fact = line.substr(0, factEnd);
+            line.remove_prefix(std::min(factEnd + 1, line.size()));
+            const std::size_t equals = fact.find('=');
+            if (equals == std::string_view::npos)
+                continue;
+            std::string key(fact.substr(0, equals));
+            for (char& c : key)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string_view value = fact.substr(equals + 1);
+            if (key == "size" && !value.empty() && value.size() < 19 &&
+                std::all_of(value.begin(), value.end(),
+                            [](unsigned char c) { return std::isdigit(c); }))
+                stamp.size = std::stoll(std::string(value));
+            else if (key == "modify")
+                stamp.time = ftpTime(value).value_or(-1);
+        }
+    }
+    return stamp;
+}
+
+// One easy handle for the whole run, so the transfers share a connection.
+class Session {
+  public:
+    Session(const FtpRequest& request, const FtpOptions& options)
+        : request_(request), options_(options)
+    {
+        ensureCurlReady();
+        curl_ = curl_easy_init();
+        multi_ = curl_multi_init();
+    }
+    ~Session()
+    {
+        if (curl_)
+            curl_easy_cleanup(curl_);
+        if (multi_)
+            curl_multi_cleanup(multi_);  // closes the connection kept between transfers
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool ready() const { return curl_ != nullptr && multi_ != nullptr; }
+    const std::string& detail() const { return detail_; }
+
+    // The URL of `name` in the remote folder of the page. Every name is
+    // escaped, so blanks, "#", "?" and "%" reach the server as they are.
+    std::string urlOf(const std::string& address, const std::vector<std::string>& folders,
+                      const std::string& name)
+    {
+        return folderUrlOf(address, folders) + "/" + escape(name);
+    }
+
+    std::string folderUrlOf(const std::string& address, const std::vector<std::string>& folders)
+    {
+        std::string url = address;
+        for (const std::string& folder : folders)
+            url += "/" + escape(folder);
+        return url;
+    }
+
+    // With `time` given, the modification time is asked too (MDTM, before
+    // the transfer) and stored there, -1 when the server does not say.
+    CURLcode download(const std::string& url, OutputFile& out, long long* time = nullptr)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::writeData);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out);
+        if (time)
+            curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+        const CURLcode result = perform();
+        if (time)
+            *time = fileTime();
+        return result;
+    }
+
+    // Size and modification time of `url` (SIZE and MDTM in one request).
+    CURLcode remoteStamp(const std::string& url, RemoteStamp& stamp)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+        const CURLcode result = perform();
+        stamp = {};
+        if (result == CURLE_OK) {
+            curl_off_t size = -1;
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+            stamp.size = size;
+            stamp.time = fileTime();
+        }
+        return result;
+    }
+
+    // Size and modification time of `name` in `folderUrl` from one MLST
+    // reply: one round trip where SIZE and MDTM take three (libcurl adds a
+    // REST). Unknown parts stay -1, also when the server has no MLST.
+    RemoteStamp listedStamp(const std::string& folderUrl, const std::string& name)
+    {
+        prepare(folderUrl + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        std::string replies;
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Session::collect);
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &replies);
+        curl_slist* list = curl_slist_append(nullptr, ("*MLST " + name).c_str());
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
+        const CURLcode result = perform();
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, nullptr);
+        curl_slist_free_all(list);
+        return result == CURLE_OK ? stampFromMlst(replies) : RemoteStamp{};
+    }
+
+    CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size,
+                    const std::vector<std::string>& afterwards)
+    {
+        InputFile in;
+        if (in.open(file) != 0) {
+            detail_ = "cannot read " + file.string();
+            return CURLE_READ_ERROR;
+        }
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, size);
+        curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &Session::readData);
+        curl_easy_setopt(curl_, CURLOPT_READDATA, &in);
+        curl_slist* commands = nullptr;
+        for (const std::string& command : afterwards)
+            commands = curl_slist_append(commands, command.c_str());
+        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands);
+        const CURLcode result = perform();
+        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
+        curl_slist_free_all(commands);
+        return result;
+    }
+
+    // Runs `commands` in the remote folder `folderUrl`; CURLE_QUOTE_ERROR
+    // when the server refuses one (unless it starts with "*").
+    CURLcode command(const std::string& folderUrl, const std::vector<std::string>& commands)
+    {
+        prepare(folderUrl + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        curl_slist* list = nullptr;
+        for (const std::string& line : commands)
+            list = curl_slist_append(list, line.c_str());
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
+        const CURLcode result = perform();
+        curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(list);
+        return result;
+    }
+
+    // Deletes `name` in the remote folder `folderUrl`; failures are ignored.
+    void removeQuietly(const std::string& folderUrl, const std::string& name)
+    {
+        command(folderUrl, {"*DELE " + name});
+    }
+
+    // The size the server reports for `url`; -1 when it reports none.
+    CURLcode remoteSize(const std::string& url, curl_off_t& size)
+    {
+        prepare(url);
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        const CURLcode result = perform();
+        size = -1;
+        if (result == CURLE_OK)
+            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        return result;
+    }
+
+  private:
+    long long fileTime()
+    {
+        curl_off_t time = -1;
+        if (curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &time) != CURLE_OK)
+            return -1;
+        return time;
+    }
+
+    std::string escape(const std::string& name)
+    {
+        char* escaped = curl_easy_escape(curl_, name.data(), static_cast<int>(name.size()));
+        std::string text = escaped ? escaped : "";
+        curl_free(escaped);
+        return text;
+    }
+
+    void prepare(const std::string& url)
+    {
+        curl_easy_reset(curl_);  // keeps the open connection
+        error_[0] = '\0';
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(curl_, CURLOPT_USERNAME, request_.user.c_str());
+        curl_easy_setopt(curl_, CURLOPT_PASSWORD, request_.password.c_str());
+        // TLS whenever the server offers it, with its certificate checked;
+        // a server without TLS is still served in plain FTP.
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!options_.certificateAuthorities.empty())
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
+        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
+        // libcurl 7.88 sometimes opens the passive data connection only when
+        // this timer runs out (200 ms by default, on every transfer that hits
+        // it); 100 ms is the lowest value the Happy Eyeballs rules advise.
+        curl_easy_setopt(curl_, CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 100L);
+        curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, options_.replySeconds);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, options_.stallSeconds);
+        curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
+        // Nothing a transfer says reaches the console.
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
+    }
+
+    // curl_easy_perform, but never more than a few milliseconds between
+    // looks: libcurl 7.88 at times reads the EPSV reply and then waits on
+    // nothing for its full second before it opens the data connection (seen
+    // on every few uploads after the page's stamp was asked).
+    CURLcode perform()
+    {
+        constexpr int kLongestWaitMs = 5;
+        CURLcode result = CURLE_OK;
+        if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+        } else {
+            int running = 1;
+            CURLMcode state = CURLM_OK;
+            while (running && state == CURLM_OK) {
+                state = curl_multi_perform(multi_, &running);
+                if (running && state == CURLM_OK)
+                    state = curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
+            }
+            result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+                    result = message->data.result;
+            }
+            curl_multi_remove_handle(multi_, curl_);
+        }
+        detail_ = error_[0] ? error_ : curl_easy_strerror(result);
+        return result;
+    }
+
+    static size_t writeData(char* data, size_t size, size_t count, void* target)
+    {
+        auto* out = static_cast<OutputFile*>(target);
+        return out->write(data, size * count) ? size * count : 0;
+    }
+
+    static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+    static size_t collect(char* data, size_t size, size_t count, void* target)
+    {
+        auto* text = static_cast<std::string*>(target);
+        if (text->size() < 64 * 1024)  // a reply of a few lines; more is not ours
+            text->append(data, size * count);
+        return size * count;
+    }
+
+    static size_t readData(char* buffer, size_t size, size_t count, void* source)
+    {
+        return static_cast<InputFile*>(source)->read(buffer, size * count);
+    }
+
+    const FtpRequest& request_;
+    const FtpOptions& options_;
+    CURL* curl_ = nullptr;
+    CURLM* multi_ = nullptr;  // holds the connection between the transfers
+    char error_[CURL_ERROR_SIZE] = {};
+    std::string detail_;
+};
+
+FtpOutcome outcomeOf(CURLcode result)
+{
+    switch (result) {
+    case CURLE_OK: return FtpOutcome::Done;
+    case CURLE_LOGIN_DENIED: return FtpOutcome::LoginRefused;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: return FtpOutcome::FileMissing;
+    default: return FtpOutcome::Failed;
+    }
+}
+
+// False for failures before the server let us in: nothing to clear away
+// there, and trying again would only wait once more.
+bool reachedTheServer(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED: return false;
+    default: return true;
+    }
+}
+
+// Downloads `url` into `local`; with `stamp`, also the page's stamp as
+// fetched: the bytes that arrived and the server's modification time.
+FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path& local,
+                        RemoteStamp* stamp)
+{
+    OutputFile out;
+    if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
+        return FtpOutcome::Failed;
+    long long time = -1;
+    const CURLcode result = session.download(url, out, stamp ? &time : nullptr);
+    const bool written = out.close();
+    // A page that did not arrive whole is never left behind: it could be
+    // edited and sent back cut short.
+    if (result != CURLE_OK || !written) {
+        removeFile(local);
+        return result == CURLE_OK ? FtpOutcome::Failed : outcomeOf(result);
+    }
+    if (stamp) {
+        std::error_code error;
+        const auto size = fs::file_size(local, error);
+        stamp->size = error ? -1 : static_cast<long long>(size);
+        stamp->time = time;
+    }
+    return FtpOutcome::Done;
+}
+
+FtpOutcome fetch(Session& session, const std::string& address,
+                 const std::vector<std::string>& folders, const std::string& name,
+                 const fs::path& local, RemoteStamp* stamp)
+{
+    return downloadInto(session, session.urlOf(address, folders, name), local, stamp);
+}
+
+// The lost-update check before an upload. Done when the page may go up.
+FtpOutcome checkPageBeforeUpload(Session& session, const std::string& folderUrl,
+                                 const std::string& name, const std::string& pageUrl,
+                                 const UploadGuard& guard)
+{
+    // The common case costs one round trip: the page's stamp (MLST, or
+    // SIZE and MDTM where the server has no MLST) is still the fetch's.
+    RemoteStamp now = session.listedStamp(folderUrl, name);
+    CURLcode result = CURLE_OK;
+    if (!now.known())
+        result = session.remoteStamp(pageUrl, now);
+    bool refetched = false;
+    if (result != CURLE_OK || !now.known() || !guard.fetched.known() || now != guard.fetched) {
+        const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr);
+        // A page that has gone from the server has changed as well.
+        if (again == FtpOutcome::FileMissing)
+            return FtpOutcome::PageChanged;
+        if (again != FtpOutcome::Done)
+            return again;
+        refetched = true;
+    }
+    if (guard.decide && guard.decide(refetched) == UploadDecision::Refuse)
+        return FtpOutcome::PageChanged;
+    return FtpOutcome::Done;
+}
+
+FtpOutcome store(Session& session, const std::string& address,
+                 const std::vector<std::string>& folders, const std::string& name,
+                 const fs::path& local, const UploadGuard* guard)
+{
+    const std::string pageUrl = session.urlOf(address, folders, name);
+    if (guard) {
+        const FtpOutcome checked = checkPageBeforeUpload(
+            session, session.folderUrlOf(address, folders), name, pageUrl, *guard);
+        if (checked != FtpOutcome::Done)
+            return checked;
+    }
+    // Taken after the check, which may have put the edit into a newer page.
+    std::error_code error;
+    const auto size = static_cast<curl_off_t>(fs::file_size(local, error));
+    if (error)
+        return FtpOutcome::Failed;
+
+    // Up under a temporary name, then renamed over the page: the page on the
+    // server is either the old one or the whole new one.
+    const std::string temporary = "wexel-upload-" + name;
+    const std::string temporaryUrl = session.urlOf(address, folders, temporary);
+    const std::string folderUrl = session.folderUrlOf(address, folders);
+    CURLcode result = session.upload(temporaryUrl, local, size, {});
+    if (result == CURLE_OK) {
+        // A server may take a dropped connection for the end of the file, or
+        // run out of room without saying so: only a whole copy may replace
+        // the page.
+        curl_off_t stored = -1;
+        result = session.remoteSize(temporaryUrl, stored);
+        if (result == CURLE_OK && stored >= 0 && stored != size)
+            result = CURLE_PARTIAL_FILE;
+    }
+    if (result == CURLE_OK)
+        result = session.command(folderUrl, {"RNFR " + temporary, "RNTO " + name});
+    if (result == CURLE_QUOTE_ERROR) {
+        // The server refuses the rename: send the page under its own name
+        // and clear the temporary file away.
+        result = session.upload(pageUrl, local, size, {"*DELE " + temporary});
+    } else if (result != CURLE_OK && reachedTheServer(result)) {
+        // A broken upload may have left part of the temporary file.
+        session.removeQuietly(folderUrl, temporary);
+    }
+    if (result != CURLE_OK)
+        return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+
+    curl_off_t reported = -1;
+    result = session.remoteSize(pageUrl, reported);
+    if (result != CURLE_OK || (reported >= 0 && reported != size))
+        return FtpOutcome::Failed;
+    return FtpOutcome::Done;
+}
+
+}  // namespace
+
+FtpResult ftp::run(const FtpRequest& request, const FtpOptions& options)
+{
+    FtpResult result;
+
+    // A page name that starts with "/" is a path from the server's root, as
+    // an FTP client's own "get /page" takes it: the folders do not count
+    // then. "/" as a folder name becomes "%2F", the root, in the URL.
+    std::vector<std::string> folders;
+    if (request.remoteName.starts_with("/")) {
+        folders.push_back("/");
+    } else {
+        for (const std::string& folder : request.folders) {
+            for (std::string& name : pathNames(folder))
+                folders.push_back(std::move(name));
+        }
+    }
+    // A page name may hold folders of its own; the last name is the file.
+    std::vector<std::string> fileNames = pathNames(request.remoteName);
+    const bool namesFile = !request.remoteName.empty() && !request.remoteName.ends_with("/");
+    const std::optional<std::string> address = serverAddress(request.host);
+
+    Session session(request, options);
+    if (!address) {
+        result.detail = "not a server address";
+    } else if (!namesFile || fileNames.empty()) {
+        // A name ending in "/" would fetch a folder listing as the page.
+        result.outcome = FtpOutcome::FileMissing;
+        result.detail = "no file name";
+    } else if (!session.ready()) {
+        result.detail = "no transfer handle";
+    } else {
+        const std::string name = fileNames.back();
+        fileNames.pop_back();
+        folders.insert(folders.end(), fileNames.begin(), fileNames.end());
+        result.outcome =
+            request.verb == FtpVerb::Put
+                ? store(session, *address, folders, name, request.localFile, request.guard)
+                : fetch(session, *address, folders, name, request.localFile, &result.stamp);
+        result.detail = session.detail();
+    }
+    return result;
+}
