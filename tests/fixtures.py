@@ -20,7 +20,8 @@ PYTHON = "/usr/bin/python3"
 DEFAULT_BINARY = os.path.join(HERE, "..", "build", "wexel")
 
 # Work files that must never stay behind in the temporary folder.
-WORK_FILES = ("wexel.ans", "wexel.004", "wexel.001", "wexel.002", "wexel.003", "wexel.bak")
+WORK_FILES = ("wexel.ans", "wexel.004", "wexel.001", "wexel.002", "wexel.003", "wexel.005",
+              "wexel.bak")
 
 
 def binary():

@@ -2,9 +2,8 @@
 console, into the command line, environment or open files of a child
 process (the editor), nor into a file that others may read. A watcher reads
 the temporary, application-data and start folders over and over while the
-real program runs; the editor records what it was given. The FTP script
-file, the one file that must hold the password, lives only while the FTP
-client runs, readable by its owner alone."""
+real program runs; the editor records what it was given. No file ever holds
+the password: the program hands it to its FTP client in memory."""
 
 import os
 import stat
@@ -21,13 +20,14 @@ START_A = b"<!-- 8746575538A1 -->"
 END_A = b"<!-- 8746575538A2 -->"
 PAGE = b"<p>\n" + START_A + b"\nHallo<br>\nWereld\n" + END_A + b"\n</p>\n"
 PASSWORD = "Wachtwoord-93x!"
-SCRIPT = "wexel.ans"
+# What earlier versions wrote: an FTP script holding the password, and its log.
+OLD_SCRIPT_AND_LOG = ("wexel.ans", "wexel.004")
 
 
 class FolderWatcher:
     """Reads every file under `folders` again and again until stopped, and
     notes each file or folder that others could read, write or enter, and
-    each file that holds `secret` (the script file apart). Files the test
+    each file that holds `secret`. Files the test
     put there before the run are left out of the modes until the program
     has made a file of its own out of them."""
 
@@ -36,7 +36,6 @@ class FolderWatcher:
         self.secret = secret.encode()
         self.open_to_others = set()
         self.holding_secret = set()
-        self.script_modes = set()
         self.seen = set()
         self.before = set()
         self.look()
@@ -66,9 +65,7 @@ class FolderWatcher:
                     self.seen.add(name)
                     if info.st_mode & 0o077 and info.st_ino not in self.before:
                         self.open_to_others.add((info.st_ino, "%s %o" % (path, info.st_mode & 0o777)))
-                    if name == SCRIPT:
-                        self.script_modes.add(info.st_mode & 0o777)
-                    elif self.secret in data:
+                    if self.secret in data:
                         self.holding_secret.add(path)
 
     def stop(self):
@@ -135,16 +132,13 @@ class CommandLineSecretsTest(unittest.TestCase):
         self.assertNotIn(PASSWORD, console)
         self.assertEqual(watcher.holding_secret, set())
         self.assertEqual(watcher.open_to_others, set())
-        self.assertLessEqual(watcher.script_modes, {0o600})
-        self.assertFalse(os.path.exists(os.path.join(self.box.temp, SCRIPT)))
+        for name in OLD_SCRIPT_AND_LOG:
+            self.assertFalse(os.path.exists(os.path.join(self.box.temp, name)), name)
         return console, watcher, (read_record(record) if os.path.exists(record) else None)
 
     def test_successful_cycle(self):
         console, watcher, record = self.watched_cycle(PASSWORD)
         self.assertIn("Aanwezige velden: a", console)
-        # The script existed during the run, and the watcher saw it.
-        self.assertIn(SCRIPT, watcher.seen)
-        self.assertIn("wexel.004", watcher.seen)
         secret = PASSWORD.encode()
         for part in ("cmdline", "environ", "parent"):
             self.assertNotIn(secret, record[part], part)
@@ -152,9 +146,9 @@ class CommandLineSecretsTest(unittest.TestCase):
         self.assertEqual(record["cmdline"].split(b"\0")[-2:], [os.path.join(
             self.box.temp, "wexel.001").encode(), b""])
         self.assertLessEqual(set(record["fds"]), {"0", "1", "2", "3"}, record["fds"])
-        # The script lives only while the FTP client runs.
-        self.assertNotIn(SCRIPT, record["temp"])
-        self.assertNotIn("wexel.004", record["temp"])
+        # No script or log beside the edit file while the editor runs.
+        for name in OLD_SCRIPT_AND_LOG:
+            self.assertNotIn(name, record["temp"])
 
     def test_account_form_hides_the_password_from_the_process_list(self):
         self.box.serve("pagina.html", PAGE)

@@ -25,7 +25,7 @@ BEVEL_LIGHT = 0xFFFFFF
 CARET_BACK = 0x885588
 
 WORK_FILES = ("wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003", "wexel.004",
-              "wexel.ans", "wexel.bak")
+              "wexel.005", "wexel.ans", "wexel.bak")
 
 
 @unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
