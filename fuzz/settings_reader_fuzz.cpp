@@ -164,8 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         f.checkAppDataFollows("the editor choice");
     }
     if (operations & 8) {
-        st.fieldsPresentNew = "C";
-        rewriteFieldsPresent(st);
+        rewriteFieldsPresent(st, "C");
         countProfileLines(st);
     }
     if (operations & 16) {
