@@ -50,8 +50,7 @@ FieldFile extractForEditing(CycleRun& run, FtpOutcome fetched)
         st.lastCycle.fetchStatus == FetchStatus::None) {
         const bool anyMarker = st.fieldsPresent > "@";
         run.say(anyMarker ? kMessageFieldMissing : kMessageNoMarkers);
-        st.lastCycle.fetchStatus =
-            anyMarker ? FetchStatus::FieldMissing : FetchStatus::FetchFailed;
+        st.lastCycle.fetchStatus = anyMarker ? FetchStatus::FieldMissing : FetchStatus::FetchFailed;
     }
     return field;
 }

@@ -61,9 +61,7 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
 }
 
 CycleRun::CycleRun(AppState& state, Progress& progress, Account acc)
-    : st(state),
-      account(std::move(acc)),
-      files(workFilesFor(state.tempFolder, account.pageFile)),
+    : st(state), account(std::move(acc)), files(workFilesFor(state.tempFolder, account.pageFile)),
       progress_(progress)
 {}
 
@@ -175,8 +173,7 @@ CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
     case FtpOutcome::LoginRefused: return CycleOutcome::LoginFailed;
     case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
     case FtpOutcome::Done:
-        return status != FetchStatus::None ? CycleOutcome::FieldMissing
-                                           : CycleOutcome::FetchFailed;
+        return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
     case FtpOutcome::Failed:
     case FtpOutcome::PageChanged: break;
     }

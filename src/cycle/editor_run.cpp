@@ -21,8 +21,7 @@ EditorLaunch editorLaunch(const std::string& editorCommand, const std::string& f
     return launch;
 }
 
-bool runEditorOn(const EditorChoice& editor, const std::filesystem::path& file,
-                 Progress& progress)
+bool runEditorOn(const EditorChoice& editor, const std::filesystem::path& file, Progress& progress)
 {
     const EditorLaunch launch =
         editorLaunch(editor.command, file.string(), currentSurroundings(editor.windowMode));

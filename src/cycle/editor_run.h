@@ -30,8 +30,7 @@ struct EditorChoice {
 
 // Runs the editor on `file` and waits until it is closed. False when it
 // could not be started.
-bool runEditorOn(const EditorChoice& editor, const std::filesystem::path& file,
-                 Progress& progress);
+bool runEditorOn(const EditorChoice& editor, const std::filesystem::path& file, Progress& progress);
 
 // Runs a launch and waits. A terminal editor started from the window says
 // so in the message area first, since the person looks at the window.

@@ -269,7 +269,8 @@ TEST(EditorRunTest, PagesCompareByLinesWithLineEndsIgnored)
     for (const Case& c : cases) {
         writeWholeFile(temp / "wexel.002", c.rebuilt);
         writeWholeFile(temp / "p.html", c.fetched);
-        EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), c.result) << c.rebuilt << " / " << c.fetched;
+        EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), c.result)
+            << c.rebuilt << " / " << c.fetched;
     }
     std::filesystem::remove(temp / "p.html");
     EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), PageComparison::Changed);

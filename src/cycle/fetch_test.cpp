@@ -31,7 +31,8 @@ TEST(FetchTest, FetchBringsThePageAndSaysWhatItFound)
     RecordedProgress progress;
     writeWholeFile(temp / "wexel.001", "oude tekst\n");
     {
-        CycleRun run(st, progress, {server.address() + "//site/", "jan", "geheim", "pagina.html", "A"});
+        CycleRun run(st, progress,
+                     {server.address() + "//site/", "jan", "geheim", "pagina.html", "A"});
         EXPECT_EQ(run.fetch(), FtpOutcome::Done);
         EXPECT_TRUE(st.lastCycle.pageFetched);
         EXPECT_FALSE(st.lastCycle.loginRefused);

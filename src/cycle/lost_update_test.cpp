@@ -120,8 +120,7 @@ TEST_F(LostUpdateTest, EditGoesIntoTheNewPageWhenItsFieldIsUnchanged)
     const std::string builders = replaced(replaced(kFetched, "\r\nb\r\n", "\r\nbouwer\r\n"),
                                           "</html>", "<footer/>\r\n</html>");
     writeWholeFile(files.refetchedPage, builders);
-    EXPECT_EQ(check(ChangedPage::PutFieldIntoNewPage, true),
-              UploadDecision::Upload);
+    EXPECT_EQ(check(ChangedPage::PutFieldIntoNewPage, true), UploadDecision::Upload);
     EXPECT_EQ(readWholeFile(temp / "pagina.html"), replaced(builders, "Wereld", "Aarde"));
     ASSERT_EQ(pageVersions(versioned).size(), 1u);
     EXPECT_EQ(readWholeFile(pageVersions(versioned)[0]), builders);

@@ -11,7 +11,6 @@ class Progress;
 // newest kept version that differs from it and sends that up through the
 // same checked upload as an edit (the page now on the server is kept as a
 // version too). The message area says what happened.
-void restorePreviousVersion(AppState& st, Progress& progress,
-                            const std::function<bool()>& confirm);
+void restorePreviousVersion(AppState& st, Progress& progress, const std::function<bool()>& confirm);
 
 inline constexpr const char* kRestoreQuestion = " Vorige versie terugzetten? (j/n) ";

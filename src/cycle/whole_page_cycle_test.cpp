@@ -158,7 +158,7 @@ TEST_F(WholePageCycleTest, OnlyAPageThatChangedGoesUp)
         writeWholeFile(root / "pagina.html", c.page);
         st.editorCommand = c.editor;
         st.wholeDocumentMode = 1;
-                screen.moveCursor(11, 25);
+        screen.moveCursor(11, 25);
         screen.write(std::string(44, '-'));
         const std::size_t storesBefore = countOf(server.commands(), "STOR");
         cycle();

@@ -91,41 +91,13 @@ TEST_F(FtpClientTest, FetchFailuresGiveTheirOutcomeAndNoPage)
         FtpOutcome outcome;
     };
     const Case cases[] = {
-        {server.address(),
-         "fout",
-         {},
-         "a.html",
-         FtpOutcome::LoginRefused},
-        {server.address(),
-         "geheim",
-         {},
-         "weg.html",
-         FtpOutcome::FileMissing},
-        {server.address(),
-         "geheim",
-         {"geen-map"},
-         "a.html",
-         FtpOutcome::FileMissing},
-        {closed,
-         "geheim",
-         {},
-         "a.html",
-         FtpOutcome::Failed},
-        {"nosuchhost.invalid",
-         "geheim",
-         {},
-         "a.html",
-         FtpOutcome::Failed},
-        {"host name@evil",
-         "geheim",
-         {},
-         "a.html",
-         FtpOutcome::Failed},
-        {server.address(),
-         "geheim",
-         {},
-         "map/",
-         FtpOutcome::FileMissing},
+        {server.address(), "fout", {}, "a.html", FtpOutcome::LoginRefused},
+        {server.address(), "geheim", {}, "weg.html", FtpOutcome::FileMissing},
+        {server.address(), "geheim", {"geen-map"}, "a.html", FtpOutcome::FileMissing},
+        {closed, "geheim", {}, "a.html", FtpOutcome::Failed},
+        {"nosuchhost.invalid", "geheim", {}, "a.html", FtpOutcome::Failed},
+        {"host name@evil", "geheim", {}, "a.html", FtpOutcome::Failed},
+        {server.address(), "geheim", {}, "map/", FtpOutcome::FileMissing},
     };
     for (const Case& c : cases) {
         const FtpResult result = get(c.host, c.password, c.folders, c.file);
@@ -211,7 +183,8 @@ TEST_F(FtpClientTest, UploadReplacesThePageThroughATemporaryName)
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
 
-    EXPECT_EQ(put(server.address(), "my page.html", {}, nullptr, {"www"}).outcome, FtpOutcome::Done);
+    EXPECT_EQ(put(server.address(), "my page.html", {}, nullptr, {"www"}).outcome,
+              FtpOutcome::Done);
     EXPECT_EQ(readWholeFile(root / "www" / "my page.html"), page);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "www"), {}), 1);
     const std::string commands = server.commands();

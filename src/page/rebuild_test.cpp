@@ -122,6 +122,7 @@ TEST(RebuildPageTest, RebuildTellsTheChangeAsComparingThePagesWould)
             rebuildPage(temp / "pagina.html", {"A", temp / "wexel.001", ""}, temp / "wexel.002");
         ASSERT_TRUE(comparison.has_value()) << c.page;
         EXPECT_EQ(*comparison, c.result) << c.page << " / " << c.edit;
-        EXPECT_EQ(comparePages(temp / "wexel.002", temp / "pagina.html"), c.result) << c.page << " / " << c.edit;
+        EXPECT_EQ(comparePages(temp / "wexel.002", temp / "pagina.html"), c.result)
+            << c.page << " / " << c.edit;
     }
 }

@@ -76,4 +76,3 @@ TEST(TagsTest, TagsBecomeMarkers)
     for (const Case& c : cases)
         EXPECT_EQ(joined(convertTags(c.page, c.first)), c.converted) << c.name;
 }
-
