@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/app_state.h"
+#include "dialogs/profile_view.h"
 #include "platform/files.h"
 #include "settings/profile_store.h"
 #include "transfer/editor_run.h"
@@ -29,7 +30,7 @@ void takeProfile(AppState& st)
         st.fieldId = upperCase(st.arguments[4]);
         return;
     }
-    loadCurrentProfile(st);
+    showCurrentProfile(st, st.commandLineMode() ? ProfileView::NumberAndStatus : ProfileView::Form);
     st.fieldId = upperCase(st.commandLineMode() ? st.argumentText : st.fieldId);
 }
 

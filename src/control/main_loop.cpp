@@ -1,34 +1,33 @@
 #include "control/main_loop.h"
 
-#include <string>
-
 #include "core/app_state.h"
 #include "control/cycle.h"
 #include "control/version_restore.h"
 #include "screen/color_schemes.h"
 #include "dialogs/form_keys.h"
 #include "screen/message_area.h"
-#include "screen/text_screen.h"
 
 void runWindowMode(AppState& st)
 {
     applyColorScheme(st);
     blankMessageArea(st);
+    // Kept across forms: a deletion that found no profile asks for the
+    // form to be built anew once, and what that form returns counts.
+    bool freshFormWanted = false;
     for (;;) {
-        runForm(st);
-        // The profile deletion asks for a fresh form when the store has
-        // become empty; that is no request to leave. The fresh form runs
-        // once: what it returns counts, even when it asks again.
-        if (st.formRebuild == -1) {
-            st.formRebuild = 0;
-            runForm(st);
+        FormCommand command = runForm(st, freshFormWanted);
+        if (freshFormWanted) {
+            freshFormWanted = false;
+            command = runForm(st, freshFormWanted);
         }
-        const std::string commandWord = st.lineBuffer;
-        if (commandWord == "get")
+        switch (command) {
+        case FormCommand::Fetch:
+        case FormCommand::FetchWholePage:
+            st.wholeDocumentMode = command == FormCommand::FetchWholePage ? 1 : 0;
             runCycle(st);
-        if (commandWord == "restore")
-            restorePreviousVersion(st);
-        if (commandWord == Key::Escape)
             break;
+        case FormCommand::Restore: restorePreviousVersion(st); break;
+        case FormCommand::Quit: return;
+        }
     }
 }

@@ -53,9 +53,8 @@ TEST_F(MainLoopTest, EscapeOnTheFormEnds)
     screen.moveCursor(11, 25);
     screen.write("stale message");
     queue({Key::Escape});
-    runWindowMode(st);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
-    EXPECT_EQ(st.colorFormBack, 0xECEDA0u);
+    runWindowMode(st);  // returns: the program ends
+    EXPECT_EQ(st.theme.formBack, 0xECEDA0u);
     EXPECT_EQ(screen.backgroundAt(1, 1), 0xECEDA0u);
     for (int column = 25; column <= 68; ++column) {
         EXPECT_EQ(screen.charAt(11, column), ' ') << column;
@@ -65,9 +64,9 @@ TEST_F(MainLoopTest, EscapeOnTheFormEnds)
 
 TEST_F(MainLoopTest, TheCloseButtonEnds)
 {
-    queue({Key::Close});
+    queue({Key::Close, "x"});
     runWindowMode(st);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
+    EXPECT_EQ(screen.pollKey(), "x");
 }
 
 TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
@@ -99,7 +98,6 @@ TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
         EXPECT_EQ(screen.pollKey(), "x");
         EXPECT_EQ(screen.pollKey(), "");
         EXPECT_EQ(readWholeFile(settingsFile(st)), empty);
-        st.formRebuild = 0;
     }
 }
 

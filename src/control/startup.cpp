@@ -103,15 +103,12 @@ void settleSettingsFile(AppState& st)
 
 void setStartValues(AppState& st)
 {
-    st.formShown = 0;
     st.fieldsPresent.clear();
     st.folder1.clear();
     st.folder2.clear();
     st.folder3.clear();
     st.wholeDocumentMode = 0;
-    st.passwordEntry.clear();
     st.fetchStatus = kFetchStatusNone;
-    st.blankLine = std::string(72, ' ');
 }
 
 namespace {

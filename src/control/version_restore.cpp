@@ -4,9 +4,10 @@
 #include <optional>
 
 #include "core/app_state.h"
+#include "dialogs/profile_view.h"
 #include "control/cycle.h"
 #include "platform/files.h"
-#include "screen/question_box.h"
+#include "dialogs/question_box.h"
 #include "settings/profile_store.h"
 #include "transfer/fetch.h"
 #include "transfer/lost_update.h"
@@ -73,7 +74,7 @@ void restorePreviousVersion(AppState& st)
     st.uploadFailed = 0;
     st.cycleOutcome = CycleOutcome::None;
     st.outcomeMessage.clear();
-    loadCurrentProfile(st);
+    showCurrentProfile(st);
     if (pageVersions(st).empty()) {
         reportOutcomeText(st, kMessageNoVersion);
         return;

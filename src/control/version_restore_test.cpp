@@ -60,8 +60,8 @@ TEST_F(VersionRestoreTest, InsertThenDeleteOnTheFormAsksForTheRestore)
 {
     screen.queueKey(Key::Insert);
     screen.queueKey(Key::Delete);
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, "restore");
+    bool freshFormWanted = false;
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Restore);
 }
 
 TEST_F(VersionRestoreTest, WithoutAVersionNothingIsAskedOrSent)
