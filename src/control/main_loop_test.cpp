@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "test_support/ftp_test_server.h"
 #include "screen/text_screen.h"
@@ -20,18 +21,11 @@ const std::string kOneProfile =
     "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\nftp.een.nl\r\njan\r\n" +
     encodedPassword("abc") + "\r\nindex.html\r\na\r\n\r\n";
 
-struct MainLoopTest : ::testing::Test {
-    TestFolder root;
-    TextScreen screen;
-    AppState st;
-
+struct MainLoopTest : HeadlessScreenTest {
     void SetUp() override
     {
-        st.tempFolder = root / "temp";
-        st.appDataFolder = root / "appdata";
-        fs::create_directory(st.tempFolder);
+        st.appDataFolder = temp / "appdata";
         fs::create_directory(st.appDataFolder);
-        st.screen = &screen;
         st.colorScheme = 1;
         writeWholeFile(settingsFile(st), kOneProfile);
     }

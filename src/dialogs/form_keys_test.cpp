@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/text_screen.h"
@@ -53,21 +54,15 @@ std::vector<std::vector<std::string>> records(const std::string& bytes)
     return result;
 }
 
-struct FormKeysTest : ::testing::Test {
-    TestFolder root;
-    TextScreen screen;
-    AppState st;
+struct FormKeysTest : HeadlessScreenTest {
     bool freshFormWanted = false;
 
     void SetUp() override
     {
-        st.tempFolder = root / "temp";
-        st.appDataFolder = root / "appdata";
-        st.startFolder = (root / "start").string();
-        fs::create_directory(st.tempFolder);
+        st.appDataFolder = temp / "appdata";
+        st.startFolder = (temp / "start").string();
         fs::create_directory(st.appDataFolder);
-        fs::create_directory(root / "start");
-        st.screen = &screen;
+        fs::create_directory(temp / "start");
         st.colorScheme = 1;
         applyColorScheme(st);
         writeWholeFile(settingsFile(st), kOneProfile);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
@@ -45,17 +46,12 @@ std::string sixty()
     return text;
 }
 
-struct EditorTest : ::testing::Test {
-    TextScreen screen;
-    AppState st;
-    TestFolder temp;
+struct EditorTest : HeadlessScreenTest {
     TestFolder start;
 
     void SetUp() override
     {
-        st.screen = &screen;
         st.colorScheme = 1;
-        st.tempFolder = temp.path();
         st.startFolder = start.path().string();
         applyColorScheme(st);
         drawForm(st);
