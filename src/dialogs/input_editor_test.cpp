@@ -86,10 +86,10 @@ struct EditCase {
     std::string clipboard;
     std::optional<std::string> passwordClear;  // row 7: the password afterwards
 
-    EditCase(const char* name, int row, std::string start, Keys keys, std::string text,
-             std::string box, int cursor, FieldExit exit)
-        : name(name), row(row), start(std::move(start)), keys(std::move(keys)),
-          text(std::move(text)), box(std::move(box)), cursor(cursor), exit(exit)
+    EditCase(const char* caseName, int boxRow, std::string startText, Keys pressed,
+             std::string textAfter, std::string boxAfter, int cursorAfter, FieldExit exitAfter)
+        : name(caseName), row(boxRow), start(std::move(startText)), keys(std::move(pressed)),
+          text(std::move(textAfter)), box(std::move(boxAfter)), cursor(cursorAfter), exit(exitAfter)
     {}
     EditCase withShift() const
     {
@@ -97,10 +97,10 @@ struct EditCase {
         c.shift = true;
         return c;
     }
-    EditCase withClipboard(std::string text) const
+    EditCase withClipboard(std::string clipboardText) const
     {
         EditCase c = *this;
-        c.clipboard = std::move(text);
+        c.clipboard = std::move(clipboardText);
         return c;
     }
     EditCase withPassword(std::string password) const
