@@ -24,6 +24,8 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
   src/ftp/server_field.cpp
+  src/dialogs/profile_view.cpp
+  src/dialogs/question_box.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -42,9 +44,10 @@ set(WEXEL_CORE_SOURCES
   src/screen/color_schemes.cpp
   src/screen/console_output.cpp
   src/screen/form.cpp
+  src/screen/key_names.cpp
   src/screen/key_translation.cpp
+  src/screen/key_wait.cpp
   src/screen/message_area.cpp
-  src/screen/question_box.cpp
   src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
   src/settings/editor_list.cpp
@@ -75,6 +78,7 @@ set(WEXEL_TEST_SOURCES
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
   src/ftp/server_field_test.cpp
+  src/dialogs/profile_view_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp

@@ -1,8 +1,9 @@
 // The field input editor fed random key sequences, Shift and Alt+F4 states
 // and clipboard texts, in every kind of box (form boxes, password box,
-// field-letter box, editor line). Checked after every key: the cursor stays
-// in its box; after every return: no value holds a control character, and
-// the box shows the visible part of the text.
+// field-letter box, editor line). The whole editor: after every key the
+// cursor stays in its box; after every return no value holds a control
+// character. The box's edits alone: after every key the box shows the
+// visible part of the text.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fuzz_support.h"
 #include "screen/color_schemes.h"
 #include "dialogs/input_editor.h"
+#include "dialogs/input_editor_box.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -104,20 +106,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         screen.queueKey(key);
     });
 
+    const FuzzInput keys = input;  // the same keys again for the box alone
+    const std::string textBefore = text;
     while (!done) {
         editField(st, text, box.first, box.last, box.row);
         FUZZ_CHECK(!holdsControlCharacter(text), "a control character in the value");
         FUZZ_CHECK(!holdsControlCharacter(st.passwordClear), "a control character in the password");
-        FUZZ_CHECK(!holdsControlCharacter(st.passwordEntry), "a control character typed");
-        FUZZ_CHECK(st.inputVisible.size() <= static_cast<std::size_t>(st.inputWidth),
+    }
+    setPauseHook(nullptr);
+
+    FuzzInput again = keys;
+    std::string boxText = textBefore;
+    InputBox edited{screen, st.theme, boxText, st.passwordClear, box.first, box.last, box.row};
+    startBox(edited);
+    bool afterInsert = false;
+    while (!again.empty()) {
+        const std::string key = nextKey(again, screen, afterInsert);
+        afterInsert = key == Key::Insert;
+        actOnKey(edited, key, screen.isShiftDown());
+        FUZZ_CHECK(screen.cursorRow() == box.row, "cursor left the box's row");
+        FUZZ_CHECK(!holdsControlCharacter(edited.passwordEntry), "a control character typed");
+        FUZZ_CHECK(edited.visible.size() <= static_cast<std::size_t>(edited.width),
                    "more visible than the box holds");
         if (box.row != 7) {
             std::string shown;
-            for (std::size_t i = 0; i < st.inputVisible.size(); ++i)
+            for (std::size_t i = 0; i < edited.visible.size(); ++i)
                 shown += static_cast<char>(screen.charAt(box.row, box.first + static_cast<int>(i)));
-            FUZZ_CHECK(shown == st.inputVisible, "the box does not show the visible text");
+            FUZZ_CHECK(shown == edited.visible, "the box does not show the visible text");
         }
     }
-    setPauseHook(nullptr);
     return 0;
 }

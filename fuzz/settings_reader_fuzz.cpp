@@ -21,6 +21,7 @@
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "dialogs/profile_deletion.h"
+#include "dialogs/profile_view.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 
@@ -133,9 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     FUZZ_CHECK(st.colorScheme >= 1, "no colour scheme");
     applyColorScheme(st);
     drawForm(st);
-    st.formShown = 1;
     countProfileLines(st);
-    loadCurrentProfile(st);
+    showCurrentProfile(st);
 
     if (operations & 1) {
         const auto before = recordLines(f.records());
@@ -181,7 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (operations & 32) {
         const auto before = recordLines(f.records());
         f.screen.queueKey("j");
-        st.lineBuffer = Key::Delete;
         deleteCurrentProfile(st);
         const auto after = recordLines(f.records());
         FUZZ_CHECK(after.size() <= before.size() && after.size() + 7 >= before.size(),

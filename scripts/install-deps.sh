@@ -16,7 +16,7 @@ if [ "${1:-}" != "--demo" ]; then
     libbenchmark-dev python3-openssl
     xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
     curl time
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     desktop-file-utils man-db dpkg-dev file fakeroot lintian
   )
 fi

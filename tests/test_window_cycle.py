@@ -17,24 +17,15 @@ PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
         b"<!-- 8746575538A2 -->\r\n<p><wexel>Nieuw</wexel></p>\r\n</body>\r\n</html>\r\n")
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
-class WindowCycleTest(unittest.TestCase):
+class WindowCycleTest(xvfb.WindowTestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
         self.box.serve("pagina.html", PAGE)
         self.server = fixtures.FtpServer(self.box.root, self.box.work)
-        self.x = xvfb.XvfbSession()
-        self.x.start()
-        self.process = None
-
-    def tearDown(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.x.stop()
-        self.server.stop()
-        self.box.cleanup()
+        self.addCleanup(self.server.stop)
+        super().setUp()
 
     def start_program(self, editor):
         self.box.write_settings(editor, (self.server.address, "jan", "geheim", "pagina.html", "a"))

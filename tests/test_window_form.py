@@ -28,26 +28,17 @@ WORK_FILES = ("wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003", "
               "wexel.005", "wexel.ans", "wexel.bak")
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipUnless(os.path.exists(BINARY), "program not built")
-class WindowFormTest(unittest.TestCase):
+class WindowFormTest(xvfb.WindowTestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="wexel-window-")
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
         self.appdata = os.path.join(self.root, "appdata")
         self.temp = os.path.join(self.root, "temp")
         self.start_folder = os.path.join(self.root, "start")
         for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
             os.makedirs(folder)
-        self.x = xvfb.XvfbSession()
-        self.x.start()
-        self.process = None
-
-    def tearDown(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.x.stop()
-        shutil.rmtree(self.root, ignore_errors=True)
+        super().setUp()
 
     def start_program(self):
         env = self.x.environment({

@@ -30,27 +30,18 @@ def one_profile(server, password):
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipUnless(os.path.exists(BINARY), "program not built")
-class FormComesBackTest(unittest.TestCase):
+class FormComesBackTest(xvfb.WindowTestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="wexel-comes-back-")
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
         self.appdata = os.path.join(self.root, "appdata")
         self.temp = os.path.join(self.root, "temp")
         self.start_folder = os.path.join(self.root, "start")
         for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
             os.makedirs(folder)
         self.settings_file = os.path.join(self.appdata, "wexel.ini")
-        self.x = xvfb.XvfbSession()
-        self.x.start()
-        self.process = None
-
-    def tearDown(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.x.stop()
-        shutil.rmtree(self.root, ignore_errors=True)
+        super().setUp()
 
     def start_program(self, settings):
         with open(self.settings_file, "wb") as f:

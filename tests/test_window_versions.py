@@ -33,25 +33,15 @@ def text_columns(shot):
     return columns[0] // 8 + 1, columns[-1] // 8 + 1
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
-class WindowVersionsTest(unittest.TestCase):
+class WindowVersionsTest(xvfb.WindowTestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
         self.box.serve("pagina.html", PAGE)
         self.servers = []
-        self.x = xvfb.XvfbSession()
-        self.x.start()
-        self.process = None
-
-    def tearDown(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.x.stop()
-        for server in self.servers:
-            server.stop()
-        self.box.cleanup()
+        self.addCleanup(lambda: [server.stop() for server in self.servers])
+        super().setUp()
 
     def start_program(self, editor, *server_options):
         server = fixtures.FtpServer(self.box.root, self.box.work, *server_options)

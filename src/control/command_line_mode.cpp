@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
+#include "dialogs/profile_view.h"
 #include "platform/cp437.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
@@ -16,6 +17,10 @@ void runCommandLineMode(AppState& st)
     blankMessageArea(st);
     st.wholeDocumentMode = false;
     MessageAreaProgress progress(st);
+    // The cycle loads the profile again; its number and status line are
+    // shown here, where the console is known.
+    if (!isAccountForm(st))
+        showCurrentProfile(st, ProfileView::NumberAndStatus);
     runCycle(st, progress);
     // The message area has no room for a path: say where the edit went.
     if (st.lastCycle.editKept)

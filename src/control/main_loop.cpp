@@ -1,36 +1,40 @@
 #include "control/main_loop.h"
 
-#include <string>
-
 #include "core/app_state.h"
 #include "cycle/cycle.h"
 #include "cycle/version_restore.h"
 #include "dialogs/form_keys.h"
+#include "dialogs/profile_view.h"
+#include "dialogs/question_box.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
-#include "screen/question_box.h"
-#include "screen/text_screen.h"
 
 void runWindowMode(AppState& st)
 {
     MessageAreaProgress progress(st);
     applyColorScheme(st);
     blankMessageArea(st);
+    // Kept across forms: a deletion that found no profile asks for the
+    // form to be built anew once, and what that form returns counts.
+    bool freshFormWanted = false;
     for (;;) {
-        runForm(st);
-        // The profile deletion asks for a fresh form when the store has
-        // become empty; that is no request to leave. The fresh form runs
-        // once: what it returns counts, even when it asks again.
-        if (st.formRebuild == -1) {
-            st.formRebuild = 0;
-            runForm(st);
+        FormCommand command = runForm(st, freshFormWanted);
+        if (freshFormWanted) {
+            freshFormWanted = false;
+            command = runForm(st, freshFormWanted);
         }
-        const std::string commandWord = st.lineBuffer;
-        if (commandWord == "get")
+        switch (command) {
+        case FormCommand::Fetch:
+        case FormCommand::FetchWholePage:
+            st.wholeDocumentMode = command == FormCommand::FetchWholePage;
+            showCurrentProfile(st);
             runCycle(st, progress);
-        if (commandWord == "restore")
-            restorePreviousVersion(st, progress, [&st] { return askYesNo(st, kRestoreQuestion); });
-        if (commandWord == Key::Escape)
             break;
+        case FormCommand::Restore:
+            showCurrentProfile(st);
+            restorePreviousVersion(st, progress, [&st] { return askYesNo(st, kRestoreQuestion); });
+            break;
+        case FormCommand::Quit: return;
+        }
     }
 }

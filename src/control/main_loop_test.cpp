@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "test_support/ftp_test_server.h"
 #include "screen/text_screen.h"
@@ -20,18 +21,11 @@ const std::string kOneProfile =
     "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n1\r\nftp.een.nl\r\njan\r\n" +
     encodedPassword("abc") + "\r\nindex.html\r\na\r\n\r\n";
 
-struct MainLoopTest : ::testing::Test {
-    TestFolder root;
-    TextScreen screen;
-    AppState st;
-
+struct MainLoopTest : HeadlessScreenTest {
     void SetUp() override
     {
-        st.tempFolder = root / "temp";
-        st.appDataFolder = root / "appdata";
-        fs::create_directory(st.tempFolder);
+        st.appDataFolder = temp / "appdata";
         fs::create_directory(st.appDataFolder);
-        st.screen = &screen;
         st.colorScheme = 1;
         writeWholeFile(settingsFile(st), kOneProfile);
     }
@@ -53,9 +47,8 @@ TEST_F(MainLoopTest, EscapeOnTheFormEnds)
     screen.moveCursor(11, 25);
     screen.write("stale message");
     queue({Key::Escape});
-    runWindowMode(st);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
-    EXPECT_EQ(st.colorFormBack, 0xECEDA0u);
+    runWindowMode(st);  // returns: the program ends
+    EXPECT_EQ(st.theme.formBack, 0xECEDA0u);
     EXPECT_EQ(screen.backgroundAt(1, 1), 0xECEDA0u);
     for (int column = 25; column <= 68; ++column) {
         EXPECT_EQ(screen.charAt(11, column), ' ') << column;
@@ -65,9 +58,9 @@ TEST_F(MainLoopTest, EscapeOnTheFormEnds)
 
 TEST_F(MainLoopTest, TheCloseButtonEnds)
 {
-    queue({Key::Close});
+    queue({Key::Close, "x"});
     runWindowMode(st);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
+    EXPECT_EQ(screen.pollKey(), "x");
 }
 
 TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
@@ -99,7 +92,6 @@ TEST_F(MainLoopTest, AFormRebuildRunsTheFormOnceMore)
         EXPECT_EQ(screen.pollKey(), "x");
         EXPECT_EQ(screen.pollKey(), "");
         EXPECT_EQ(readWholeFile(settingsFile(st)), empty);
-        st.formRebuild = 0;
     }
 }
 

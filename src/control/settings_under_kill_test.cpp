@@ -30,6 +30,7 @@
 #include "screen/text_screen.h"
 #include "settings/password_codec.h"
 #include "dialogs/profile_deletion.h"
+#include "dialogs/profile_view.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 #include "settings/scheme_number.h"
@@ -89,9 +90,8 @@ void startLikeTheProgram(AppState& st, TextScreen& screen, const fs::path& temp,
     readEditorAndScheme(st);
     applyColorScheme(st);
     drawForm(st);
-    st.formShown = 1;
     countProfileLines(st);
-    loadCurrentProfile(st);
+    showCurrentProfile(st);
     st.profileEdited = 0;
 }
 
@@ -148,7 +148,6 @@ void typeKeys(TextScreen& screen, const std::string& text)
                     const int id = idOfServer(st.server);
                     report(fd, "delete+ " + std::to_string(id));
                     screen.queueKey("j");
-                    st.lineBuffer = Key::Delete;
                     deleteCurrentProfile(st);
                     report(fd, "delete- " + std::to_string(id));
                 }

@@ -103,12 +103,9 @@ void settleSettingsFile(AppState& st)
 
 void setStartValues(AppState& st)
 {
-    st.formShown = 0;
     st.fieldsPresent.clear();
     st.wholeDocumentMode = false;
-    st.passwordEntry.clear();
     st.lastCycle.fetchStatus = FetchStatus::None;
-    st.blankLine = std::string(72, ' ');
 }
 
 namespace {

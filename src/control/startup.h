@@ -57,7 +57,7 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // over the working copy.
 void settleSettingsFile(AppState& st);
 
-// The start values of a run (blankLine, formShown, fetchStatus, ...).
+// The start values of a run (fieldsPresent, folders, fetchStatus, ...).
 void setStartValues(AppState& st);
 
 // Deletes the local page copy and the work files, moves the working copy

@@ -182,7 +182,6 @@ TEST(StartUp, InProcessStartReadsEditorAndSchemeAndMovesIntoTemp)
     EXPECT_EQ(st.startFolder, before.string());
     EXPECT_EQ(st.editorCommand, "vi");
     EXPECT_EQ(st.colorScheme, 4);
-    EXPECT_EQ(st.blankLine, std::string(72, ' '));
     EXPECT_EQ(console.str(), "");
     EXPECT_EQ(errors.str(), "");
 }

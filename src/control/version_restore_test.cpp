@@ -14,7 +14,7 @@
 #include "core/messages.h"
 #include "cycle/page_versions.h"
 #include "screen/message_area.h"
-#include "screen/question_box.h"
+#include "dialogs/question_box.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +69,8 @@ TEST_F(VersionRestoreTest, InsertThenDeleteOnTheFormAsksForTheRestore)
 {
     screen.queueKey(Key::Insert);
     screen.queueKey(Key::Delete);
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, "restore");
+    bool freshFormWanted = false;
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Restore);
 }
 
 TEST_F(VersionRestoreTest, WithoutAVersionNothingIsAskedOrSent)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/theme.h"
+
 class TextScreen;
 
 // How the last cycle ended. The command line's exit code follows it, and the
@@ -65,19 +67,11 @@ struct AppState {
     std::string startFolder;              // folder that was current at start
     TextScreen* screen = nullptr;         // window or console; never null once started
 
-    // --- Scratch values any procedure may overwrite ----------------------
-    int32_t loopIndex = 0;
-    std::string lineBuffer;  // also the key buffer (last KeyCode, or a command word)
-    std::string lineBuffer2;
-
     // --- Start-up ----------------------------------------------------------
     std::string editorCommand;
     int32_t colorScheme = 0;
-    std::string blankLine = std::string(72, ' ');
-    int32_t formShown = 0;
     // The next cycle edits the whole page instead of one field.
     bool wholeDocumentMode = false;
-    std::string passwordEntry;
 
     // --- Current profile ---------------------------------------------------
     std::string server;
@@ -98,38 +92,8 @@ struct AppState {
     // --- The last cycle ------------------------------------------------------
     LastCycle lastCycle;
 
-    // --- Deletion and editor chooser ----------------------------------------
-    int32_t formRebuild = 0;
-    std::vector<std::string> headerLines;
-
-    // --- Colours (0xRRGGBB) ------------------------------------------------
-    uint32_t colorFormBack = 0;
-    uint32_t colorFormText = 0;
-    uint32_t colorFieldBack = 0;
-    uint32_t colorFieldText = 0;
-    uint32_t colorBevelDark = 0;
-    uint32_t colorBevelLight = 0;
-    uint32_t colorCaretBack = 0;
-    uint32_t colorCaretText = 0;
-    uint32_t colorHelpBack = 0;
-    uint32_t colorHelpText = 0;
-    uint32_t colorHelpLink = 0;
-
-    // --- Field input editor -------------------------------------------------
-    std::string inputHiddenLeft;
-    std::string inputVisible;
-    std::string inputHiddenRight;
-    int32_t inputLength = 0;
-    int32_t inputWidth = 0;
-    int32_t inputFresh = 0;
-    int32_t inputColumn = 0;
-    int32_t shiftHeld = 0;
-
-    // --- Help ----------------------------------------------------------------
-    int32_t helpRow = 0;
-    int32_t mouseX = -1;
-    int32_t mouseY = -1;
-    int32_t mouseButtons = -1;
+    // --- Colours, from the colour scheme ------------------------------------
+    Theme theme;
 
     // True when the program was started with arguments.
     bool commandLineMode() const { return !argumentText.empty(); }

@@ -1,19 +1,33 @@
-// Where things stand on the profile form (rows and columns count from 1).
-// Every file that draws on the form or reads back from it takes its places
-// from here.
+// Where things stand on the profile form, which fills the 72 x 22 window
+// (rows and columns count from 1). Every file that draws on the form or
+// reads back from it takes its places from here.
 #pragma once
 
-#include <cstddef>
-
-// The form: 25 rows of 80 columns.
-constexpr int kFormRows = 25;
-constexpr int kFormColumns = 80;
-
-// The five input boxes: their values start in column 21, 48 wide, on rows
-// 3, 5, 7, 9 and 11 (server, user name, password, page file, field).
+// The five input boxes, one on every second row from row 3: server, user
+// name, password, page file and field letter. Their values start in column
+// 21 and are 48 wide; the field-letter box holds one letter and shares its
+// row with the message area.
 constexpr int kValueColumn = 21;
 constexpr int kValueWidth = 48;
-constexpr int kFirstValueRow = 3;
+constexpr int kLastValueColumn = kValueColumn + kValueWidth - 1;  // 68
+constexpr int kServerRow = 3;
+constexpr int kUserNameRow = 5;
+constexpr int kPasswordRow = 7;
+constexpr int kPageFileRow = 9;
+constexpr int kFieldLetterRow = 11;
+constexpr int kFirstValueRow = kServerRow;
+constexpr int kLastValueRow = kFieldLetterRow;
+constexpr int kValueRowStep = 2;
+
+// The profile entry (1 server .. 5 field letter) a box row edits, and back.
+constexpr int entryOfRow(int row)
+{
+    return (row - 1) / 2;
+}
+constexpr int rowOfEntry(int entry)
+{
+    return 2 * entry + 1;
+}
 
 // The profile number, left of the server box.
 constexpr int kNumberRow = 3;
@@ -24,3 +38,6 @@ constexpr int kNumberColumn = 5;
 constexpr int kMessageRow = 11;
 constexpr int kMessageColumn = 25;
 constexpr int kMessageWidth = 44;
+
+// The footer row with the key help; the editor chooser's line replaces it.
+constexpr int kFooterRow = 20;

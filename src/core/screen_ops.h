@@ -1,7 +1,6 @@
-// The few screen operations the lower layers need: a transfer says what is
-// happening, loading a profile shows it. Declared here so that settings/ and
-// transfer/ never include screen/; screen/ implements them. Every one draws
-// on st.screen, which the caller has checked is there.
+// The few screen operations the transfer needs to say what is happening.
+// Declared here so that transfer/ never includes screen/; screen/ implements
+// them. Every one draws on st.screen, which the caller has checked is there.
 #pragma once
 
 #include <string_view>
@@ -17,19 +16,3 @@ void blankMessageArea(AppState& st);
 
 // Lets the window breathe for `milliseconds` (events are handled meanwhile).
 void pauseScreen(AppState& st, int milliseconds);
-
-// The current profile's values in the form's boxes (the password as stars).
-void showProfileValues(AppState& st);
-
-// The profile number left of the server box, in the form's colours.
-void showProfileNumber(AppState& st);
-
-// The fields-present text in the message area, cut to its width; afterwards
-// the colours are those of the input boxes.
-void showProfileStatus(AppState& st, std::string_view status);
-
-// The colours of the input boxes.
-void useFieldColors(AppState& st);
-
-// The cursor to `row`, `column`.
-void moveCursorTo(AppState& st, int row, int column);

@@ -1,12 +1,13 @@
 #include "dialogs/color_switch.h"
 
 #include "core/app_state.h"
+#include "core/line_io.h"
+#include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
-#include "core/line_io.h"
 #include "settings/profile_store.h"
-#include "settings/settings_file.h"
 #include "settings/scheme_number.h"
+#include "settings/settings_file.h"
 
 void nextColorScheme(AppState& state)
 {
@@ -19,7 +20,5 @@ void nextColorScheme(AppState& state)
     applyColorScheme(state);
     drawForm(state);
     countProfileLines(state);
-    loadCurrentProfile(state);
-    // No key is pending after the switch.
-    state.lineBuffer = "";
+    showCurrentProfile(state);
 }

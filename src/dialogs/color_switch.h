@@ -2,9 +2,6 @@
 // shown at once.
 #pragma once
 
-#include <string>
-#include <vector>
-
 struct AppState;
 
 // Switches to the next scheme, stores it, and draws the form again with the

@@ -68,11 +68,11 @@ TEST_F(ColorSwitchOnForm, SixPressesPassEverySchemeBackToOne)
         EXPECT_EQ(state.colorScheme, expected);
         EXPECT_EQ(settingsText(), settingsWithScheme(std::to_string(expected)));
         EXPECT_EQ(appDataSettingsText(), settingsText());
-        EXPECT_EQ(state.colorFormBack, formBacks[press]);
+        EXPECT_EQ(state.theme.formBack, formBacks[press]);
         // The whole form is drawn again in the new colours, with its values.
         EXPECT_EQ(screen.backgroundAt(1, 1), formBacks[press]);
         EXPECT_EQ(screen.backgroundAt(22, 72), formBacks[press]);
-        EXPECT_EQ(screen.backgroundAt(3, 21), state.colorFieldBack);
+        EXPECT_EQ(screen.backgroundAt(3, 21), state.theme.fieldBack);
         EXPECT_EQ(rowText(3, 21, 33), "ftp.b.nl/site");
         EXPECT_EQ(rowText(3, 5, 8), "2   ");
         EXPECT_EQ(screen.cursorRow(), 3);
@@ -98,6 +98,6 @@ TEST_F(ColorSwitchOnForm, ASettingsFileThatCannotBeRewrittenKeepsItsNumber)
     std::filesystem::create_directory(folder / "wexel.tmp" / "x");
     nextColorScheme(state);
     EXPECT_EQ(state.colorScheme, 2);
-    EXPECT_EQ(state.colorFormBack, 0x88CFFFu);
+    EXPECT_EQ(state.theme.formBack, 0x88CFFFu);
     EXPECT_EQ(settingsText(), settingsWithScheme(" 1"));
 }

@@ -1,30 +1,34 @@
 #include "dialogs/editor_chooser.h"
 
+#include <string>
+#include <vector>
+
 #include "core/app_state.h"
-#include "settings/editor_list.h"
-#include "dialogs/input_editor.h"
-#include "screen/text_screen.h"
+#include "core/form_layout.h"
 #include "core/line_io.h"
+#include "dialogs/input_editor.h"
+#include "screen/key_wait.h"
+#include "screen/text_screen.h"
+#include "settings/editor_list.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-constexpr int kEditorRow = 20;
 constexpr int kFirstColumn = 13;
-constexpr int kLastColumn = 68;
+constexpr int kLastColumn = kLastValueColumn;
 
 // A sunken frame around columns 13 to 68 of row 20, like the form's boxes.
 void drawEditorLine(AppState& state)
 {
     TextScreen& screen = *state.screen;
-    screen.setColors(state.colorFormText, state.colorFormBack);
-    screen.moveCursor(kEditorRow, 5);
+    screen.setColors(state.theme.formText, state.theme.formBack);
+    screen.moveCursor(kFooterRow, 5);
     screen.write("Editor: ");
-    screen.drawLine(94, 303, 544, 303, state.colorBevelDark);
-    screen.drawLine(94, 303, 94, 320, state.colorBevelDark);
-    screen.drawLine(544, 304, 544, 320, state.colorBevelLight);
-    screen.drawLine(95, 320, 544, 320, state.colorBevelLight);
-    screen.drawLine(95, 304, 95, 319, state.colorFieldBack);
+    screen.drawLine(94, 303, 544, 303, state.theme.bevelDark);
+    screen.drawLine(94, 303, 94, 320, state.theme.bevelDark);
+    screen.drawLine(544, 304, 544, 320, state.theme.bevelLight);
+    screen.drawLine(95, 320, 544, 320, state.theme.bevelLight);
+    screen.drawLine(95, 304, 95, 319, state.theme.fieldBack);
 }
 
 // Rows 19 and 21 blank again (which takes the frame away) and the form's
@@ -33,8 +37,8 @@ void restoreFooter(AppState& state)
 {
     TextScreen& screen = *state.screen;
     const std::string blanks(65, ' ');
-    screen.moveCursor(kEditorRow - 1, 0);
-    screen.setColors(state.colorFormText, state.colorFormBack);
+    screen.moveCursor(kFooterRow - 1, 0);
+    screen.setColors(state.theme.formText, state.theme.formBack);
     screen.moveCursor(0, 5);
     screen.writeLine(blanks);
     screen.moveCursor(0, 5);
@@ -46,18 +50,19 @@ void restoreFooter(AppState& state)
 // Alt+F4 or the close button ends the chooser alone. The keys are still
 // held, and a window manager may have queued a close request for the same
 // press: the form would take either for its own and end the program.
-void swallowClose(AppState& state)
+void swallowClose(TextScreen& screen)
 {
-    TextScreen& screen = *state.screen;
     while (screen.isKeyDown(kScanAlt) && screen.isKeyDown(kScanF4))
-        screen.pause(3);
+        screen.pause(kKeyPollPause);
     screen.discardQueuedKey(Key::Close);
 }
 
-void readList(AppState& state)
+std::vector<std::string> readList(const AppState& state)
 {
+    std::vector<std::string> headerLines;
     LineReader in(settingsFile(state));
-    readEditorList(in, state.headerLines);
+    readEditorList(in, headerLines);
+    return headerLines;
 }
 
 }  // namespace
@@ -65,45 +70,42 @@ void readList(AppState& state)
 void chooseEditor(AppState& state)
 {
     const std::string editorBefore = state.editorCommand;
-    // Typing an editor name is no change to the profile on the form.
-    const int32_t profileEditedBefore = state.profileEdited;
+    std::vector<std::string> headerLines = readList(state);
 
-    readList(state);
-
-    state.inputHiddenLeft.clear();
-    state.inputHiddenRight.clear();
     drawEditorLine(state);
-    do {
-        editField(state, state.editorCommand, kFirstColumn, kLastColumn, kEditorRow);
-        if (state.lineBuffer.empty()) {
+    FieldExit exit = FieldExit::Escape;
+    for (bool choosing = true; choosing;) {
+        // Typing an editor name is no change to the profile on the form.
+        exit = editField(state, state.editorCommand, kFirstColumn, kLastColumn, kFooterRow).exit;
+        switch (exit) {
+        case FieldExit::FormRedrawn:
             // The technical help drew the form over the editor line.
             drawEditorLine(state);
-        } else if (state.lineBuffer == Key::Up) {
-            markPreviousEditor(state.headerLines, state.editorCommand);
-        } else if (state.lineBuffer == Key::Down) {
-            markNextEditor(state.headerLines, state.editorCommand);
+            break;
+        case FieldExit::Up: markPreviousEditor(headerLines, state.editorCommand); break;
+        case FieldExit::Down: markNextEditor(headerLines, state.editorCommand); break;
+        case FieldExit::Escape:
+        case FieldExit::Enter: choosing = false; break;
+        case FieldExit::Close:
+            swallowClose(*state.screen);
+            choosing = false;
+            break;
+        default: break;  // the form's keys mean nothing here
         }
-    } while (state.lineBuffer != Key::Escape && state.lineBuffer != Key::Enter &&
-             state.lineBuffer != Key::Close);
-    if (state.lineBuffer == Key::Close) {
-        swallowClose(state);
-        state.lineBuffer = Key::Escape;
     }
 
-    const EditorMatch match = matchEditor(state.headerLines, state.editorCommand);
+    const EditorMatch match = matchEditor(headerLines, state.editorCommand);
     if (state.editorCommand.empty())
         state.editorCommand = editorBefore.empty() ? std::string(kDefaultEditor) : editorBefore;
-    state.profileEdited = profileEditedBefore;
 
     restoreFooter(state);
 
-    if (state.lineBuffer == Key::Enter && match != EditorMatch::KeptEmpty) {
+    if (exit == FieldExit::Enter && match != EditorMatch::KeptEmpty) {
         rewriteSettings(state, [&](LineReader& in, LineWriter& out) {
-            return replaceEditorLines(in, out, state.headerLines, state.colorScheme);
+            return replaceEditorLines(in, out, headerLines, state.colorScheme);
         });
     }
 
-    state.lineBuffer = "";
-    state.screen->moveCursor(3, 21);
-    state.screen->setColors(state.colorFieldText, state.colorFieldBack);
+    state.screen->moveCursor(kFirstValueRow, kValueColumn);
+    state.screen->setColors(state.theme.fieldText, state.theme.fieldBack);
 }

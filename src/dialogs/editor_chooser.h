@@ -5,6 +5,6 @@
 struct AppState;
 
 // Runs until Enter or Escape. Enter stores the choice in the settings file;
-// Escape keeps the editor last shown for this run only. Ends with the footer
-// back on row 20, `lineBuffer` empty, the cursor on row 3, column 21.
+// Escape (the close button, Alt+F4) keeps the editor last shown for this run
+// only. Ends with the footer back on row 20 and the cursor on row 3, column 21.
 void chooseEditor(AppState& state);

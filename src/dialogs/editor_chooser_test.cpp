@@ -29,7 +29,6 @@ class EditorChooser : public DialogTest {
         state.editorCommand = editor;
         for (const std::string& key : keys)
             screen.queueKey(key);
-        state.lineBuffer = Key::End;
         chooseEditor(state);
     }
 };
@@ -106,7 +105,6 @@ TEST_F(EditorChooser, Outcomes)
         if (c.rewritten) {
             EXPECT_EQ(appDataSettingsText(), c.fileAfter);
         }
-        EXPECT_EQ(state.lineBuffer, "");
         EXPECT_EQ(screen.cursorRow(), 3);
         EXPECT_EQ(screen.cursorColumn(), 21);
         EXPECT_EQ(screen.pollKey(), "");
@@ -118,26 +116,23 @@ TEST_F(EditorChooser, TheEditorLineStandsOnRow20WhileOpen)
 {
     showForm(withEditors({"-Notepad.exe"}));
     state.editorCommand = "Notepad.exe";
-    std::thread program([&] {
-        state.lineBuffer = Key::End;
-        chooseEditor(state);
-    });
+    std::thread program([&] { chooseEditor(state); });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // Up once the editor has painted its caret into the first cell.
-    while (screen.backgroundAt(20, 13) != state.colorCaretBack &&
+    while (screen.backgroundAt(20, 13) != state.theme.caretBack &&
            std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     EXPECT_EQ(rowText(20, 5, 12), "Editor: ");
     EXPECT_EQ(rowText(20, 13, 23), "Notepad.exe");
-    EXPECT_EQ(screen.foregroundAt(20, 5), state.colorFormText);
-    EXPECT_EQ(screen.backgroundAt(20, 30), state.colorFieldBack);
-    EXPECT_EQ(screen.pixelAt(94, 303), state.colorBevelDark);
-    EXPECT_EQ(screen.pixelAt(300, 303), state.colorBevelDark);
-    EXPECT_EQ(screen.pixelAt(94, 320), state.colorBevelDark);
-    EXPECT_EQ(screen.pixelAt(544, 310), state.colorBevelLight);
-    EXPECT_EQ(screen.pixelAt(300, 320), state.colorBevelLight);
-    EXPECT_EQ(screen.pixelAt(95, 310), state.colorFieldBack);
+    EXPECT_EQ(screen.foregroundAt(20, 5), state.theme.formText);
+    EXPECT_EQ(screen.backgroundAt(20, 30), state.theme.fieldBack);
+    EXPECT_EQ(screen.pixelAt(94, 303), state.theme.bevelDark);
+    EXPECT_EQ(screen.pixelAt(300, 303), state.theme.bevelDark);
+    EXPECT_EQ(screen.pixelAt(94, 320), state.theme.bevelDark);
+    EXPECT_EQ(screen.pixelAt(544, 310), state.theme.bevelLight);
+    EXPECT_EQ(screen.pixelAt(300, 320), state.theme.bevelLight);
+    EXPECT_EQ(screen.pixelAt(95, 310), state.theme.fieldBack);
 
     screen.queueKey(Key::Escape);
     program.join();
@@ -159,7 +154,7 @@ TEST_F(EditorChooser, TheFooterComesBackAndTheFrameGoes)
     for (size_t i = 0; i < before.size(); ++i)
         differing += before[i] != after[i];
     EXPECT_EQ(differing, 0u);
-    EXPECT_EQ(screen.foregroundAt(3, 21), state.colorFieldText);
+    EXPECT_EQ(screen.foregroundAt(3, 21), state.theme.fieldText);
 }
 
 TEST_F(EditorChooser, ASettingsFileWithoutColorsGetsItBackAndKeepsItsProfiles)

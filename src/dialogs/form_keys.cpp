@@ -1,31 +1,27 @@
 #include "dialogs/form_keys.h"
 
-#include <string_view>
+#include <optional>
 
 #include "core/app_state.h"
 #include "core/form_layout.h"
 #include "core/messages.h"
-#include "help/help_menu.h"
-#include "platform/files.h"
 #include "dialogs/color_switch.h"
 #include "dialogs/editor_chooser.h"
-#include "screen/form.h"
 #include "screen/message_area.h"
 #include "dialogs/input_editor.h"
-#include "screen/text_screen.h"
 #include "dialogs/profile_deletion.h"
+#include "dialogs/profile_view.h"
+#include "help/help_menu.h"
+#include "platform/files.h"
+#include "screen/form.h"
+#include "screen/text_screen.h"
 #include "settings/profile_store.h"
 
 namespace {
 
-constexpr int kBoxColumn = 21;
-constexpr int kLastBoxColumn = 68;
-constexpr int kFirstBoxRow = 3;
-constexpr int kLastBoxRow = 11;
-
 bool isBoxRow(int row)
 {
-    return row >= kFirstBoxRow && row <= kLastBoxRow && row % 2 == 1;
+    return row >= kFirstValueRow && row <= kLastValueRow && row % kValueRowStep == 1;
 }
 
 // The last transfer's login was refused: say so over the status message.
@@ -34,100 +30,123 @@ void showLoginNotice(AppState& st)
     if (!st.lastCycle.loginRefused)
         return;
     TextScreen& screen = *st.screen;
-    screen.setBackground(st.colorFormBack);
+    screen.setBackground(st.theme.formBack);
     screen.moveCursor(kMessageRow, kMessageColumn);
     screen.write(kMessageLoginFailed);
-    screen.moveCursor(kFirstBoxRow, kBoxColumn);
+    screen.moveCursor(kFirstValueRow, kValueColumn);
 }
 
 void startForm(AppState& st)
 {
     TextScreen& screen = *st.screen;
     screen.moveCursor(1, 1);
-    screen.setColors(st.colorFormText, st.colorFormBack);
+    screen.setColors(st.theme.formText, st.theme.formBack);
     drawForm(st);
-    st.formShown = 1;
     countProfileLines(st);
-    loadCurrentProfile(st);
+    showCurrentProfile(st);
     st.profileEdited = 0;
     showLoginNotice(st);
     // The last cycle's outcome stays in view over the status line: after a
     // failed upload the edit was kept, and the user has to know the page on
     // the server is the old one.
     showLastOutcome(st);
-    screen.moveCursor(kFirstBoxRow, 0);
+    screen.moveCursor(kFirstValueRow, 0);
 }
 
-bool keyIs(const AppState& st, const std::string& key)
+// Saves the profile on the form as a new one and shows its number.
+void saveAsNewProfile(AppState& st)
 {
-    return st.lineBuffer == key;
+    if (saveProfileAsNew(st))
+        showProfileNumber(*st.screen, st.theme, st.profileNumber);
 }
 
-// Each test looks at the key buffer as the actions before it left it.
-void actOnTwoByteKey(AppState& st)
+// Up and Down go round the five boxes.
+void moveUp(TextScreen& screen)
 {
-    TextScreen& screen = *st.screen;
-    if (keyIs(st, Key::PageUp))
-        selectPreviousProfile(st);
-    if (keyIs(st, Key::PageDown))
-        selectNextProfile(st);
-    if (keyIs(st, Key::Delete))
-        deleteCurrentProfile(st);
-    if (keyIs(st, Key::Home)) {
-        st.lineBuffer = "get";
-        st.wholeDocumentMode = 0;
-    }
-    if (keyIs(st, Key::Up)) {
-        screen.moveCursor(screen.cursorRow() - 2, kBoxColumn);
-        if (screen.cursorRow() == kFirstBoxRow - 2)
-            screen.moveCursor(kLastBoxRow, kBoxColumn);
-    }
-    if (keyIs(st, Key::Down)) {
-        screen.moveCursor(screen.cursorRow() + 2, kBoxColumn);
-        if (screen.cursorRow() == kLastBoxRow + 2)
-            screen.moveCursor(kFirstBoxRow, 0);
-    }
-    if (keyIs(st, Key::End))
-        chooseEditor(st);
-    if (keyIs(st, Key::F1))
-        showHelp(st);
-    if (keyIs(st, Key::F2))
-        nextColorScheme(st);
-    if (keyIs(st, Key::Close))
-        st.lineBuffer = Key::Escape;
+    const int row = screen.cursorRow() - kValueRowStep;
+    screen.moveCursor(row < kFirstValueRow ? kLastValueRow : row, kValueColumn);
+}
+
+void moveDown(TextScreen& screen)
+{
+    const int row = screen.cursorRow() + kValueRowStep;
+    screen.moveCursor(row > kLastValueRow ? kFirstValueRow : row, kValueColumn);
 }
 
 // Enter moves down one box; after the field letter it saves the profile as
 // a new one and starts again at the server box.
-void actOnEnter(AppState& st)
+void moveOnAfterEnter(AppState& st)
 {
     TextScreen& screen = *st.screen;
-    screen.moveCursor(screen.cursorRow() + 2, kBoxColumn);
-    if (screen.cursorRow() == kLastBoxRow + 2) {
-        saveProfileAsNew(st);
-        screen.moveCursor(kFirstBoxRow, kBoxColumn);
+    const int row = screen.cursorRow() + kValueRowStep;
+    screen.moveCursor(row, kValueColumn);
+    if (row > kLastValueRow) {
+        saveAsNewProfile(st);
+        screen.moveCursor(kFirstValueRow, kValueColumn);
     }
+}
+
+// Acts on the key that ended the field editor; gives the command that ends
+// the form, or nothing to go on.
+std::optional<FormCommand> actOn(AppState& st, FieldExit exit, bool& freshFormWanted)
+{
+    TextScreen& screen = *st.screen;
+    switch (exit) {
+    case FieldExit::Home: return FormCommand::Fetch;
+    case FieldExit::FetchWholePage: return FormCommand::FetchWholePage;
+    case FieldExit::Restore: return FormCommand::Restore;
+    case FieldExit::Escape:
+    case FieldExit::Close: return FormCommand::Quit;
+    case FieldExit::PageUp:
+        showLoadedProfile(st, selectPreviousProfile(st), ProfileView::Form);
+        break;
+    case FieldExit::PageDown:
+        showLoadedProfile(st, selectNextProfile(st), ProfileView::Form);
+        break;
+    case FieldExit::Delete: {
+        const DeletionResult result = deleteCurrentProfile(st);
+        freshFormWanted = result != DeletionResult::ProfilesLeft;
+        if (result == DeletionResult::NoneLeft)
+            return FormCommand::Quit;
+        break;
+    }
+    case FieldExit::Up: moveUp(screen); break;
+    case FieldExit::Down: moveDown(screen); break;
+    case FieldExit::Enter: moveOnAfterEnter(st); break;
+    case FieldExit::End: chooseEditor(st); break;
+    case FieldExit::F1:
+        showHelp(st);
+        countProfileLines(st);
+        showCurrentProfile(st);
+        break;
+    case FieldExit::F2: nextColorScheme(st); break;
+    case FieldExit::FormRedrawn: break;  // edit on in the box under the cursor
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void runForm(AppState& st)
+FormCommand runForm(AppState& st, bool& freshFormWanted)
 {
     TextScreen& screen = *st.screen;
     startForm(st);
-    do {
+    std::optional<FormCommand> command;
+    while (!command) {
         // The box being edited is the one on the cursor's row.
         if (!isBoxRow(screen.cursorRow()))
-            screen.moveCursor(kFirstBoxRow, kBoxColumn);
+            screen.moveCursor(kFirstValueRow, kValueColumn);
         const int row = screen.cursorRow();
-        editField(st, st.profileEntry((row - 1) / 2), kBoxColumn, kLastBoxColumn, row);
-        actOnTwoByteKey(st);
-        if (st.lineBuffer == Key::Enter)
-            actOnEnter(st);
-    } while (st.lineBuffer != Key::Escape && st.lineBuffer != "get" && st.lineBuffer != "restore");
+        const FieldEdit edit =
+            editField(st, st.profileEntry(entryOfRow(row)), kValueColumn, kLastValueColumn, row);
+        if (edit.typed)
+            st.profileEdited = 1;
+        command = actOn(st, edit.exit, freshFormWanted);
+    }
 
     if (st.profileEdited != 0) {
-        saveProfileAsNew(st);
+        saveAsNewProfile(st);
         st.profileEdited = 0;
     }
+    return *command;
 }

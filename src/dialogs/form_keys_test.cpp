@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/text_screen.h"
@@ -53,20 +54,15 @@ std::vector<std::vector<std::string>> records(const std::string& bytes)
     return result;
 }
 
-struct FormKeysTest : ::testing::Test {
-    TestFolder root;
-    TextScreen screen;
-    AppState st;
+struct FormKeysTest : HeadlessScreenTest {
+    bool freshFormWanted = false;
 
     void SetUp() override
     {
-        st.tempFolder = root / "temp";
-        st.appDataFolder = root / "appdata";
-        st.startFolder = (root / "start").string();
-        fs::create_directory(st.tempFolder);
+        st.appDataFolder = temp / "appdata";
+        st.startFolder = (temp / "start").string();
         fs::create_directory(st.appDataFolder);
-        fs::create_directory(root / "start");
-        st.screen = &screen;
+        fs::create_directory(temp / "start");
         st.colorScheme = 1;
         applyColorScheme(st);
         writeWholeFile(settingsFile(st), kOneProfile);
@@ -101,13 +97,11 @@ TEST_F(FormKeysTest, StartsWithTheCurrentProfileInTheServerBox)
 {
     type("x");  // goes to the server box
     queue({Key::Escape});
-    runForm(st);
-    EXPECT_EQ(st.formShown, 1);
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Quit);
     EXPECT_EQ(cells(5, 21, 3), "jan");
     EXPECT_EQ(cells(7, 21, 9), "******** ");
     EXPECT_EQ(cells(3, 21, 2), "x ");
     EXPECT_EQ(cells(14, 5, 3), "Een");
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
 }
 
 TEST_F(FormKeysTest, UpFromTheServerBoxGoesToTheFieldLetter)
@@ -115,7 +109,7 @@ TEST_F(FormKeysTest, UpFromTheServerBoxGoesToTheFieldLetter)
     queue({Key::Up});
     type("q");
     queue({Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     // The letter typed there is the saved profile's field letter.
     const auto all = saved();
     ASSERT_EQ(all.size(), 2u);
@@ -142,7 +136,7 @@ TEST_F(FormKeysTest, MovingBetweenBoxes)
         SCOPED_TRACE(c.name);
         queue(c.keys);
         queue({Key::Escape});
-        runForm(st);
+        runForm(st, freshFormWanted);
         EXPECT_EQ(screen.cursorRow(), c.row);
         EXPECT_EQ(saved().size(), 1u) << "moving saves nothing";
     }
@@ -153,7 +147,7 @@ TEST_F(FormKeysTest, EnterOnTheFieldLetterSavesAndReturnsToTheServerBox)
     queue({Key::Up, Key::Enter});
     type("z");  // lands in the server box
     queue({Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     EXPECT_EQ(screen.cursorRow(), 3);
     const auto all = saved();
     // Enter saved the profile as it was; Escape after typing saved again,
@@ -173,7 +167,7 @@ TEST_F(FormKeysTest, EscapeAfterTypingSavesWithoutTheLastBoxsText)
     queue({Key::Right});  // not untouched: the old value stays in the box
     type("x");
     queue({Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     const auto all = saved();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1][1], "ftp.nieuw.nl");
@@ -186,7 +180,7 @@ TEST_F(FormKeysTest, LeavingWithoutTypingSavesNothing)
 {
     for (const std::string& leave : {Key::Escape, Key::Close, Key::Home}) {
         queue({Key::Down, Key::Right, Key::Left, leave});
-        runForm(st);
+        runForm(st, freshFormWanted);
         EXPECT_EQ(saved().size(), 1u);
     }
 }
@@ -203,7 +197,7 @@ TEST_F(FormKeysTest, ANewProfileTypedInFull)
     queue({Key::Enter});
     type("c");
     queue({Key::Enter, Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     const auto all = saved();
     ASSERT_EQ(all.size(), 2u);
     const std::vector<std::string> expected = {
@@ -212,18 +206,27 @@ TEST_F(FormKeysTest, ANewProfileTypedInFull)
     EXPECT_EQ(cells(3, 5, 4), "2   ");
 }
 
-TEST_F(FormKeysTest, HomeAndInsertHomeAskForACycle)
+TEST_F(FormKeysTest, EachCommandEndsTheForm)
 {
-    st.wholeDocumentMode = 1;
-    queue({Key::Home});
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, "get");
-    EXPECT_EQ(st.wholeDocumentMode, 0);
-
-    queue({Key::Down, Key::Insert, Key::Home});
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, "get");
-    EXPECT_EQ(st.wholeDocumentMode, 1);
+    struct Case {
+        std::vector<std::string> keys;
+        FormCommand command;
+    } cases[] = {
+        {{Key::Home}, FormCommand::Fetch},
+        {{Key::Down, Key::Insert, Key::Home}, FormCommand::FetchWholePage},
+        {{Key::Insert, Key::Delete}, FormCommand::Restore},
+        {{Key::Escape}, FormCommand::Quit},
+        {{Key::Close}, FormCommand::Quit},
+        // Insert with a key that is no command of its own: that key alone.
+        {{Key::Insert, Key::Escape}, FormCommand::Quit},
+    };
+    for (const Case& c : cases) {
+        queue(c.keys);
+        queue({"x"});
+        EXPECT_EQ(runForm(st, freshFormWanted), c.command);
+        EXPECT_EQ(screen.pollKey(), "x");
+        EXPECT_FALSE(freshFormWanted);
+    }
 }
 
 TEST_F(FormKeysTest, TypingThenHomeSavesBeforeTheCycle)
@@ -231,8 +234,7 @@ TEST_F(FormKeysTest, TypingThenHomeSavesBeforeTheCycle)
     queue({Key::Down});
     type("kees");
     queue({Key::Enter, Key::Home});
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, "get");
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Fetch);
     const auto all = saved();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1][2], "kees");
@@ -245,13 +247,13 @@ TEST_F(FormKeysTest, BrowsingProfilesGoesOnInTheServerBox)
                                          record("0", "drie", "u3", "", "p3", "c"));
     queue({Key::Down, Key::Down, Key::PageDown});
     queue({Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     EXPECT_EQ(st.server, "twee");
     EXPECT_EQ(screen.cursorRow(), 3);
 
     queue({Key::PageUp, Key::PageUp});
     queue({Key::Escape});
-    runForm(st);
+    runForm(st, freshFormWanted);
     EXPECT_EQ(st.server, "drie");
     EXPECT_EQ(saved().size(), 3u);
 }
@@ -263,11 +265,11 @@ TEST_F(FormKeysTest, LoginNotice)
         SCOPED_TRACE(refused ? "login refused" : "login accepted");
         st.lastCycle.loginRefused = refused;
         queue({Key::Escape});
-        runForm(st);
+        runForm(st, freshFormWanted);
         EXPECT_EQ(cells(11, 25, 44) == notice, refused);
         if (refused) {
-            EXPECT_EQ(screen.foregroundAt(11, 30), st.colorFieldText);
-            EXPECT_EQ(screen.backgroundAt(11, 30), st.colorFormBack);
+            EXPECT_EQ(screen.foregroundAt(11, 30), st.theme.fieldText);
+            EXPECT_EQ(screen.backgroundAt(11, 30), st.theme.formBack);
         }
     }
 }
@@ -283,7 +285,7 @@ TEST_F(FormKeysTest, TheLastOutcomeStaysInViewOverTheStatusLine)
         SCOPED_TRACE(outcome);
         st.lastCycle.outcomeMessage = outcome;
         queue({Key::Escape});
-        runForm(st);
+        runForm(st, freshFormWanted);
         EXPECT_EQ(cells(11, 25, 44), outcome.empty() ? status : outcome);
     }
 }
@@ -309,7 +311,7 @@ TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)
         queue(c.keys);
         type("q");
         queue({Key::Enter, Key::Escape});
-        runForm(st);
+        runForm(st, freshFormWanted);
         const auto all = saved();
         ASSERT_EQ(all.size(), 2u);
         EXPECT_EQ(all[1][1], "q");
@@ -322,9 +324,8 @@ TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)
 TEST_F(FormKeysTest, DeletingTheLastProfileAsksForAFreshForm)
 {
     queue({Key::Delete, "j"});
-    runForm(st);
-    EXPECT_EQ(st.lineBuffer, Key::Escape);
-    EXPECT_EQ(st.formRebuild, -1);
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Quit);
+    EXPECT_TRUE(freshFormWanted);
     EXPECT_EQ(saved().size(), 0u);
 }
 
@@ -339,7 +340,7 @@ TEST_F(FormKeysTest, AltF4InTheEditorChooserEndsOnlyTheChooser)
         std::thread user([&] {
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             // The chooser is open once its caret stands in row 20.
-            while (screen.backgroundAt(20, 13) != st.colorCaretBack &&
+            while (screen.backgroundAt(20, 13) != st.theme.caretBack &&
                    std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             screen.setKeyDown(kScanAlt, true);
@@ -351,9 +352,23 @@ TEST_F(FormKeysTest, AltF4InTheEditorChooserEndsOnlyTheChooser)
             screen.setKeyDown(kScanAlt, false);
             queue({Key::Home});
         });
-        runForm(st);
+        EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Fetch);
         user.join();
-        EXPECT_EQ(st.lineBuffer, "get");
         EXPECT_EQ(screen.pollKey(), "");
+    }
+}
+
+TEST_F(FormKeysTest, TheHelpScreensEndOnTheFormWithTheCurrentProfile)
+{
+    for (const std::vector<std::string>& keys :
+         {std::vector<std::string>{Key::F1, Key::Escape},
+          std::vector<std::string>{Key::Insert, Key::F1, "x"}}) {
+        queue(keys);
+        queue({Key::Escape});
+        runForm(st, freshFormWanted);
+        EXPECT_EQ(cells(3, 21, 11), "ftp.een.nl ");
+        EXPECT_EQ(cells(5, 21, 3), "jan");
+        EXPECT_EQ(cells(3, 5, 4), "1   ");
+        EXPECT_EQ(screen.cursorRow(), 3);
     }
 }

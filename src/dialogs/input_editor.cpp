@@ -1,52 +1,45 @@
 #include "dialogs/input_editor.h"
 
 #include <filesystem>
-#include <string_view>
+#include <optional>
+#include <string>
 
 #include "core/app_state.h"
+#include "dialogs/input_editor_box.h"
+#include "dialogs/profile_view.h"
 #include "help/help_pages.h"
 #include "platform/files.h"
-#include "dialogs/input_editor_box.h"
+#include "screen/key_names.h"
+#include "screen/key_wait.h"
 #include "screen/text_screen.h"
+#include "settings/profile_store.h"
 #include "settings/settings_file.h"
 
 namespace {
 
-constexpr int kPollPause = 3;  // milliseconds between two looks at the key queue
-constexpr int32_t kShiftBit = 0x8000;
-
-bool isTwoByteKey(const std::string& key)
-{
-    return key.size() == 2 && static_cast<unsigned char>(key[0]) == 255;
-}
+struct KeyPress {
+    std::string code;
+    bool shift = false;
+};
 
 // Waits for a key. Alt+F4 held down counts as the close key even when the
 // window sends no key for it; the Shift state is taken at every look.
-void readKey(AppState& st)
+KeyPress readKey(TextScreen& screen)
 {
-    TextScreen& screen = *st.screen;
+    KeyPress key;
     do {
-        st.lineBuffer = screen.pollKey();
-        screen.pause(kPollPause);
+        key.code = screen.pollKey();
+        screen.pause(kKeyPollPause);
         if (screen.isKeyDown(kScanAlt) && screen.isKeyDown(kScanF4))
-            st.lineBuffer = Key::Close;
-        st.shiftHeld = screen.isShiftDown() ? kShiftBit : 0;
-    } while (st.lineBuffer.empty());
-}
-
-std::string waitForSecondKey(TextScreen& screen)
-{
-    for (;;) {
-        std::string key = screen.pollKey();
-        if (!key.empty())
-            return key;
-        screen.pause(kPollPause);
-    }
+            key.code = Key::Close;
+        key.shift = screen.isShiftDown();
+    } while (key.code.empty());
+    return key;
 }
 
 // Insert, then F2: the working settings file goes to the folder the program
 // was started from. Nothing is shown either way.
-void copySettingsToStartFolder(AppState& st)
+void copySettingsToStartFolder(const AppState& st)
 {
     const std::filesystem::path workingCopy = settingsFile(st);
     const std::filesystem::path target = std::filesystem::path(st.startFolder) / kSettingsFileName;
@@ -55,100 +48,46 @@ void copySettingsToStartFolder(AppState& st)
     copyFile(workingCopy, target);
 }
 
-void handleOneByteKey(InputBox& box)
+// The technical help, then the form as it was with the current profile.
+void showTechnicalHelpOverForm(AppState& st)
 {
-    AppState& st = box.st;
-    if (st.lineBuffer.size() != 1)
-        return;
-    switch (static_cast<unsigned char>(st.lineBuffer[0])) {
-    case 13:  // Enter
-        box.takeTextOver();
-        break;
-    case 27:  // Escape: ends the editor
-        break;
-    case 9:  // Tab moves on like Down, Shift+Tab back like Up
-        st.lineBuffer = st.shiftHeld != 0 ? Key::Up : Key::Down;
-        break;
-    case 8:
-        if (st.shiftHeld != 0)
-            insertBlank(box);
-        else
-            deleteLeft(box);
-        break;
-    case 22:  // Ctrl+V
-        pasteClipboard(box);
-        st.lineBuffer.clear();
-        break;
-    default: typeCharacter(box, st.lineBuffer[0]); break;
-    }
-}
-
-void handleTwoByteKey(InputBox& box)
-{
-    AppState& st = box.st;
-    if (!isTwoByteKey(st.lineBuffer))
-        return;
-    switch (st.lineBuffer[1]) {
-    case 'K': moveCursorLeft(box); break;
-    case 'M': moveCursorRight(box); break;
-    case 'H':
-    case 'P': box.takeTextOver(); break;
-    default: break;  // other keys without a character mean nothing here
-    }
-}
-
-bool endsEditor(const std::string& key)
-{
-    if (key == Key::Escape || key == Key::Enter || key == "get" || key == "restore")
-        return true;
-    return isTwoByteKey(key) &&
-           std::string_view("SGOHPIQ;<k").find(key[1]) != std::string_view::npos;
+    showTechnicalHelp(st);
+    countProfileLines(st);
+    showCurrentProfile(st);
 }
 
 }  // namespace
 
-std::string readClipboardText(AppState& st)
+FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
 {
-    return st.screen->readClipboard();
-}
-
-void editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
-{
-    InputBox box{st, *st.screen, text, firstColumn, lastColumn, row};
+    InputBox box{*st.screen, st.theme, text, st.passwordClear, firstColumn, lastColumn, row};
     startBox(box);
     for (;;) {
         showCaret(box);
-        readKey(st);
+        KeyPress key = readKey(box.screen);
         hideCaret(box);
 
-        // Insert starts a two-key command; Shift+Insert pastes.
-        if (st.lineBuffer == Key::Insert && st.shiftHeld == 0) {
-            showCaret(box);
-            st.lineBuffer = waitForSecondKey(box.screen);
-            hideCaret(box);
-            if (st.lineBuffer == Key::Home) {
-                st.lineBuffer = "get";
-                st.wholeDocumentMode = 1;
-            } else if (st.lineBuffer == Key::Delete) {
-                // Puts the previous version of the page back.
-                st.lineBuffer = "restore";
-            } else if (st.lineBuffer == Key::F1) {
-                // The help ends on a freshly drawn form with the cursor in
-                // the server box: the caller starts the editor there.
-                showTechnicalHelp(st);
-                st.lineBuffer.clear();
-                return;
-            } else if (st.lineBuffer == Key::F2) {
-                st.lineBuffer.clear();
-                copySettingsToStartFolder(st);
+        if (keyName(key.code) == KeyName::Insert) {
+            if (key.shift) {
+                key.code = Key::Paste;
+            } else {
+                // Insert starts a two-key command; any other second key
+                // counts as pressed alone.
+                showCaret(box);
+                key.code = waitForKey(box.screen);
+                hideCaret(box);
+                switch (keyName(key.code)) {
+                case KeyName::Home: return {FieldExit::FetchWholePage, box.typed};
+                case KeyName::Delete: return {FieldExit::Restore, box.typed};
+                case KeyName::F1:
+                    showTechnicalHelpOverForm(st);
+                    return {FieldExit::FormRedrawn, box.typed};
+                case KeyName::F2: copySettingsToStartFolder(st); continue;
+                default: break;
+                }
             }
         }
-        if (st.lineBuffer == Key::Insert && st.shiftHeld != 0)
-            st.lineBuffer = Key::Paste;
-
-        handleOneByteKey(box);
-        handleTwoByteKey(box);
-        if (endsEditor(st.lineBuffer))
-            return;
+        if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift))
+            return {*exit, box.typed};
     }
 }

@@ -7,14 +7,32 @@
 
 struct AppState;
 
-// Edits `text` in the box of `row` from `firstColumn` to `lastColumn` until a
-// key comes that the caller handles; that key is left in `lineBuffer`:
-// Escape, Enter, "get", or Delete, Home, End, Up, Down, Page Up, Page Down,
-// F1 or F2. Tab comes back as Down, Shift+Tab as Up, the close button and
-// Alt+F4 as the close key (the caller decides what it ends). After the technical help (Insert, then
-// F1) it returns with `lineBuffer` empty: the form has been drawn again and the caller starts
-// editing anew on the cursor's row.
-void editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row);
+// The key (or Insert command) that ended the editor; the caller acts on it.
+enum class FieldExit {
+    Enter,  // the box's text was taken over
+    Escape,
+    Close,  // the close button, or Alt+F4
+    Up,     // also Shift+Tab; the box's text was taken over
+    Down,   // also Tab; the box's text was taken over
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Delete,
+    F1,
+    F2,
+    FetchWholePage,  // Insert, then Home
+    Restore,         // Insert, then Delete: put the previous version back
+    FormRedrawn,     // Insert, then F1: after the technical help the form is drawn
+                     // again with the current profile, the cursor in the server box
+};
 
-// The clipboard's text in the screen's 8-bit character set, "" when none.
-std::string readClipboardText(AppState& st);
+struct FieldEdit {
+    FieldExit exit;
+    bool typed;  // a character was typed into the box
+};
+
+// Edits `text` in the box of `row` from `firstColumn` to `lastColumn` until a
+// key comes that the caller handles. Rows 7 (password, shown as stars) and
+// 11 (one field letter) of the form are edited their own way.
+FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row);

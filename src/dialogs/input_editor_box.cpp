@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/app_state.h"
-#include "dialogs/input_editor.h"
+#include "core/theme.h"
+#include "screen/key_names.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -20,17 +20,16 @@ const std::string kStoredPasswordMask = "********";
 // into an untouched box replaces what it showed.
 void emptyBox(InputBox& box)
 {
-    AppState& st = box.st;
     box.moveTo(box.first);
-    box.screen.write(std::string(st.inputWidth, ' '));
+    box.screen.write(std::string(box.width, ' '));
     box.moveTo(box.first);
-    st.inputFresh = 0;
-    st.inputHiddenLeft.clear();
-    st.inputVisible.clear();
-    st.inputHiddenRight.clear();
-    st.inputLength = 0;
+    box.untouched = false;
+    box.hiddenLeft.clear();
+    box.visible.clear();
+    box.hiddenRight.clear();
+    box.textLength = 0;
     if (box.isPasswordBox()) {
-        st.passwordEntry.clear();
+        box.passwordEntry.clear();
         box.passwordMaskShown = false;
     } else {
         box.text.clear();
@@ -41,24 +40,23 @@ void emptyBox(InputBox& box)
 // typed or pasted. Cells of a longer stored value are cleared with it.
 void replaceFieldLetter(InputBox& box, char ch)
 {
-    AppState& st = box.st;
     const int oldEnd = box.visibleEnd();
     box.putCell(box.first, ch);
     for (int column = box.first + 1; column < oldEnd && column <= box.last; ++column)
         box.putCell(column, ' ');
     box.moveTo(box.first);
     box.text = std::string(1, ch);
-    st.inputHiddenLeft.clear();
-    st.inputHiddenRight.clear();
-    st.inputVisible = box.text;
-    st.inputLength = 1;
+    box.hiddenLeft.clear();
+    box.hiddenRight.clear();
+    box.visible = box.text;
+    box.textLength = 1;
 }
 
 // The password box keeps `passwordEntry` in step with its stars: the cell
 // at text position i stands for passwordEntry[i].
-void setPasswordCharacter(AppState& st, int index, char ch)
+void setPasswordCharacter(InputBox& box, int index, char ch)
 {
-    std::string& entry = st.passwordEntry;
+    std::string& entry = box.passwordEntry;
     if (index < length(entry)) {
         entry[index] = ch;
         return;
@@ -71,17 +69,16 @@ void setPasswordCharacter(AppState& st, int index, char ch)
 // next hidden character, or a blank when none is hidden on the right.
 void scrollLeft(InputBox& box)
 {
-    AppState& st = box.st;
-    st.inputHiddenLeft += box.cell(box.first);
+    box.hiddenLeft += box.cell(box.first);
     for (int column = box.first + 1; column <= box.last; ++column)
         box.putCell(column - 1, box.cell(column));
-    if (!st.inputVisible.empty())
-        st.inputVisible.erase(0, 1);
-    if (!st.inputHiddenRight.empty()) {
-        const char incoming = st.inputHiddenRight.front();
+    if (!box.visible.empty())
+        box.visible.erase(0, 1);
+    if (!box.hiddenRight.empty()) {
+        const char incoming = box.hiddenRight.front();
         box.putCell(box.last, incoming);
-        st.inputVisible += incoming;
-        st.inputHiddenRight.erase(0, 1);
+        box.visible += incoming;
+        box.hiddenRight.erase(0, 1);
     } else {
         box.putCell(box.last, ' ');
     }
@@ -91,17 +88,16 @@ void scrollLeft(InputBox& box)
 // Brings back the last character hidden on the left.
 void scrollRight(InputBox& box)
 {
-    AppState& st = box.st;
-    if (length(st.inputVisible) == st.inputWidth)
-        st.inputHiddenRight.insert(0, 1, box.cell(box.last));
+    if (length(box.visible) == box.width)
+        box.hiddenRight.insert(0, 1, box.cell(box.last));
     for (int column = box.last; column > box.first; --column)
         box.putCell(column, box.cell(column - 1));
-    const char back = st.inputHiddenLeft.back();
+    const char back = box.hiddenLeft.back();
     box.putCell(box.first, back);
-    st.inputVisible.insert(0, 1, back);
-    if (length(st.inputVisible) > st.inputWidth)
-        st.inputVisible.resize(st.inputWidth);
-    st.inputHiddenLeft.pop_back();
+    box.visible.insert(0, 1, back);
+    if (length(box.visible) > box.width)
+        box.visible.resize(box.width);
+    box.hiddenLeft.pop_back();
     box.moveTo(box.first);
 }
 
@@ -132,25 +128,25 @@ void InputBox::putCell(int column, char ch)
 
 std::string InputBox::cells(int from, int to) const
 {
-    std::string text;
+    std::string shown;
     for (int column = from; column < to; ++column)
-        text += cell(column);
-    return text;
+        shown += cell(column);
+    return shown;
 }
 
 int InputBox::endColumn() const
 {
-    return st.inputLength - length(st.inputHiddenLeft) + first;
+    return textLength - length(hiddenLeft) + first;
 }
 
 int InputBox::visibleEnd() const
 {
-    return endColumn() - length(st.inputHiddenRight);
+    return endColumn() - length(hiddenRight);
 }
 
 int InputBox::textIndex() const
 {
-    return cursor() - first + length(st.inputHiddenLeft);
+    return cursor() - first + length(hiddenLeft);
 }
 
 bool InputBox::atLengthLimit() const
@@ -158,60 +154,59 @@ bool InputBox::atLengthLimit() const
     // The password box's text never goes into `text`; its limit is on the
     // text it holds.
     if (isPasswordBox())
-        return st.inputLength >= static_cast<int>(kTextLimit);
+        return textLength >= static_cast<int>(kTextLimit);
     return text.size() >= kTextLimit;
 }
 
 void InputBox::takeTextOver()
 {
     if (isPasswordBox()) {
-        if (!st.passwordEntry.empty()) {
-            st.passwordClear = st.passwordEntry;
-            st.passwordEntry.clear();
+        if (!passwordEntry.empty()) {
+            storedPassword = passwordEntry;
+            passwordEntry.clear();
         }
-        text = st.passwordClear;
+        text = storedPassword;
         return;
     }
-    text = st.inputHiddenLeft + st.inputVisible + st.inputHiddenRight;
+    text = hiddenLeft + visible + hiddenRight;
 }
 
 // ---- Start and cursor -----------------------------------------------------------
 
 void startBox(InputBox& box)
 {
-    AppState& st = box.st;
-    st.inputHiddenLeft.clear();
-    st.inputHiddenRight.clear();
-    st.inputWidth = box.last - box.first + 1;
-    st.inputVisible = box.text;
-    box.screen.setColors(st.colorFieldText, st.colorFieldBack);
+    box.hiddenLeft.clear();
+    box.hiddenRight.clear();
+    box.width = box.last - box.first + 1;
+    box.visible = box.text;
+    box.screen.setColors(box.theme.fieldText, box.theme.fieldBack);
     box.moveTo(box.first);
     // The field-letter box shares its row with the status message: it is
     // not blanked.
     if (!box.isFieldLetterBox()) {
-        box.screen.write(std::string(st.inputWidth, ' '));
+        box.screen.write(std::string(box.width, ' '));
         box.moveTo(box.first);
     }
-    st.inputLength = length(box.text);
-    if (st.inputLength > st.inputWidth) {
-        st.inputHiddenRight = box.text.substr(st.inputWidth);
-        st.inputVisible.resize(st.inputWidth);
+    box.textLength = length(box.text);
+    if (box.textLength > box.width) {
+        box.hiddenRight = box.text.substr(box.width);
+        box.visible.resize(box.width);
     }
     if (box.isPasswordBox()) {
         // The stored password is never edited in the box: the box starts
         // without text, and what is typed there is a new password.
-        st.inputHiddenRight.clear();
-        st.inputVisible.clear();
-        st.inputLength = 0;
-        st.passwordEntry.clear();
-        box.passwordMaskShown = !st.passwordClear.empty();
+        box.hiddenRight.clear();
+        box.visible.clear();
+        box.textLength = 0;
+        box.passwordEntry.clear();
+        box.passwordMaskShown = !box.storedPassword.empty();
         if (box.passwordMaskShown)
             box.screen.write(kStoredPasswordMask);
     } else {
-        box.screen.write(st.inputVisible);
+        box.screen.write(box.visible);
     }
     box.moveTo(box.first);
-    st.inputFresh = 1;
+    box.untouched = true;
 }
 
 static void paintCursorCell(InputBox& box, Color foreground, Color background)
@@ -224,26 +219,25 @@ static void paintCursorCell(InputBox& box, Color foreground, Color background)
 
 void showCaret(InputBox& box)
 {
-    paintCursorCell(box, box.st.colorCaretText, box.st.colorCaretBack);
+    paintCursorCell(box, box.theme.caretText, box.theme.caretBack);
 }
 
 void hideCaret(InputBox& box)
 {
-    paintCursorCell(box, box.st.colorFieldText, box.st.colorFieldBack);
+    paintCursorCell(box, box.theme.fieldText, box.theme.fieldBack);
 }
 
 // ---- Edits ------------------------------------------------------------------------
 
 void typeCharacter(InputBox& box, char ch)
 {
-    AppState& st = box.st;
     // Control characters never enter a value: a line break would shift
     // every record of the settings file.
     if (static_cast<unsigned char>(ch) < 32)
         return;
-    if (!box.isFieldLetterBox() && (st.inputFresh == 1 || box.passwordMaskShown))
+    if (!box.isFieldLetterBox() && (box.untouched || box.passwordMaskShown))
         emptyBox(box);
-    st.profileEdited = 1;
+    box.typed = true;
     if (box.atLengthLimit())
         return;
     if (box.isFieldLetterBox()) {
@@ -254,50 +248,46 @@ void typeCharacter(InputBox& box, char ch)
     const int index = box.textIndex();
     // Filler blanks up to the cursor when it stands past the end of the text.
     while (box.cursor() > box.endColumn()) {
-        st.inputVisible += ' ';
-        ++st.inputLength;
+        box.visible += ' ';
+        ++box.textLength;
     }
     box.putCell(box.cursor(), box.isPasswordBox() ? '*' : ch);
     if (box.cursor() > box.endColumn())
-        ++st.inputLength;
+        ++box.textLength;
     if (box.isPasswordBox())
-        setPasswordCharacter(st, index, ch);
-    st.inputVisible = box.cells(box.first, box.visibleEnd());
+        setPasswordCharacter(box, index, ch);
+    box.visible = box.cells(box.first, box.visibleEnd());
     if (box.cursor() > box.last)
         scrollLeft(box);
 }
 
 void moveCursorLeft(InputBox& box)
 {
-    AppState& st = box.st;
     if (box.cursor() > box.first) {
-        st.inputFresh = 0;
+        box.untouched = false;
         box.moveTo(box.cursor() - 1);
-    } else if (!st.inputHiddenLeft.empty()) {
+    } else if (!box.hiddenLeft.empty()) {
         scrollRight(box);
     }
 }
 
 void moveCursorRight(InputBox& box)
 {
-    AppState& st = box.st;
     if (box.cursor() < box.last) {
         if (!box.isFieldLetterBox()) {
-            st.inputFresh = 0;
+            box.untouched = false;
             box.moveTo(box.cursor() + 1);
         }
         return;
     }
     // In the last column: the text moves instead of the cursor.
-    if (!st.inputHiddenRight.empty() ||
-        st.inputLength - length(st.inputHiddenLeft) > st.inputWidth - 1)
+    if (!box.hiddenRight.empty() || box.textLength - length(box.hiddenLeft) > box.width - 1)
         scrollLeft(box);
     box.moveTo(box.last);
 }
 
 void deleteLeft(InputBox& box)
 {
-    AppState& st = box.st;
     const int column = box.cursor();
     if (column > box.endColumn()) {
         box.moveTo(column - 1);  // past the end: nothing to delete
@@ -305,38 +295,37 @@ void deleteLeft(InputBox& box)
     }
     if (box.isFieldLetterBox())
         return;
-    st.inputFresh = 0;
+    box.untouched = false;
     const int index = box.textIndex();
     if (column > box.first) {
-        st.inputColumn = column - 1;
-        for (int c = st.inputColumn; c < box.last; ++c)
+        const int left = column - 1;
+        for (int c = left; c < box.last; ++c)
             box.putCell(c, box.cell(c + 1));
-        if (length(st.inputVisible) == st.inputWidth) {
-            st.inputVisible = box.cells(box.first, box.last) + st.inputHiddenRight.substr(0, 1);
+        if (length(box.visible) == box.width) {
+            box.visible = box.cells(box.first, box.last) + box.hiddenRight.substr(0, 1);
         } else {
-            const int shown = std::max(length(st.inputVisible) - 1, 0);
-            st.inputVisible = box.cells(box.first, box.first + shown);
+            const int shown = std::max(length(box.visible) - 1, 0);
+            box.visible = box.cells(box.first, box.first + shown);
         }
-        if (!st.inputHiddenRight.empty()) {
-            box.putCell(box.last, st.inputHiddenRight.front());
-            st.inputHiddenRight.erase(0, 1);
+        if (!box.hiddenRight.empty()) {
+            box.putCell(box.last, box.hiddenRight.front());
+            box.hiddenRight.erase(0, 1);
         } else {
             box.putCell(box.last, ' ');
         }
-        box.moveTo(st.inputColumn);
-    } else if (!st.inputHiddenLeft.empty()) {
-        st.inputHiddenLeft.pop_back();  // the box on the screen stays as it is
+        box.moveTo(left);
+    } else if (!box.hiddenLeft.empty()) {
+        box.hiddenLeft.pop_back();  // the box on the screen stays as it is
     } else {
         return;
     }
-    st.inputLength = std::max(st.inputLength - 1, 0);
-    if (box.isPasswordBox() && index >= 1 && index <= length(st.passwordEntry))
-        st.passwordEntry.erase(index - 1, 1);
+    box.textLength = std::max(box.textLength - 1, 0);
+    if (box.isPasswordBox() && index >= 1 && index <= length(box.passwordEntry))
+        box.passwordEntry.erase(index - 1, 1);
 }
 
 void insertBlank(InputBox& box)
 {
-    AppState& st = box.st;
     if (box.atLengthLimit() || box.isFieldLetterBox())
         return;
     const int column = box.cursor();
@@ -346,29 +335,27 @@ void insertBlank(InputBox& box)
         return;
     }
     const int index = box.textIndex();
-    st.inputColumn = column;
     if (box.endColumn() > box.last)
-        st.inputHiddenRight.insert(0, 1, box.cell(box.last));
-    if (st.inputColumn < box.last) {
-        for (int c = box.visibleEnd(); c > st.inputColumn; --c)
+        box.hiddenRight.insert(0, 1, box.cell(box.last));
+    if (column < box.last) {
+        for (int c = box.visibleEnd(); c > column; --c)
             box.putCell(c, box.cell(c - 1));
     }
-    box.putCell(st.inputColumn, ' ');
-    ++st.inputLength;
-    box.moveTo(st.inputColumn);
-    st.inputVisible = box.cells(box.first, box.visibleEnd());
+    box.putCell(column, ' ');
+    ++box.textLength;
+    box.moveTo(column);
+    box.visible = box.cells(box.first, box.visibleEnd());
     if (box.isPasswordBox())
-        st.passwordEntry.insert(std::min(index, length(st.passwordEntry)), 1, ' ');
+        box.passwordEntry.insert(std::min(index, length(box.passwordEntry)), 1, ' ');
 }
 
 void pasteClipboard(InputBox& box)
 {
-    AppState& st = box.st;
     if (box.atLengthLimit())
         return;
     // Only the first line: everything from the first control character on
     // is dropped.
-    std::string pasted = readClipboardText(st);
+    std::string pasted = box.screen.readClipboard();
     const auto control = std::find_if(pasted.begin(), pasted.end(),
                                       [](char ch) { return static_cast<unsigned char>(ch) < 32; });
     pasted.erase(control, pasted.end());
@@ -378,20 +365,20 @@ void pasteClipboard(InputBox& box)
             replaceFieldLetter(box, pasted.front());
         return;
     }
-    if (st.inputFresh == 1 || box.passwordMaskShown)
+    if (box.untouched || box.passwordMaskShown)
         emptyBox(box);
 
     const int column = box.cursor();
-    const int at = std::min(column - box.first, length(st.inputVisible));
+    const int at = std::min(column - box.first, length(box.visible));
     if (box.isPasswordBox()) {
-        const int index = std::min(length(st.inputHiddenLeft) + at, length(st.passwordEntry));
-        st.passwordEntry.insert(index, pasted);
+        const int index = std::min(length(box.hiddenLeft) + at, length(box.passwordEntry));
+        box.passwordEntry.insert(index, pasted);
     }
     const std::string shown = box.isPasswordBox() ? std::string(pasted.size(), '*') : pasted;
-    st.inputVisible = st.inputVisible.substr(0, at) + shown + st.inputVisible.substr(at);
-    if (length(st.inputVisible) > st.inputWidth) {
-        st.inputHiddenRight.insert(0, st.inputVisible.substr(st.inputWidth));
-        st.inputVisible.resize(st.inputWidth);
+    box.visible = box.visible.substr(0, at) + shown + box.visible.substr(at);
+    if (length(box.visible) > box.width) {
+        box.hiddenRight.insert(0, box.visible.substr(box.width));
+        box.visible.resize(box.width);
     }
 
     // The cursor goes behind the pasted text; when that lies past the box,
@@ -399,24 +386,56 @@ void pasteClipboard(InputBox& box)
     int target = column + length(pasted);
     if (target > box.last) {
         const int shift = target - box.last;
-        std::string rest = st.inputVisible + st.inputHiddenRight;
-        st.inputHiddenLeft += rest.substr(0, shift);
+        std::string rest = box.visible + box.hiddenRight;
+        box.hiddenLeft += rest.substr(0, shift);
         rest.erase(0, std::min<std::size_t>(shift, rest.size()));
-        st.inputVisible = rest.substr(0, st.inputWidth);
-        st.inputHiddenRight = rest.substr(std::min<std::size_t>(st.inputWidth, rest.size()));
+        box.visible = rest.substr(0, box.width);
+        box.hiddenRight = rest.substr(std::min<std::size_t>(box.width, rest.size()));
         target = box.last;
     }
     box.moveTo(box.first);
-    std::string row = st.inputVisible;
-    row.resize(st.inputWidth, ' ');
+    std::string row = box.visible;
+    row.resize(box.width, ' ');
     box.screen.write(row);
     box.moveTo(target);
 
     if (box.isPasswordBox()) {
-        st.inputLength =
-            length(st.inputHiddenLeft) + length(st.inputVisible) + length(st.inputHiddenRight);
+        box.textLength = length(box.hiddenLeft) + length(box.visible) + length(box.hiddenRight);
     } else {
         box.takeTextOver();
-        st.inputLength = length(box.text);
+        box.textLength = length(box.text);
     }
+}
+
+std::optional<FieldExit> actOnKey(InputBox& box, std::string_view keyCode, bool shift)
+{
+    switch (keyName(keyCode)) {
+    case KeyName::Character: typeCharacter(box, keyCode[0]); return std::nullopt;
+    case KeyName::Backspace:
+        if (shift)
+            insertBlank(box);
+        else
+            deleteLeft(box);
+        return std::nullopt;
+    case KeyName::Paste: pasteClipboard(box); return std::nullopt;
+    case KeyName::Left: moveCursorLeft(box); return std::nullopt;
+    case KeyName::Right: moveCursorRight(box); return std::nullopt;
+    case KeyName::Enter: box.takeTextOver(); return FieldExit::Enter;
+    // Tab moves on like Down, Shift+Tab back like Up.
+    case KeyName::Tab: box.takeTextOver(); return shift ? FieldExit::Up : FieldExit::Down;
+    case KeyName::Up: box.takeTextOver(); return FieldExit::Up;
+    case KeyName::Down: box.takeTextOver(); return FieldExit::Down;
+    case KeyName::Escape: return FieldExit::Escape;
+    case KeyName::Close: return FieldExit::Close;
+    case KeyName::PageUp: return FieldExit::PageUp;
+    case KeyName::PageDown: return FieldExit::PageDown;
+    case KeyName::Home: return FieldExit::Home;
+    case KeyName::End: return FieldExit::End;
+    case KeyName::Delete: return FieldExit::Delete;
+    case KeyName::F1: return FieldExit::F1;
+    case KeyName::F2: return FieldExit::F2;
+    case KeyName::Insert:  // a second Insert means nothing
+    case KeyName::Other: return std::nullopt;
+    }
+    return std::nullopt;
 }

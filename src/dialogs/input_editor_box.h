@@ -1,25 +1,40 @@
 // The input box of the field editor and the edits made on it. The screen
-// cells of the box are the working copy of its visible text; the parts
-// hidden left and right of it, the text length and the untouched flag live
-// in AppState.
+// cells of the box are the working copy of its visible text; the box keeps
+// the parts hidden left and right of it, the text length and the untouched
+// flag.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
-struct AppState;
+#include "core/form_layout.h"
+#include "dialogs/input_editor.h"
+
 class TextScreen;
+struct Theme;
 
-constexpr int kPasswordRow = 7;
-constexpr int kFieldLetterRow = 11;
 constexpr std::size_t kTextLimit = 513;
 
 struct InputBox {
-    AppState& st;
     TextScreen& screen;
+    const Theme& theme;
     std::string& text;  // the caller's value; changes only when taken over
-    int first;          // first column
-    int last;           // last column
+    // The password as the password box stands for it: what was typed and
+    // taken over, else the stored one.
+    std::string& storedPassword;
+    int first;  // first column
+    int last;   // last column
     int row;
+
+    std::string hiddenLeft = {};   // scrolled out on the left
+    std::string visible = {};      // what the box shows of the text
+    std::string hiddenRight = {};  // beyond the box on the right
+    int textLength = 0;
+    int width = 0;
+    bool untouched = false;          // the first character typed or pasted replaces the text
+    std::string passwordEntry = {};  // the password box's typed text behind its stars
+    bool typed = false;              // a character was typed into the box
     // The password box shows eight stars for a stored password until the
     // first character is typed or pasted; those stars stand for no text.
     bool passwordMaskShown = false;
@@ -51,3 +66,7 @@ void moveCursorRight(InputBox& box);
 void deleteLeft(InputBox& box);   // Backspace
 void insertBlank(InputBox& box);  // Shift+Backspace
 void pasteClipboard(InputBox& box);
+
+// Acts on one key (Shift held or not) in the box: edits, or gives how the
+// editor ends. Insert is the editor's own business and means nothing here.
+std::optional<FieldExit> actOnKey(InputBox& box, std::string_view keyCode, bool shift);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
@@ -45,17 +46,12 @@ std::string sixty()
     return text;
 }
 
-struct EditorTest : ::testing::Test {
-    TextScreen screen;
-    AppState st;
-    TestFolder temp;
+struct EditorTest : HeadlessScreenTest {
     TestFolder start;
 
     void SetUp() override
     {
-        st.screen = &screen;
         st.colorScheme = 1;
-        st.tempFolder = temp.path();
         st.startFolder = start.path().string();
         applyColorScheme(st);
         drawForm(st);
@@ -85,15 +81,15 @@ struct EditCase {
     std::string text;    // the value afterwards
     std::string box;     // what the box shows, trailing blanks dropped
     int cursor;          // cursor column afterwards
-    std::string endKey;  // lineBuffer afterwards
+    FieldExit exit;      // how the editor ended
     bool shift = false;  // Shift held for the whole sequence
     std::string clipboard;
     std::optional<std::string> passwordClear;  // row 7: the password afterwards
 
-    EditCase(const char* name, int row, std::string start, Keys keys, std::string text,
-             std::string box, int cursor, std::string endKey)
-        : name(name), row(row), start(std::move(start)), keys(std::move(keys)),
-          text(std::move(text)), box(std::move(box)), cursor(cursor), endKey(std::move(endKey))
+    EditCase(const char* caseName, int boxRow, std::string startText, Keys pressed,
+             std::string textAfter, std::string boxAfter, int cursorAfter, FieldExit exitAfter)
+        : name(caseName), row(boxRow), start(std::move(startText)), keys(std::move(pressed)),
+          text(std::move(textAfter)), box(std::move(boxAfter)), cursor(cursorAfter), exit(exitAfter)
     {}
     EditCase withShift() const
     {
@@ -101,10 +97,10 @@ struct EditCase {
         c.shift = true;
         return c;
     }
-    EditCase withClipboard(std::string text) const
+    EditCase withClipboard(std::string clipboardText) const
     {
         EditCase c = *this;
-        c.clipboard = std::move(text);
+        c.clipboard = std::move(clipboardText);
         return c;
     }
     EditCase withPassword(std::string password) const
@@ -125,181 +121,184 @@ TEST_F(EditorTest, KeySequences)
     const EditCase cases[] = {
         // Overtype, and the untouched box.
         EditCase("first key replaces", 3, "abcdef", typed("x") + Keys{Key::Enter}, "x", "x", 22,
-                 Key::Enter),
+                 FieldExit::Enter),
         EditCase("overtype after Right", 3, "abcdef",
                  Keys{Key::Right} + typed("x") + Keys{Key::Enter}, "axcdef", "axcdef", 23,
-                 Key::Enter),
+                 FieldExit::Enter),
         EditCase("filler blanks", 3, "abc", repeated(Key::Right, 5) + typed("x") + Keys{Key::Enter},
-                 "abc  x", "abc  x", 27, Key::Enter),
+                 "abc  x", "abc  x", 27, FieldExit::Enter),
         EditCase("non-ASCII byte is a character", 3, "", typed("caf\x82") + Keys{Key::Enter},
-                 "caf\x82", "caf\x82", 25, Key::Enter),
+                 "caf\x82", "caf\x82", 25, FieldExit::Enter),
         EditCase("control byte is never typed", 3, "abc", Keys{"\x01", "\x0A"} + Keys{Key::Enter},
-                 "abc", "abc", 21, Key::Enter),
+                 "abc", "abc", 21, FieldExit::Enter),
         EditCase("control byte after text", 3, "", typed("ab") + Keys{"\x1F", "\x0A", Key::Enter},
-                 "ab", "ab", 23, Key::Enter),
+                 "ab", "ab", 23, FieldExit::Enter),
 
         // Backspace and Shift+Backspace.
         EditCase("Shift+Backspace inserts a blank", 3, "abcdef",
                  repeated(Key::Right, 2) + Keys{Key::Backspace, Key::Enter}, "ab cdef", "ab cdef",
-                 23, Key::Enter)
+                 23, FieldExit::Enter)
             .withShift(),
         EditCase("Backspace deletes left", 3, "ab cdef",
                  repeated(Key::Right, 2) + Keys{Key::Backspace, Key::Enter}, "a cdef", "a cdef", 22,
-                 Key::Enter),
+                 FieldExit::Enter),
         EditCase("Backspace just past the end", 3, "abcdef",
                  repeated(Key::Right, 6) + Keys{Key::Backspace, Key::Enter}, "abcde", "abcde", 26,
-                 Key::Enter),
+                 FieldExit::Enter),
         EditCase("Backspace further past the end moves", 3, "abcdef",
                  repeated(Key::Right, 8) + Keys{Key::Backspace, Key::Enter}, "abcdef", "abcdef", 28,
-                 Key::Enter),
+                 FieldExit::Enter),
         EditCase("Shift+Backspace past the end moves", 3, "abc",
                  repeated(Key::Right, 3) + Keys{Key::Backspace, Key::Enter}, "abc", "abc", 25,
-                 Key::Enter)
+                 FieldExit::Enter)
             .withShift(),
 
         // Sideways scrolling.
         EditCase("Right scrolls the rest in, then one blank", 3, s60,
                  repeated(Key::Right, 47 + 12 + 1 + 3) + Keys{Key::Escape}, s60, s60.substr(13), 68,
-                 Key::Escape),
+                 FieldExit::Escape),
         EditCase("Left scrolls back; the text is kept", 3, s60,
                  repeated(Key::Right, 60) + repeated(Key::Left, 60) + Keys{Key::Enter}, s60, s48,
-                 21, Key::Enter),
+                 21, FieldExit::Enter),
         EditCase("typing in the last column of a full box", 3, s48,
                  repeated(Key::Right, 47) + typed("x") + Keys{Key::Enter}, s48.substr(0, 47) + "x",
-                 s48.substr(1, 46) + "x", 68, Key::Enter),
+                 s48.substr(1, 46) + "x", 68, FieldExit::Enter),
         EditCase("appending beyond the box", 3, s48.substr(0, 47),
                  repeated(Key::Right, 47) + typed("xy") + Keys{Key::Enter},
-                 s48.substr(0, 47) + "xy", s48.substr(2, 45) + "xy", 68, Key::Enter),
+                 s48.substr(0, 47) + "xy", s48.substr(2, 45) + "xy", 68, FieldExit::Enter),
         EditCase("Backspace at the left edge drops a hidden character", 3, s60,
                  repeated(Key::Right, 50) + repeated(Key::Left, 47) +
                      Keys{Key::Backspace, Key::Enter},
-                 s60.substr(0, 2) + s60.substr(3), s60.substr(3, 48), 21, Key::Enter),
+                 s60.substr(0, 2) + s60.substr(3), s60.substr(3, 48), 21, FieldExit::Enter),
 
         // Paste.
         EditCase("paste inserts the first line and takes it over", 3, "abcdef",
                  repeated(Key::Right, 2) + Keys{Key::Paste, Key::Escape}, "abhellocdef",
-                 "abhellocdef", 28, Key::Escape)
+                 "abhellocdef", 28, FieldExit::Escape)
             .withClipboard("hello\r\nworld"),
         EditCase("paste into an untouched box replaces it", 3, "abcdef",
-                 Keys{Key::Paste, Key::Escape}, "hello", "hello", 26, Key::Escape)
+                 Keys{Key::Paste, Key::Escape}, "hello", "hello", 26, FieldExit::Escape)
             .withClipboard("hello\tworld"),
         EditCase("clipboard starting with a line break", 3, "abcdef", Keys{Key::Paste, Key::Escape},
-                 "", "", 21, Key::Escape)
+                 "", "", 21, FieldExit::Escape)
             .withClipboard("\nhello"),
         EditCase("Shift+Insert pastes", 3, "abc", Keys{Key::Right, Key::Insert, Key::Escape},
-                 "aZZbc", "aZZbc", 24, Key::Escape)
+                 "aZZbc", "aZZbc", 24, FieldExit::Escape)
             .withShift()
             .withClipboard("ZZ"),
         EditCase("paste beyond the box scrolls", 3, s48.substr(0, 40),
                  repeated(Key::Right, 40) + Keys{Key::Paste, Key::Enter},
-                 s48.substr(0, 40) + "0123456789", s48.substr(3, 37) + "0123456789", 68, Key::Enter)
+                 s48.substr(0, 40) + "0123456789", s48.substr(3, 37) + "0123456789", 68,
+                 FieldExit::Enter)
             .withClipboard("0123456789"),
 
         // Ending keys: taken over or not.
         EditCase("Tab takes over and means Down", 3, "abc", typed("x") + Keys{Key::Tab}, "x", "x",
-                 22, Key::Down),
+                 22, FieldExit::Down),
         EditCase("Shift+Tab takes over and means Up", 3, "abc", typed("x") + Keys{Key::Tab}, "x",
-                 "x", 22, Key::Up)
+                 "x", 22, FieldExit::Up)
             .withShift(),
         EditCase("Home leaves without taking over", 3, "abc",
-                 Keys{Key::Right} + typed("x") + Keys{Key::Home}, "abc", "axc", 23, Key::Home),
+                 Keys{Key::Right} + typed("x") + Keys{Key::Home}, "abc", "axc", 23,
+                 FieldExit::Home),
         EditCase("Page Down leaves without taking over", 3, "abc",
                  Keys{Key::Right} + typed("x") + Keys{Key::PageDown}, "abc", "axc", 23,
-                 Key::PageDown),
+                 FieldExit::PageDown),
         EditCase("typing empties the value even when not taken over", 3, "abc",
-                 typed("x") + Keys{Key::Escape}, "", "x", 22, Key::Escape),
-        EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, Key::Close),
+                 typed("x") + Keys{Key::Escape}, "", "x", 22, FieldExit::Escape),
+        EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, FieldExit::Close),
         EditCase("other two-byte keys are ignored", 3, "abc",
-                 Keys{"\xFF=", "\xFF\x44", Key::Delete}, "abc", "abc", 21, Key::Delete),
+                 Keys{"\xFF=", "\xFF\x44", Key::Delete}, "abc", "abc", 21, FieldExit::Delete),
 
         // Insert prefix.
         EditCase("Insert then Home", 3, "abc", Keys{Key::Insert, Key::Home}, "abc", "abc", 21,
-                 "get"),
+                 FieldExit::FetchWholePage),
         EditCase("Insert then a types a", 3, "abc",
-                 Keys{Key::Insert} + typed("a") + Keys{Key::Enter}, "a", "a", 22, Key::Enter),
+                 Keys{Key::Insert} + typed("a") + Keys{Key::Enter}, "a", "a", 22, FieldExit::Enter),
         EditCase("Insert then Insert does nothing", 3, "abc",
-                 Keys{Key::Insert, Key::Insert, Key::Enter}, "abc", "abc", 21, Key::Enter),
+                 Keys{Key::Insert, Key::Insert, Key::Enter}, "abc", "abc", 21, FieldExit::Enter),
 
         // The length limit is on the value as last taken over.
         EditCase("limit: typing dropped", 3, s513, Keys{Key::Right} + typed("x") + Keys{Key::Enter},
-                 s513, std::string(48, 'm'), 22, Key::Enter),
+                 s513, std::string(48, 'm'), 22, FieldExit::Enter),
         EditCase("limit: paste dropped", 3, s513, Keys{Key::Right, Key::Paste, Key::Enter}, s513,
-                 std::string(48, 'm'), 22, Key::Enter)
+                 std::string(48, 'm'), 22, FieldExit::Enter)
             .withClipboard("pp"),
         EditCase("limit: Shift+Backspace dropped", 3, s513,
                  Keys{Key::Right, Key::Backspace, Key::Enter}, s513, std::string(48, 'm'), 22,
-                 Key::Enter)
+                 FieldExit::Enter)
             .withShift(),
         EditCase("limit: Backspace still deletes", 3, s513,
                  Keys{Key::Right, Key::Backspace, Key::Enter}, std::string(512, 'm'),
-                 std::string(48, 'm'), 21, Key::Enter),
+                 std::string(48, 'm'), 21, FieldExit::Enter),
         EditCase("limit: untouched box still replaced", 3, s513, typed("xy") + Keys{Key::Enter},
-                 "xy", "xy", 23, Key::Enter),
+                 "xy", "xy", 23, FieldExit::Enter),
 
         // Field-letter box: one letter, no cursor movement, not blanked.
         EditCase("field letter: last typed wins", 11, "a", typed("bc") + Keys{Key::Escape}, "c",
-                 "c", 21, Key::Escape),
+                 "c", 21, FieldExit::Escape),
         EditCase("field letter: keys that do nothing", 11, "a",
-                 Keys{Key::Backspace, Key::Left, Key::Right, Key::Enter}, "a", "a", 21, Key::Enter),
+                 Keys{Key::Backspace, Key::Left, Key::Right, Key::Enter}, "a", "a", 21,
+                 FieldExit::Enter),
         EditCase("field letter: Shift+Backspace does nothing", 11, "a",
-                 Keys{Key::Backspace, Key::Enter}, "a", "a", 21, Key::Enter)
+                 Keys{Key::Backspace, Key::Enter}, "a", "a", 21, FieldExit::Enter)
             .withShift(),
         EditCase("field letter: paste takes the first character", 11, "a",
-                 Keys{Key::Paste, Key::Escape}, "x", "x", 21, Key::Escape)
+                 Keys{Key::Paste, Key::Escape}, "x", "x", 21, FieldExit::Escape)
             .withClipboard("xyz"),
         EditCase("field letter: a longer stored value is replaced whole", 11, "abc",
-                 typed("x") + Keys{Key::Enter}, "x", "x", 21, Key::Enter),
+                 typed("x") + Keys{Key::Enter}, "x", "x", 21, FieldExit::Enter),
 
         // Password box: stars on the screen, the characters in passwordEntry.
         EditCase("password: Enter without typing keeps it", 7, "secret", Keys{Key::Enter}, "secret",
-                 "********", 21, Key::Enter)
+                 "********", 21, FieldExit::Enter)
             .withPassword("secret"),
         EditCase("password: typed characters replace it", 7, "secret",
-                 typed("abc") + Keys{Key::Enter}, "abc", "***", 24, Key::Enter)
+                 typed("abc") + Keys{Key::Enter}, "abc", "***", 24, FieldExit::Enter)
             .withPassword("abc"),
         EditCase("password: Backspace corrects a typo", 7, "secret",
                  typed("abd") + Keys{Key::Backspace} + typed("c") + Keys{Key::Enter}, "abc", "***",
-                 24, Key::Enter)
+                 24, FieldExit::Enter)
             .withPassword("abc"),
         EditCase("password: typing over a star replaces it", 7, "secret",
                  typed("abc") + repeated(Key::Left, 2) + typed("x") + Keys{Key::Down}, "axc", "***",
-                 23, Key::Down)
+                 23, FieldExit::Down)
             .withPassword("axc"),
         EditCase("password: Shift+Backspace inserts a blank", 7, "",
                  typed("abc") + repeated(Key::Left, 2) + Keys{Key::Backspace, Key::Enter}, "a bc",
-                 "* **", 22, Key::Enter)
+                 "* **", 22, FieldExit::Enter)
             .withShift()
             .withPassword("a bc"),
         EditCase("password: Right past the end and type", 7, "",
                  typed("a") + repeated(Key::Right, 2) + typed("b") + Keys{Key::Enter}, "a  b",
-                 "*  *", 25, Key::Enter)
+                 "*  *", 25, FieldExit::Enter)
             .withPassword("a  b"),
         EditCase("password: moving over the stored stars, then typing", 7, "secret",
                  repeated(Key::Right, 3) + typed("new") + Keys{Key::Enter}, "new", "***", 24,
-                 Key::Enter)
+                 FieldExit::Enter)
             .withPassword("new"),
         EditCase("password: Backspace on the stored stars keeps it", 7, "secret",
                  repeated(Key::Right, 3) + Keys{Key::Backspace, Key::Backspace, Key::Enter},
-                 "secret", "********", 22, Key::Enter)
+                 "secret", "********", 22, FieldExit::Enter)
             .withPassword("secret"),
         EditCase("password: all typed characters deleted keeps it", 7, "secret",
                  typed("ab") + Keys{Key::Backspace, Key::Backspace, Key::Enter}, "secret", "", 21,
-                 Key::Enter)
+                 FieldExit::Enter)
             .withPassword("secret"),
         EditCase("password: Escape after typing keeps it", 7, "secret",
-                 typed("abc") + Keys{Key::Escape}, "secret", "***", 24, Key::Escape)
+                 typed("abc") + Keys{Key::Escape}, "secret", "***", 24, FieldExit::Escape)
             .withPassword("secret"),
         EditCase("password: paste", 7, "secret", Keys{Key::Paste, Key::Enter}, "pw 1", "****", 25,
-                 Key::Enter)
+                 FieldExit::Enter)
             .withClipboard("pw 1\r\n")
             .withPassword("pw 1"),
         EditCase("password: long paste keeps the cursor in the box", 7, "",
-                 Keys{Key::Paste, Key::Enter}, s60, std::string(47, '*'), 68, Key::Enter)
+                 Keys{Key::Paste, Key::Enter}, s60, std::string(47, '*'), 68, FieldExit::Enter)
             .withClipboard(s60)
             .withPassword(s60),
         EditCase("password: typing after a long paste", 7, "",
                  Keys{Key::Paste} + typed("!") + Keys{Key::Enter}, s60 + "!", std::string(47, '*'),
-                 68, Key::Enter)
+                 68, FieldExit::Enter)
             .withClipboard(s60)
             .withPassword(s60 + "!"),
     };
@@ -308,20 +307,18 @@ TEST_F(EditorTest, KeySequences)
         SCOPED_TRACE(c.name);
         drawForm(st);
         st.passwordClear = c.row == 7 ? c.start : "";
-        st.passwordEntry.clear();
-        st.profileEdited = 0;
         screen.setShiftDown(c.shift);
         screen.setClipboardReader([&c] { return c.clipboard; });
         queue(c.keys);
 
         std::string text = c.start;
-        editField(st, text, 21, 68, c.row);
+        const FieldEdit edit = editField(st, text, 21, 68, c.row);
 
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(boxText(c.row), c.box);
         EXPECT_EQ(screen.cursorColumn(), c.cursor);
         EXPECT_EQ(screen.cursorRow(), c.row);
-        EXPECT_EQ(st.lineBuffer, c.endKey);
+        EXPECT_EQ(edit.exit, c.exit);
         if (c.passwordClear) {
             EXPECT_EQ(st.passwordClear, *c.passwordClear);
         }
@@ -329,24 +326,22 @@ TEST_F(EditorTest, KeySequences)
     }
 }
 
-TEST_F(EditorTest, TypingMarksTheProfileEditedButPastingDoesNot)
+TEST_F(EditorTest, TypingCountsAsAnEditButPastingDoesNot)
 {
     screen.setClipboardReader([] { return std::string("pasted"); });
     struct Case {
         Keys keys;
-        int edited;
+        bool typed;
     } cases[] = {
-        {typed("x") + Keys{Key::Escape}, 1},
-        {Keys{Key::Paste, Key::Escape}, 0},
-        {Keys{Key::Right, Key::Backspace, Key::Escape}, 0},
-        {Keys{"\x01", Key::Escape}, 0},
+        {typed("x") + Keys{Key::Escape}, true},
+        {Keys{Key::Paste, Key::Escape}, false},
+        {Keys{Key::Right, Key::Backspace, Key::Escape}, false},
+        {Keys{"\x01", Key::Escape}, false},
     };
     for (const Case& c : cases) {
-        st.profileEdited = 0;
         queue(c.keys);
         std::string text = "abc";
-        editField(st, text, 21, 68, 3);
-        EXPECT_EQ(st.profileEdited, c.edited) << c.keys.front();
+        EXPECT_EQ(editField(st, text, 21, 68, 3).typed, c.typed) << c.keys.front();
     }
 }
 
@@ -358,10 +353,10 @@ TEST_F(EditorTest, TheBoxIsPaintedOnStart)
     std::string text = "new";
     editField(st, text, 21, 68, 3);
     EXPECT_EQ(boxText(3), "new");
-    EXPECT_EQ(screen.backgroundAt(3, 40), st.colorFieldBack);
+    EXPECT_EQ(screen.backgroundAt(3, 40), st.theme.fieldBack);
 
     // The field-letter box leaves the status message beside it alone.
-    screen.setColors(st.colorFormText, st.colorFormBack);
+    screen.setColors(st.theme.formText, st.theme.formBack);
     screen.moveCursor(11, 25);
     screen.write("message");
     queue({Key::Escape});
@@ -376,15 +371,15 @@ TEST_F(EditorTest, CursorCellIsShownInverted)
     // The cursor is painted while the editor waits; the worker thread ends
     // it with Escape once the painted cell is seen.
     std::thread feeder([&] {
-        while (screen.backgroundAt(3, 22) != st.colorCaretBack)
+        while (screen.backgroundAt(3, 22) != st.theme.caretBack)
             std::this_thread::yield();
         screen.queueKey(Key::Escape);
     });
     queue({Key::Right});
     editField(st, text, 21, 68, 3);
     feeder.join();
-    EXPECT_EQ(screen.foregroundAt(3, 22), st.colorFieldText);  // restored on the way out
-    EXPECT_EQ(screen.backgroundAt(3, 22), st.colorFieldBack);
+    EXPECT_EQ(screen.foregroundAt(3, 22), st.theme.fieldText);  // restored on the way out
+    EXPECT_EQ(screen.backgroundAt(3, 22), st.theme.fieldBack);
     EXPECT_EQ(screen.charAt(3, 22), 'b');
 }
 
@@ -393,19 +388,19 @@ TEST_F(EditorTest, AltF4HeldEndsTheEditor)
     screen.setKeyDown(kScanAlt, true);
     screen.setKeyDown(kScanF4, true);
     std::string text = "abc";
-    editField(st, text, 21, 68, 5);
-    EXPECT_EQ(st.lineBuffer, Key::Close);
+    EXPECT_EQ(editField(st, text, 21, 68, 5).exit, FieldExit::Close);
     EXPECT_EQ(text, "abc");
 }
 
-TEST_F(EditorTest, InsertThenHomeAsksForTheWholePage)
+TEST_F(EditorTest, InsertThenHomeOrDeleteAreCommands)
 {
-    st.wholeDocumentMode = 0;
-    queue({Key::Insert, Key::Home});
-    std::string text = "abc";
-    editField(st, text, 21, 68, 9);
-    EXPECT_EQ(st.lineBuffer, "get");
-    EXPECT_EQ(st.wholeDocumentMode, 1);
+    for (const auto& [second, exit] : {std::pair{Key::Home, FieldExit::FetchWholePage},
+                                       std::pair{Key::Delete, FieldExit::Restore}}) {
+        queue({Key::Insert, second});
+        std::string text = "abc";
+        EXPECT_EQ(editField(st, text, 21, 68, 9).exit, exit);
+        EXPECT_EQ(text, "abc");
+    }
 }
 
 TEST_F(EditorTest, InsertThenF2CopiesTheSettingsFileToTheStartFolder)
@@ -431,13 +426,13 @@ TEST_F(EditorTest, PasswordEntryStartsEmptyInEveryVisit)
     queue({Key::PageDown});
     std::string text = "secret";
     editField(st, text, 21, 68, 7);
-    EXPECT_EQ(st.passwordEntry, "ab");
+    EXPECT_EQ(st.passwordClear, "secret");
 
     queue(typed("cd"));
     queue({Key::Enter});
     editField(st, text, 21, 68, 7);
     EXPECT_EQ(st.passwordClear, "cd");
-    EXPECT_EQ(st.passwordEntry, "");
+    EXPECT_EQ(text, "cd");
 }
 
 TEST_F(EditorTest, EditorLineOfOtherWidth)
@@ -448,7 +443,6 @@ TEST_F(EditorTest, EditorLineOfOtherWidth)
     queue(typed("Z"));
     queue({Key::Enter});
     editField(st, text, 13, 68, 20);
-    EXPECT_EQ(st.inputWidth, 56);
     EXPECT_EQ(text, std::string(56, 'e') + "Z" + std::string(3, 'e'));
     EXPECT_EQ(screen.cursorColumn(), 68);
     EXPECT_EQ(screen.charAt(20, 68), 'e');

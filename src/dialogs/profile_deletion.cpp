@@ -4,9 +4,11 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "screen/question_box.h"
-#include "screen/text_screen.h"
+#include "core/form_layout.h"
 #include "core/line_io.h"
+#include "dialogs/profile_view.h"
+#include "dialogs/question_box.h"
+#include "screen/text_screen.h"
 #include "settings/profile_store.h"
 #include "settings/record_removal.h"
 #include "settings/settings_file.h"
@@ -32,10 +34,10 @@ void forgetCurrentProfile(AppState& state)
     state.profileEdited = 0;
 }
 
-// Removes the current record; sets formRebuild to -1 when none is left.
-void removeCurrentRecord(AppState& state)
+// Removes the current record; true when none is left.
+bool removeCurrentRecord(AppState& state)
 {
-    state.formRebuild = 0;
+    bool noneLeft = false;
     const RecordLayout layout = readLayout(state);
     const bool removed = rewriteSettings(state, [&](LineReader& in, LineWriter& out) {
         return copyWithoutCurrentRecord(in, out, layout);
@@ -43,38 +45,26 @@ void removeCurrentRecord(AppState& state)
     if (removed) {
         const std::optional<int> next = recordAfterRemoval(layout);
         if (!next) {
-            state.formRebuild = -1;
+            noneLeft = true;
             forgetCurrentProfile(state);
-        } else if (*next == 0)
+        } else if (*next == 0) {
             state.profileLine = 1;
+        }
     }
     countProfileLines(state);
+    return noneLeft;
 }
 
 }  // namespace
 
-void deleteCurrentProfile(AppState& state)
+DeletionResult deleteCurrentProfile(AppState& state)
 {
-    TextScreen& screen = *state.screen;
-    state.formRebuild = readLayout(state).records == 0 ? -1 : 0;
-    state.lineBuffer2.clear();
-    for (int column = 22; column <= 70; ++column)
-        state.lineBuffer2 += static_cast<char>(screen.charAt(11, column));
-    if (state.formRebuild == -1)
-        return;
-
-    drawQuestionBox(state, kDeletionQuestion);
-    screen.setColors(state.colorFormText, state.colorFormBack);
-    state.lineBuffer = waitForAnswer(state);
-    removeQuestionBox(state);
-
-    if (state.lineBuffer == "j" || state.lineBuffer == "J")
-        removeCurrentRecord(state);
-
-    loadCurrentProfile(state);
-    state.lineBuffer = "";
-    screen.moveCursor(3, 21);
-    if (state.formRebuild == -1)
-        state.lineBuffer = Key::Escape;
+    if (readLayout(state).records == 0)
+        return DeletionResult::NoProfiles;
+    const bool noneLeft = askYesNo(state, kDeletionQuestion) && removeCurrentRecord(state);
+    showCurrentProfile(state);
+    // Writing the profile may have painted over the frames the box covered.
     redrawCoveredFrames(state);
+    state.screen->moveCursor(kFirstValueRow, kValueColumn);
+    return noneLeft ? DeletionResult::NoneLeft : DeletionResult::ProfilesLeft;
 }

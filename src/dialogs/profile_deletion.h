@@ -4,10 +4,13 @@
 
 struct AppState;
 
+enum class DeletionResult {
+    NoProfiles,    // there was none to delete: nothing asked, nothing drawn
+    ProfilesLeft,  // the form shows the current profile (the next one after a deletion)
+    NoneLeft,      // the last profile went: the form must be built anew
+};
+
 // Asks "Dit profiel wissen?  (j/n)"; on "j" or "J" removes the current
 // record and makes the next one (or the first) current. Afterwards the form
-// shows the current profile. `formRebuild` is -1 when no profile is left
-// (then `lineBuffer` is Escape, so the form starts again from the top) or
-// when there was none to begin with (then nothing is drawn and the key stays
-// in `lineBuffer`).
-void deleteCurrentProfile(AppState& state);
+// shows the current profile and the cursor is in the server box.
+DeletionResult deleteCurrentProfile(AppState& state);

@@ -19,11 +19,10 @@ class ProfileDeletion : public DialogTest {
                                     profileRecord(current == 3 ? "1" : "0", "c")});
     }
 
-    void answer(const std::string& key)
+    DeletionResult answer(const std::string& key)
     {
-        state.lineBuffer = Key::Delete;
         screen.queueKey(key);
-        deleteCurrentProfile(state);
+        return deleteCurrentProfile(state);
     }
 };
 
@@ -38,28 +37,25 @@ TEST_F(ProfileDeletion, TheNextProfileOrTheFirstBecomesCurrent)
         std::string after;
         std::string shownServer;
         int number;
-        int formRebuild;
-        std::string lineBuffer;
+        DeletionResult result;
     } cases[] = {
         {"second of three", threeWithCurrent(2), "j",
          settingsWithRecords({profileRecord("0", "a"), profileRecord("1", "c")}), "ftp.c.nl/site",
-         2, 0, ""},
+         2, DeletionResult::ProfilesLeft},
         {"last of three", threeWithCurrent(3), "J",
          settingsWithRecords({profileRecord("1", "a"), profileRecord("0", "b")}), "ftp.a.nl/site",
-         1, 0, ""},
+         1, DeletionResult::ProfilesLeft},
         {"the only one", settingsWithRecords({profileRecord("1", "a")}), "j",
-         settingsWithRecords({}), "", 0, -1, Key::Escape},
+         settingsWithRecords({}), "", 0, DeletionResult::NoneLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         showForm(c.before);
         const std::string shownBefore = rowText(3, 21, 68);
-        answer(c.key);
+        EXPECT_EQ(answer(c.key), c.result);
         EXPECT_EQ(settingsText(), c.after);
         EXPECT_EQ(appDataSettingsText(), c.after);
         EXPECT_FALSE(std::filesystem::exists(folder / "wexel.tmp"));
-        EXPECT_EQ(state.formRebuild, c.formRebuild);
-        EXPECT_EQ(state.lineBuffer, c.lineBuffer);
         EXPECT_EQ(state.profileLineCount, 1 + 7 * (c.number == 0 ? 0 : 2));
         if (c.number > 0) {
             EXPECT_EQ(state.server, c.shownServer);
@@ -69,7 +65,7 @@ TEST_F(ProfileDeletion, TheNextProfileOrTheFirstBecomesCurrent)
             EXPECT_EQ(rowText(3, 5, 8), std::to_string(c.number) + "   ");
         } else {
             // Nothing left to load: the old values stay until the form is
-            // started again, which Escape with formRebuild -1 asks for.
+            // started again, which the result asks for.
             EXPECT_EQ(rowText(3, 21, 68), shownBefore);
         }
         EXPECT_EQ(screen.cursorRow(), 3);
@@ -86,8 +82,7 @@ TEST_F(ProfileDeletion, TheLastProfileDeletedLeavesNoValuesBehind)
     state.fieldsPresent = "C";
     state.passwordClear = "geheim";
     state.password = "geheim";
-    answer("j");
-    ASSERT_EQ(state.formRebuild, -1);
+    ASSERT_EQ(answer("j"), DeletionResult::NoneLeft);
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(state.profileEntry(i), "") << i;
     EXPECT_EQ(state.passwordClear, "");
@@ -100,25 +95,20 @@ TEST_F(ProfileDeletion, AnyOtherAnswerKeepsTheProfile)
     for (const std::string& key :
          {std::string("n"), Key::Escape, Key::Enter, Key::F1, std::string("x")}) {
         showForm(threeWithCurrent(2));
-        answer(key);
+        EXPECT_EQ(answer(key), DeletionResult::ProfilesLeft);
         EXPECT_EQ(settingsText(), threeWithCurrent(2));
-        EXPECT_EQ(state.formRebuild, 0);
-        EXPECT_EQ(state.lineBuffer, "");
         EXPECT_EQ(state.profileNumber, 2);
         EXPECT_EQ(rowText(3, 21, 33), "ftp.b.nl/site");
         EXPECT_EQ(screen.pollKey(), "");
     }
 }
 
-TEST_F(ProfileDeletion, WithoutProfilesNothingIsDrawnAndTheKeyStays)
+TEST_F(ProfileDeletion, WithoutProfilesNothingIsAskedOrDrawn)
 {
     showForm(settingsWithRecords({}));
     const Color under = screen.pixelAt(200, 150);
     screen.queueKey("j");
-    state.lineBuffer = Key::Delete;
-    deleteCurrentProfile(state);
-    EXPECT_EQ(state.formRebuild, -1);
-    EXPECT_EQ(state.lineBuffer, Key::Delete);
+    EXPECT_EQ(deleteCurrentProfile(state), DeletionResult::NoProfiles);
     EXPECT_EQ(settingsText(), settingsWithRecords({}));
     EXPECT_EQ(screen.pixelAt(200, 150), under);
     EXPECT_EQ(screen.pollKey(), "j");
@@ -127,27 +117,24 @@ TEST_F(ProfileDeletion, WithoutProfilesNothingIsDrawnAndTheKeyStays)
 TEST_F(ProfileDeletion, TheBoxAndItsShadowStandOverTheFormWhileAsking)
 {
     showForm(threeWithCurrent(1));
-    std::thread program([&] {
-        state.lineBuffer = Key::Delete;
-        deleteCurrentProfile(state);
-    });
+    std::thread program([&] { deleteCurrentProfile(state); });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (screen.backgroundAt(9, 54) != 0x000000 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     EXPECT_EQ(rowText(10, 20, 53), "    Dit profiel wissen?  (j/n)    ");
     for (int row = 8; row <= 12; ++row) {
-        EXPECT_EQ(screen.backgroundAt(row, 20), state.colorFormText) << row;
-        EXPECT_EQ(screen.backgroundAt(row, 53), state.colorFormText) << row;
-        EXPECT_EQ(screen.foregroundAt(row, 30), state.colorFormBack) << row;
+        EXPECT_EQ(screen.backgroundAt(row, 20), state.theme.formText) << row;
+        EXPECT_EQ(screen.backgroundAt(row, 53), state.theme.formText) << row;
+        EXPECT_EQ(screen.foregroundAt(row, 30), state.theme.formBack) << row;
     }
     for (int column = 21; column <= 54; ++column)
         EXPECT_EQ(screen.backgroundAt(13, column), 0x000008u) << column;
     for (int row = 10; row <= 12; ++row)
         EXPECT_EQ(screen.backgroundAt(row, 54), 0x000008u) << row;
-    EXPECT_EQ(screen.backgroundAt(8, 54), state.colorFormBack);
-    EXPECT_EQ(screen.backgroundAt(13, 20), state.colorFormBack);
-    EXPECT_EQ(screen.backgroundAt(14, 21), state.colorFormBack);
+    EXPECT_EQ(screen.backgroundAt(8, 54), state.theme.formBack);
+    EXPECT_EQ(screen.backgroundAt(13, 20), state.theme.formBack);
+    EXPECT_EQ(screen.backgroundAt(14, 21), state.theme.formBack);
 
     screen.queueKey("n");
     program.join();
@@ -185,9 +172,7 @@ TEST_F(ProfileDeletion, AFailedRewriteLosesNoProfile)
     // A folder in the way of the rewrite's new file.
     std::filesystem::create_directory(folder / "wexel.tmp");
     std::filesystem::create_directory(folder / "wexel.tmp" / "x");
-    answer("j");
+    EXPECT_EQ(answer("j"), DeletionResult::ProfilesLeft);
     EXPECT_EQ(settingsText(), threeWithCurrent(2));
-    EXPECT_EQ(state.formRebuild, 0);
     EXPECT_EQ(state.profileNumber, 2);
-    EXPECT_EQ(state.lineBuffer, "");
 }

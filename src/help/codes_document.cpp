@@ -3,7 +3,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "core/app_state.h"
 #include "help/help_texts.h"
 #include "help/links.h"
 #include "platform/files.h"
@@ -24,13 +23,13 @@ bool writeCodesDocument(const std::filesystem::path& path)
     return !out.fail();
 }
 
-void openCodesDocument(AppState& state)
+void openCodesDocument(TextScreen& screen, const std::filesystem::path& tempFolder)
 {
-    const std::filesystem::path path = state.tempFolder / "codes.txt";
+    const std::filesystem::path path = tempFolder / "codes.txt";
     if (writeCodesDocument(path)) {
         openLink(path.string());
     }
-    state.screen->pause(500);
+    screen.pause(500);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
 }

@@ -1,48 +1,49 @@
 #include "help/help_menu.h"
 
+#include <string>
+
 #include "core/app_state.h"
 #include "help/help_pages.h"
 #include "help/help_texts.h"
 #include "screen/form.h"
+#include "screen/key_names.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
-#include "settings/profile_store.h"
 
 namespace {
 
 constexpr int kFirstEntryRow = 7;
 constexpr int kLastEntryRow = 17;
+constexpr int kEntryRowStep = 2;
 
 // Repaints columns 3 to 70 of the row in the given colours; the text comes
 // back from the screen itself.
-void paintEntry(AppState& state, Color foreground, Color background)
+void paintEntry(TextScreen& screen, int row, Color foreground, Color background)
 {
-    TextScreen& screen = *state.screen;
-    screen.moveCursor(state.helpRow, 3);
+    screen.moveCursor(row, 3);
     screen.setColors(foreground, background);
-    for (state.loopIndex = 3; state.loopIndex <= 70; ++state.loopIndex) {
-        const char ch = static_cast<char>(screen.charAt(state.helpRow, state.loopIndex));
+    for (int column = 3; column <= 70; ++column) {
+        const char ch = static_cast<char>(screen.charAt(row, column));
         screen.write(std::string_view(&ch, 1));
     }
 }
 
-void openPage(AppState& state)
+PageEnd openPage(HelpScreen& help, int row)
 {
-    switch (state.helpRow) {
-    case 7: showHelpIntroduction(state); break;
-    case 9: showHelpProfile(state); break;
-    case 11: showHelpFetching(state); break;
-    case 13: showHelpSwitching(state); break;
-    case 15: showHelpEditor(state); break;
-    default: showHelpSpecialCharacters(state); break;
+    switch (row) {
+    case 7: return showHelpIntroduction(help);
+    case 9: return showHelpProfile(help);
+    case 11: return showHelpFetching(help);
+    case 13: return showHelpSwitching(help);
+    case 15: return showHelpEditor(help);
+    default: return showHelpSpecialCharacters(help);
     }
 }
 
 }  // namespace
 
-void drawHelpIndex(AppState& state)
+void drawHelpIndex(TextScreen& screen)
 {
-    TextScreen& screen = *state.screen;
     screen.moveCursor(3, 1);
     for (std::string_view row : kHelpIndexRows) {
         screen.write(row);
@@ -50,50 +51,45 @@ void drawHelpIndex(AppState& state)
     screen.write(kProgramLine);
 }
 
-void showHelp(AppState& state)
+int runHelpIndex(HelpScreen& help)
 {
-    TextScreen& screen = *state.screen;
-    screen.setColors(state.colorHelpText, state.colorHelpBack);
+    TextScreen& screen = help.screen;
+    const Theme& theme = help.theme;
+    screen.setColors(theme.helpText, theme.helpBack);
     screen.clearScreen();
-    screen.write(state.blankLine);
-    screen.write(state.blankLine);
-    drawHelpIndex(state);
-    screen.write(state.blankLine);
-    screen.write(state.blankLine);
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
+    drawHelpIndex(screen);
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
 
-    state.helpRow = kFirstEntryRow;
+    int row = kFirstEntryRow;
     bool stay = true;
     while (stay) {
-        paintEntry(state, state.colorHelpBack, state.colorHelpText);
-        waitKeyWithSiteLink(state);
-        paintEntry(state, state.colorHelpText, state.colorHelpBack);
+        paintEntry(screen, row, theme.helpBack, theme.helpText);
+        const std::string key = waitKeyWithSiteLink(help);
+        paintEntry(screen, row, theme.helpText, theme.helpBack);
 
-        // Enter opens the entry like Right.
-        if (state.lineBuffer == Key::Enter) {
-            state.lineBuffer = Key::Right;
+        switch (keyName(key)) {
+        case KeyName::Up: row = row == kFirstEntryRow ? kLastEntryRow : row - kEntryRowStep; break;
+        case KeyName::Down:
+            row = row == kLastEntryRow ? kFirstEntryRow : row + kEntryRowStep;
+            break;
+        // Enter opens the entry like Right; a page asks for the index again
+        // or ends the help with Escape.
+        case KeyName::Enter:
+        case KeyName::Right: stay = openPage(help, row) == PageEnd::BackToIndex; break;
+        default: stay = false; break;
         }
-        if (state.lineBuffer == Key::Up) {
-            state.helpRow -= 2;
-            if (state.helpRow < kFirstEntryRow) {
-                state.helpRow = kLastEntryRow;
-            }
-        } else if (state.lineBuffer == Key::Down) {
-            state.helpRow += 2;
-            if (state.helpRow > kLastEntryRow) {
-                state.helpRow = kFirstEntryRow;
-            }
-        } else if (state.lineBuffer == Key::Right) {
-            openPage(state);
-        }
-        // A page asks for the index again (kHelpIndexRequest) or leaves Escape.
-        const std::string& key = state.lineBuffer;
-        stay = key == Key::Up || key == Key::Down || key == Key::Right || key == kHelpIndexRequest;
     }
+    return row;
+}
 
+void showHelp(AppState& state)
+{
+    HelpScreen help{*state.screen, state.theme, state.tempFolder, {}};
+    runHelpIndex(help);
     drawForm(state);
     // The form leaves the message area alone: the help's row would stay there.
     blankMessageArea(state);
-    countProfileLines(state);
-    loadCurrentProfile(state);
-    state.lineBuffer = "";
 }

@@ -16,21 +16,21 @@ class HelpMenu : public DialogTest {
   protected:
     HelpMenu()
     {
-        // The help ends on the form with the current profile.
         writeWholeFile(settingsPath(), "-Notepad.exe\r\n[colors]\r\n 1\r\n[profiles]\r\n"
                                        "1\r\nftp.example.nl\r\njan\r\n\r\nindex.html\r\na\r\n\r\n");
-        state.formShown = 1;
     }
 
     bool formShown() const { return rowText(3, 9, 19) == "FTP-server:"; }
+
+    HelpScreen help{screen, state.theme, folder.path(), {}};
 };
 
 }  // namespace
 
 TEST_F(HelpMenu, IndexFillsRowsThreeToTwentyAndLeavesTheCursorOnRow21)
 {
-    screen.setColors(state.colorHelpText, state.colorHelpBack);
-    drawHelpIndex(state);
+    screen.setColors(state.theme.helpText, state.theme.helpBack);
+    drawHelpIndex(screen);
     for (int row = 3; row <= 19; ++row)
         EXPECT_EQ(rowText(row), kHelpIndexRows[row - 3]) << row;
     EXPECT_EQ(rowText(20), kProgramLine);
@@ -46,7 +46,7 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
     std::thread program([&] { showHelp(state); });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // Column 70 is the last one the highlight paints.
-    while (screen.foregroundAt(7, 70) != state.colorHelpBack &&
+    while (screen.foregroundAt(7, 70) != state.theme.helpBack &&
            std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
@@ -56,13 +56,13 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
     } cells[] = {{1, false}, {2, false},  {3, true},  {36, true},
                  {70, true}, {71, false}, {72, false}};
     for (const Cell& cell : cells) {
-        const Color text = cell.inverted ? state.colorHelpBack : state.colorHelpText;
-        const Color back = cell.inverted ? state.colorHelpText : state.colorHelpBack;
+        const Color text = cell.inverted ? state.theme.helpBack : state.theme.helpText;
+        const Color back = cell.inverted ? state.theme.helpText : state.theme.helpBack;
         EXPECT_EQ(screen.foregroundAt(7, cell.column), text) << cell.column;
         EXPECT_EQ(screen.backgroundAt(7, cell.column), back) << cell.column;
     }
     EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
-    EXPECT_EQ(screen.backgroundAt(9, 3), state.colorHelpBack);
+    EXPECT_EQ(screen.backgroundAt(9, 3), state.theme.helpBack);
 
     screen.queueKey(Key::Escape);
     program.join();
@@ -89,9 +89,7 @@ TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
         for (const std::string& key : c.keys)
             screen.queueKey(key);
         screen.queueKey(Key::Escape);
-        showHelp(state);
-        EXPECT_EQ(state.helpRow, c.row) << c.keys.size() << " keys";
-        EXPECT_EQ(state.lineBuffer, "");
+        EXPECT_EQ(runHelpIndex(help), c.row) << c.keys.size() << " keys";
         screen.pollKey();  // the Escape that Tab left over
         EXPECT_EQ(screen.pollKey(), "");
     }
@@ -102,20 +100,14 @@ TEST_F(HelpMenu, APageClosedWithAKeyBringsBackTheIndexOnTheSameEntry)
     // Down, Enter opens the profile page; "x" closes it; Up then moves from
     // row 9, proving the index came back on that entry.
     queueKeys({Key::Down, Key::Enter, "x", Key::Up, Key::Escape});
-    showHelp(state);
-    EXPECT_EQ(state.helpRow, 7);
+    EXPECT_EQ(runHelpIndex(help), 7);
     EXPECT_EQ(screen.pollKey(), "");
-    EXPECT_TRUE(formShown());
 }
 
 TEST_F(HelpMenu, APageClosedWithEscapeGoesStraightBackToTheForm)
 {
     queueKeys({Key::Down, Key::Right, Key::Escape, "z"});
-    showHelp(state);
-    EXPECT_EQ(state.lineBuffer, "");
-    EXPECT_EQ(state.helpRow, 9);
-    EXPECT_TRUE(formShown());
-    EXPECT_EQ(rowText(3, 21, 34), "ftp.example.nl");
+    EXPECT_EQ(runHelpIndex(help), 9);
     // The index did not wait for another key.
     EXPECT_EQ(screen.pollKey(), "z");
 }
@@ -125,7 +117,6 @@ TEST_F(HelpMenu, AnyOtherKeyEndsTheHelpAndIsUsedUp)
     for (const std::string& key : {std::string("a"), Key::Left, Key::Close, Key::Home, Key::F1}) {
         screen.queueKey(key);
         showHelp(state);
-        EXPECT_EQ(state.lineBuffer, "");
         EXPECT_EQ(screen.pollKey(), "");
         EXPECT_TRUE(formShown());
     }
@@ -157,6 +148,6 @@ TEST_F(HelpMenu, TheFormAfterAFullScreenPageHasABlankMessageArea)
         EXPECT_TRUE(formShown());
         EXPECT_EQ(rowText(11, 25, 68), std::string(44, ' '));
         for (int column = 25; column <= 68; ++column)
-            EXPECT_EQ(screen.backgroundAt(11, column), state.colorFormBack) << column;
+            EXPECT_EQ(screen.backgroundAt(11, column), state.theme.formBack) << column;
     }
 }

@@ -2,120 +2,117 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "help/codes_document.h"
 #include "help/help_menu.h"
 #include "help/help_texts.h"
 #include "help/links.h"
-#include "screen/text_screen.h"
 
 namespace {
 
 // Rows 3 to 17: the page's lines with blank rows between them. Rows 18 to
 // 22 are left alone, so the program line of the index stays on row 20.
-void drawPageText(AppState& state, const HelpPageText& lines)
+void drawPageText(HelpScreen& help, const HelpPageText& lines)
 {
-    TextScreen& screen = *state.screen;
-    screen.setColors(state.colorHelpText, state.colorHelpBack);
+    TextScreen& screen = help.screen;
+    screen.setColors(help.theme.helpText, help.theme.helpBack);
     screen.moveCursor(3, 1);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
-            screen.write(state.blankLine);
+            screen.write(kBlankHelpRow);
         }
         screen.write(lines[i]);
     }
 }
 
 // Any key but Escape asks the menu for the index again.
-void closePage(AppState& state)
+PageEnd closePage(HelpScreen& help, const std::string& key)
 {
-    if (state.lineBuffer != Key::Escape) {
-        state.lineBuffer = kHelpIndexRequest;
-    }
-    drawHelpIndex(state);
+    drawHelpIndex(help.screen);
+    return key == Key::Escape ? PageEnd::Escape : PageEnd::BackToIndex;
 }
 
-void showPlainPage(AppState& state, const HelpPageText& lines)
+PageEnd showPlainPage(HelpScreen& help, const HelpPageText& lines)
 {
-    drawPageText(state, lines);
-    waitKeyWithSiteLink(state);
-    closePage(state);
+    drawPageText(help, lines);
+    const std::string key = waitKeyWithSiteLink(help);
+    return closePage(help, key);
 }
 
 // Writes a link's text in the link colour; the background stays.
-void showLinkText(AppState& state, int row, int column, std::string_view text)
+void showLinkText(HelpScreen& help, int row, int column, std::string_view text)
 {
-    TextScreen& screen = *state.screen;
-    screen.moveCursor(row, column);
-    screen.setForeground(state.colorHelpLink);
-    screen.write(text);
+    help.screen.moveCursor(row, column);
+    help.screen.setForeground(help.theme.helpLink);
+    help.screen.write(text);
 }
 
-void showMakerLink(AppState& state)
+void showMakerLink(HelpScreen& help)
 {
-    TextScreen& screen = *state.screen;
-    screen.moveCursor(20, 53);
-    screen.setColors(state.colorHelpLink, state.colorHelpBack);
-    screen.write(kMakerAddress);
+    help.screen.moveCursor(20, 53);
+    help.screen.setColors(help.theme.helpLink, help.theme.helpBack);
+    help.screen.write(kMakerAddress);
 }
 
 }  // namespace
 
-void waitKeyWithSiteLink(AppState& state)
+std::string waitKeyWithSiteLink(HelpScreen& help)
 {
-    do {
-        const bool pressed = pollHelpInput(state);
-        showMakerLink(state);
-        if (pressed && pointerIn(state, kMakerSiteArea)) {
+    for (;;) {
+        const HelpInput input = pollHelpInput(help.screen, help.pointer);
+        showMakerLink(help);
+        if (input.clicked && pointerIn(help.pointer, kMakerSiteArea)) {
             openLink(kMakerAddress);
         }
-        state.screen->setForeground(state.colorHelpText);
-    } while (state.lineBuffer.empty());
+        help.screen.setForeground(help.theme.helpText);
+        if (!input.key.empty())
+            return input.key;
+    }
 }
 
-void showHelpIntroduction(AppState& state)
+PageEnd showHelpIntroduction(HelpScreen& help)
 {
-    showPlainPage(state, kIntroductionText);
+    return showPlainPage(help, kIntroductionText);
 }
 
-void showHelpProfile(AppState& state)
+PageEnd showHelpProfile(HelpScreen& help)
 {
-    showPlainPage(state, kProfileText);
+    return showPlainPage(help, kProfileText);
 }
 
-void showHelpFetching(AppState& state)
+PageEnd showHelpFetching(HelpScreen& help)
 {
-    showPlainPage(state, kFetchingText);
+    return showPlainPage(help, kFetchingText);
 }
 
-void showHelpSwitching(AppState& state)
+PageEnd showHelpSwitching(HelpScreen& help)
 {
-    showPlainPage(state, kSwitchingText);
+    return showPlainPage(help, kSwitchingText);
 }
 
-void showHelpEditor(AppState& state)
+PageEnd showHelpEditor(HelpScreen& help)
 {
-    showPlainPage(state, kEditorText);
+    return showPlainPage(help, kEditorText);
 }
 
-void showHelpSpecialCharacters(AppState& state)
+PageEnd showHelpSpecialCharacters(HelpScreen& help)
 {
-    drawPageText(state, kSpecialCharactersText);
-    do {
-        const bool pressed = pollHelpInput(state);
-        showLinkText(state, 11, 35, kCodeListAddress);
-        if (pressed && pointerIn(state, kCodeListArea)) {
+    drawPageText(help, kSpecialCharactersText);
+    for (;;) {
+        const HelpInput input = pollHelpInput(help.screen, help.pointer);
+        showLinkText(help, 11, 35, kCodeListAddress);
+        if (input.clicked && pointerIn(help.pointer, kCodeListArea)) {
             openLink(kCodeListAddress);
         }
-        showLinkText(state, 17, 10, "hier");
-        if (pressed && pointerIn(state, kCodesDocumentArea)) {
-            openCodesDocument(state);
+        showLinkText(help, 17, 10, "hier");
+        if (input.clicked && pointerIn(help.pointer, kCodesDocumentArea)) {
+            openCodesDocument(help.screen, help.tempFolder);
         }
-        showMakerLink(state);
-        if (pressed && pointerIn(state, kMakerSiteArea)) {
+        showMakerLink(help);
+        if (input.clicked && pointerIn(help.pointer, kMakerSiteArea)) {
             openLink(kMakerAddress);
         }
-        state.screen->setForeground(state.colorHelpText);
-    } while (state.lineBuffer.empty());
-    closePage(state);
+        help.screen.setForeground(help.theme.helpText);
+        if (!input.key.empty())
+            return closePage(help, input.key);
+    }
 }

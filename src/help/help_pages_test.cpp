@@ -20,20 +20,20 @@ class HelpPages : public DialogTest {
   protected:
     HelpPages()
     {
-        screen.setColors(state.colorHelpText, state.colorHelpBack);
+        screen.setColors(state.theme.helpText, state.theme.helpBack);
         screen.clearScreen();
-        screen.write(state.blankLine);
-        screen.write(state.blankLine);
-        drawHelpIndex(state);
+        screen.write(kBlankHelpRow);
+        screen.write(kBlankHelpRow);
+        drawHelpIndex(screen);
     }
 
     // Runs a help screen on a thread of its own, as the window runs the
     // program, until `shown` holds; then hands it `key` and waits for it.
     // False when `shown` never held.
-    bool runUntil(const std::function<void(AppState&)>& helpScreen,
-                  const std::function<bool()>& shown, const std::string& key)
+    bool runUntil(const std::function<void()>& helpScreen, const std::function<bool()>& shown,
+                  const std::string& key)
     {
-        std::thread program([&] { helpScreen(state); });
+        std::thread program(helpScreen);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool seen = false;
         while (!(seen = shown()) && std::chrono::steady_clock::now() < giveUp)
@@ -50,11 +50,13 @@ class HelpPages : public DialogTest {
                 return false;
         return true;
     }
+
+    HelpScreen help{screen, state.theme, folder.path(), {}};
 };
 
 struct PageCase {
     const char* name;
-    void (*show)(AppState&);
+    PageEnd (*show)(HelpScreen&);
     const HelpPageText* text;
 };
 
@@ -73,10 +75,11 @@ TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
 {
     for (const PageCase& page : kPages) {
         SCOPED_TRACE(page.name);
-        EXPECT_TRUE(runUntil(
-            page.show, [&] { return rowsShow(*page.text); }, "x"));
-        // "123" asks for the index, which is on the screen again.
-        EXPECT_EQ(state.lineBuffer, kHelpIndexRequest);
+        PageEnd ended = PageEnd::Escape;
+        EXPECT_TRUE(
+            runUntil([&] { ended = page.show(help); }, [&] { return rowsShow(*page.text); }, "x"));
+        // The page asks for the index, which is on the screen again.
+        EXPECT_EQ(ended, PageEnd::BackToIndex);
         EXPECT_EQ(rowText(3), kHelpIndexRows[0]);
         EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
         EXPECT_EQ(rowText(20), kProgramLine);
@@ -89,23 +92,23 @@ TEST_F(HelpPages, APageShowsItsTextWhileWaiting)
     bool blanksBetween = false;
     bool programLineKept = false;
     std::string exampleServer;
-    runUntil(
-        showHelpProfile,
-        [&] {
-            if (!rowsShow(kProfileText))
-                return false;
-            sawPage = true;
-            blanksBetween = rowText(4) == state.blankLine && rowText(16) == state.blankLine;
-            programLineKept = rowText(20) == kProgramLine;
-            exampleServer = rowText(11, 5, 27);
-            return true;
-        },
-        std::string(Key::Escape));
+    PageEnd ended = PageEnd::BackToIndex;
+    runUntil([&] { ended = showHelpProfile(help); },
+             [&] {
+                 if (!rowsShow(kProfileText))
+                     return false;
+                 sawPage = true;
+                 blanksBetween = rowText(4) == kBlankHelpRow && rowText(16) == kBlankHelpRow;
+                 programLineKept = rowText(20) == kProgramLine;
+                 exampleServer = rowText(11, 5, 27);
+                 return true;
+             },
+             std::string(Key::Escape));
     EXPECT_TRUE(sawPage);
     EXPECT_TRUE(blanksBetween);
     EXPECT_TRUE(programLineKept);
     EXPECT_EQ(exampleServer, "ftp.voorbeeld.nl/submap");
-    EXPECT_EQ(state.lineBuffer, Key::Escape);
+    EXPECT_EQ(ended, PageEnd::Escape);
 }
 
 TEST_F(HelpPages, ThePageTextsHoldTheirCodePage437Letters)
@@ -128,16 +131,15 @@ TEST_F(HelpPages, EscapeOnAPageIsLeftForTheMenuAndAnyOtherKeyAsksForTheIndex)
 {
     struct Case {
         std::string key;
-        std::string left;
-    } cases[] = {{Key::Escape, Key::Escape},
-                 {"a", "123"},
-                 {Key::Enter, "123"},
-                 {Key::Left, "123"},
-                 {Key::Close, "123"}};
+        PageEnd ended;
+    } cases[] = {{Key::Escape, PageEnd::Escape},
+                 {"a", PageEnd::BackToIndex},
+                 {Key::Enter, PageEnd::BackToIndex},
+                 {Key::Left, PageEnd::BackToIndex},
+                 {Key::Close, PageEnd::BackToIndex}};
     for (const Case& c : cases) {
         screen.queueKey(c.key);
-        showHelpEditor(state);
-        EXPECT_EQ(state.lineBuffer, c.left);
+        EXPECT_EQ(showHelpEditor(help), c.ended);
         EXPECT_EQ(rowText(15), kHelpIndexRows[12]);
     }
 }
@@ -145,13 +147,12 @@ TEST_F(HelpPages, EscapeOnAPageIsLeftForTheMenuAndAnyOtherKeyAsksForTheIndex)
 TEST_F(HelpPages, TheSiteAddressIsShownInTheLinkColourWhileWaiting)
 {
     screen.queueKey("q");
-    waitKeyWithSiteLink(state);
-    EXPECT_EQ(state.lineBuffer, "q");
-    EXPECT_EQ(screen.foregroundAt(20, 52), state.colorHelpText);
+    EXPECT_EQ(waitKeyWithSiteLink(help), "q");
+    EXPECT_EQ(screen.foregroundAt(20, 52), state.theme.helpText);
     for (int column = 53; column <= 68; ++column)
-        EXPECT_EQ(screen.foregroundAt(20, column), state.colorHelpLink) << column;
-    EXPECT_EQ(screen.foregroundAt(20, 69), state.colorHelpText);
-    EXPECT_EQ(screen.backgroundAt(20, 60), state.colorHelpBack);
+        EXPECT_EQ(screen.foregroundAt(20, column), state.theme.helpLink) << column;
+    EXPECT_EQ(screen.foregroundAt(20, 69), state.theme.helpText);
+    EXPECT_EQ(screen.backgroundAt(20, 60), state.theme.helpBack);
 }
 
 TEST_F(HelpPages, AClickOpensTheSiteOnlyWithTheLeftButtonAloneInsideTheArea)
@@ -166,10 +167,10 @@ TEST_F(HelpPages, AClickOpensTheSiteOnlyWithTheLeftButtonAloneInsideTheArea)
     };
     for (const Case& c : cases) {
         StandInOpener opener;
-        state.mouseButtons = -1;
+        help.pointer = MouseState{};
         screen.setMouse(c.x, c.y, c.buttons);
         screen.queueKey("k");
-        waitKeyWithSiteLink(state);
+        waitKeyWithSiteLink(help);
         const std::vector<std::string> expected =
             c.opens ? std::vector<std::string>{std::string(kMakerAddress)}
                     : std::vector<std::string>{};
@@ -181,16 +182,15 @@ TEST_F(HelpPages, HoldingTheButtonDownOpensTheLinkOnce)
 {
     StandInOpener opener;
     screen.setMouse(450, 310, 1);
-    EXPECT_TRUE(runUntil(
-        waitKeyWithSiteLink,
-        [&] {
-            // Let the wait poll a good many times with the button held.
-            if (opener.targets().empty())
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            return true;
-        },
-        "k"));
+    EXPECT_TRUE(runUntil([&] { waitKeyWithSiteLink(help); },
+                         [&] {
+                             // Let the wait poll a good many times with the button held.
+                             if (opener.targets().empty())
+                                 return false;
+                             std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                             return true;
+                         },
+                         "k"));
     EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kMakerAddress)});
 }
 
@@ -199,30 +199,28 @@ TEST_F(HelpPages, TheCodeListLinkOpensTheOutsideList)
     StandInOpener opener;
     screen.setMouse(300, 168, 1);
     screen.queueKey(Key::Escape);
-    showHelpSpecialCharacters(state);
+    EXPECT_EQ(showHelpSpecialCharacters(help), PageEnd::Escape);
     EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kCodeListAddress)});
-    EXPECT_EQ(state.lineBuffer, Key::Escape);
 }
 
 TEST_F(HelpPages, TheLinksOfTheSpecialPageShowInTheLinkColour)
 {
     bool linkColours = false;
-    runUntil(
-        showHelpSpecialCharacters,
-        [&] {
-            if (!rowsShow(kSpecialCharactersText) ||
-                screen.foregroundAt(20, 53) != state.colorHelpLink)
-                return false;
-            linkColours = screen.foregroundAt(11, 34) == state.colorHelpText &&
-                          screen.foregroundAt(11, 35) == state.colorHelpLink &&
-                          screen.foregroundAt(11, 67) == state.colorHelpLink &&
-                          screen.foregroundAt(11, 68) == state.colorHelpText &&
-                          screen.foregroundAt(17, 9) == state.colorHelpText &&
-                          screen.foregroundAt(17, 13) == state.colorHelpLink &&
-                          screen.foregroundAt(17, 14) == state.colorHelpText;
-            return true;
-        },
-        "x");
+    runUntil([&] { showHelpSpecialCharacters(help); },
+             [&] {
+                 if (!rowsShow(kSpecialCharactersText) ||
+                     screen.foregroundAt(20, 53) != state.theme.helpLink)
+                     return false;
+                 linkColours = screen.foregroundAt(11, 34) == state.theme.helpText &&
+                               screen.foregroundAt(11, 35) == state.theme.helpLink &&
+                               screen.foregroundAt(11, 67) == state.theme.helpLink &&
+                               screen.foregroundAt(11, 68) == state.theme.helpText &&
+                               screen.foregroundAt(17, 9) == state.theme.helpText &&
+                               screen.foregroundAt(17, 13) == state.theme.helpLink &&
+                               screen.foregroundAt(17, 14) == state.theme.helpText;
+                 return true;
+             },
+             "x");
     EXPECT_TRUE(linkColours);
 }
 
@@ -231,7 +229,7 @@ TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
     StandInOpener opener;
     screen.setMouse(80, 260, 1);
     screen.queueKey("x");
-    showHelpSpecialCharacters(state);
+    EXPECT_EQ(showHelpSpecialCharacters(help), PageEnd::BackToIndex);
 
     const std::filesystem::path document = folder / "codes.txt";
     EXPECT_EQ(opener.targets(), std::vector<std::string>{document.string()});
@@ -240,7 +238,6 @@ TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
     EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
     EXPECT_NE(text.find("   \xC3\xA1 = &#225   \xC3\xA0 = &#224;"), std::string::npos);
     EXPECT_NE(text.find("\xE2\x82\xAC = &#8364  \xC2\xBD = &#189;"), std::string::npos);
-    EXPECT_EQ(state.lineBuffer, kHelpIndexRequest);
 }
 
 TEST(CodesDocument, HoldsFifteenLinesWithCrLf)
@@ -278,7 +275,7 @@ TEST_F(HelpPages, TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays)
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     ScopedEnvironment path("PATH", (bin.path().string() + ":/usr/bin:/bin").c_str());
 
-    openCodesDocument(state);
+    openCodesDocument(screen, folder.path());
     EXPECT_FALSE(std::filesystem::exists(folder / "codes.txt"));
     EXPECT_EQ(desktopOpenersRunning(), 1);
     writeWholeFile(bin / "release", "");

@@ -2,27 +2,23 @@
 
 #include <string>
 
-#include "core/app_state.h"
 #include "platform/process.h"
-#include "screen/text_screen.h"
+#include "screen/key_wait.h"
 
-bool pollHelpInput(AppState& state)
+HelpInput pollHelpInput(TextScreen& screen, MouseState& pointer)
 {
-    TextScreen& screen = *state.screen;
-    const int buttonsBefore = state.mouseButtons;
-    state.lineBuffer = screen.pollKey();
-    screen.pause(3);
-    const MouseState mouse = screen.pollMouse();
-    state.mouseX = mouse.x;
-    state.mouseY = mouse.y;
-    state.mouseButtons = mouse.buttons;
-    return state.mouseButtons == 1 && buttonsBefore != 1;
+    const int buttonsBefore = pointer.buttons;
+    HelpInput input{screen.pollKey(), false};
+    screen.pause(kKeyPollPause);
+    pointer = screen.pollMouse();
+    input.clicked = pointer.buttons == 1 && buttonsBefore != 1;
+    return input;
 }
 
-bool pointerIn(const AppState& state, LinkArea area)
+bool pointerIn(const MouseState& pointer, LinkArea area)
 {
-    return state.mouseX > area.left && state.mouseX < area.right && state.mouseY > area.top &&
-           state.mouseY < area.bottom;
+    return pointer.x > area.left && pointer.x < area.right && pointer.y > area.top &&
+           pointer.y < area.bottom;
 }
 
 void openLink(std::string_view target)

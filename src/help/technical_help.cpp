@@ -4,32 +4,30 @@
 #include "screen/form.h"
 #include "screen/message_area.h"
 #include "screen/text_screen.h"
-#include "settings/profile_store.h"
 
 void showTechnicalHelp(AppState& state)
 {
-    TextScreen& screen = *state.screen;
-    screen.setColors(state.colorHelpText, state.colorHelpBack);
+    HelpScreen help{*state.screen, state.theme, state.tempFolder, {}};
+    TextScreen& screen = help.screen;
+    screen.setColors(state.theme.helpText, state.theme.helpBack);
     screen.clearScreen();
-    screen.write(state.blankLine);
-    screen.write(state.blankLine);
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
     for (size_t i = 0; i < kTechnicalText.size(); ++i) {
         if (i > 0) {
-            screen.write(state.blankLine);
+            screen.write(kBlankHelpRow);
         }
         screen.write(kTechnicalText[i]);
     }
-    screen.write(state.blankLine);
-    screen.write(state.blankLine);
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
     screen.write(kProgramLine);
-    screen.write(state.blankLine);
-    screen.write(state.blankLine);
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
 
-    waitKeyWithSiteLink(state);
+    waitKeyWithSiteLink(help);
 
     drawForm(state);
     // The form leaves the message area alone: the help's text would stay there.
     blankMessageArea(state);
-    countProfileLines(state);
-    loadCurrentProfile(state);
 }

@@ -1,20 +1,15 @@
 #include "screen/color_schemes.h"
 
-#include <cstdint>
+#include <optional>
 
 #include "core/app_state.h"
 
 namespace {
 
-struct ColorScheme {
-    uint32_t formBack, formText, fieldBack, fieldText, bevelDark, bevelLight;
-    uint32_t caretBack, caretText, helpBack, helpText, helpLink;
-};
-
 // Form background and text: pale yellow / dark teal, light blue / dark blue,
 // pink / dark red, light green / dark green, lilac / dark purple,
 // light orange / brown. The help colours are the same in every scheme.
-constexpr ColorScheme kSchemes[6] = {
+constexpr Theme kSchemes[6] = {
     {0xECEDA0, 0x007B83, 0xF4F5D6, 0x007B83, 0x9C9E76, 0xFFFFFF, 0x885588, 0xF4F5D6, 0x009BA3,
      0xFEFFE3, 0xB0C0FF},
     {0x88CFFF, 0x033F7F, 0xB7DBFF, 0x037FFF, 0x037FFF, 0xDBEFFF, 0x884C0A, 0xB7DBFF, 0x009BA3,
@@ -31,20 +26,15 @@ constexpr ColorScheme kSchemes[6] = {
 
 }  // namespace
 
+std::optional<Theme> schemeTheme(int scheme)
+{
+    if (scheme < 1)
+        return std::nullopt;
+    return kSchemes[scheme > 5 ? 5 : scheme - 1];
+}
+
 void applyColorScheme(AppState& st)
 {
-    if (st.colorScheme < 1)
-        return;  // no valid number stored: keep the colours there are
-    const ColorScheme& s = kSchemes[st.colorScheme > 5 ? 5 : st.colorScheme - 1];
-    st.colorFormBack = s.formBack;
-    st.colorFormText = s.formText;
-    st.colorFieldBack = s.fieldBack;
-    st.colorFieldText = s.fieldText;
-    st.colorBevelDark = s.bevelDark;
-    st.colorBevelLight = s.bevelLight;
-    st.colorCaretBack = s.caretBack;
-    st.colorCaretText = s.caretText;
-    st.colorHelpBack = s.helpBack;
-    st.colorHelpText = s.helpText;
-    st.colorHelpLink = s.helpLink;
+    // No valid number stored: keep the colours there are.
+    st.theme = schemeTheme(st.colorScheme).value_or(st.theme);
 }

@@ -1,8 +1,15 @@
 // The six colour schemes of the window.
 #pragma once
 
+#include <optional>
+
+#include "core/theme.h"
+
 struct AppState;
 
-// Sets the eleven colour fields from `colorScheme`: 1..5 pick that scheme,
-// anything above 5 picks scheme 6, and below 1 leaves the fields as they are.
+// The colours of scheme `scheme`: 1..5 pick that scheme, anything above 5
+// picks scheme 6; below 1 there is none.
+std::optional<Theme> schemeTheme(int scheme);
+
+// Sets `theme` from `colorScheme` as schemeTheme does; below 1 it stays.
 void applyColorScheme(AppState& st);

@@ -12,9 +12,9 @@ using Colors = std::array<uint32_t, 11>;
 
 Colors colorsOf(const AppState& st)
 {
-    return {st.colorFormBack,  st.colorFormText,   st.colorFieldBack, st.colorFieldText,
-            st.colorBevelDark, st.colorBevelLight, st.colorCaretBack, st.colorCaretText,
-            st.colorHelpBack,  st.colorHelpText,   st.colorHelpLink};
+    return {st.theme.formBack,  st.theme.formText,   st.theme.fieldBack, st.theme.fieldText,
+            st.theme.bevelDark, st.theme.bevelLight, st.theme.caretBack, st.theme.caretText,
+            st.theme.helpBack,  st.theme.helpText,   st.theme.helpLink};
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ TEST(ColorSchemes, EachNumberSelectsItsColumn)
         st.colorScheme = c.number;
         applyColorScheme(st);
         EXPECT_EQ(colorsOf(st), c.colors) << "scheme " << c.number;
-        EXPECT_EQ(st.colorCaretText, st.colorFieldBack) << "scheme " << c.number;
+        EXPECT_EQ(st.theme.caretText, st.theme.fieldBack) << "scheme " << c.number;
     }
 }
 

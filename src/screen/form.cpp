@@ -50,11 +50,11 @@ constexpr float kInnerLeftEdge = 159;
 void drawFrame(AppState& st, const BoxFrame& f)
 {
     TextScreen& screen = *st.screen;
-    screen.drawLine(kLeftEdge, f.top, f.right, f.top, st.colorBevelDark);
-    screen.drawLine(kLeftEdge, f.top, kLeftEdge, f.bottom, st.colorBevelDark);
-    screen.drawLine(f.right, f.top + 1, f.right, f.bottom, st.colorBevelLight);
-    screen.drawLine(kInnerLeftEdge, f.bottom, f.right, f.bottom, st.colorBevelLight);
-    screen.drawLine(kInnerLeftEdge, f.top + 1, kInnerLeftEdge, f.bottom - 1, st.colorFieldBack);
+    screen.drawLine(kLeftEdge, f.top, f.right, f.top, st.theme.bevelDark);
+    screen.drawLine(kLeftEdge, f.top, kLeftEdge, f.bottom, st.theme.bevelDark);
+    screen.drawLine(f.right, f.top + 1, f.right, f.bottom, st.theme.bevelLight);
+    screen.drawLine(kInnerLeftEdge, f.bottom, f.right, f.bottom, st.theme.bevelLight);
+    screen.drawLine(kInnerLeftEdge, f.top + 1, kInnerLeftEdge, f.bottom - 1, st.theme.fieldBack);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ void drawForm(AppState& st)
 {
     TextScreen& screen = *st.screen;
     screen.moveCursor(1, 1);
-    screen.setColors(st.colorFormText, st.colorFormBack);
+    screen.setColors(st.theme.formText, st.theme.formBack);
 
     // The rows run on from one to the next without line ends; the last one
     // ends in the bottom-right cell, which does not scroll.
@@ -77,7 +77,7 @@ void drawForm(AppState& st)
         screen.write("    ");
     }
 
-    screen.setColors(st.colorFieldText, st.colorFieldBack);
+    screen.setColors(st.theme.fieldText, st.theme.fieldBack);
     for (int row : {3, 5, 7, 9}) {
         screen.moveCursor(row, 21);
         screen.writeLine(std::string(48, ' '));

@@ -142,8 +142,8 @@ TEST_F(FormTest, TextsRowByRowWithoutScrolling)
     EXPECT_EQ(screen.cursorRow(), 12);
     EXPECT_EQ(screen.cursorColumn(), 1);
     screen.write("x");
-    EXPECT_EQ(screen.foregroundAt(12, 1), st.colorFieldText);
-    EXPECT_EQ(screen.backgroundAt(12, 1), st.colorFieldBack);
+    EXPECT_EQ(screen.foregroundAt(12, 1), st.theme.fieldText);
+    EXPECT_EQ(screen.backgroundAt(12, 1), st.theme.fieldBack);
 }
 
 TEST_F(FormTest, StatusMessageSurvivesARedraw)

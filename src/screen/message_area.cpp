@@ -10,10 +10,10 @@
 void showMessage(AppState& st, std::string_view text)
 {
     TextScreen& screen = *st.screen;
-    screen.setColors(st.colorFormText, st.colorFormBack);
+    screen.setColors(st.theme.formText, st.theme.formBack);
     screen.moveCursor(kMessageRow, kMessageColumn);
     screen.write(text);
-    screen.setColors(st.colorFieldText, st.colorFieldBack);
+    screen.setColors(st.theme.fieldText, st.theme.fieldBack);
 }
 
 void blankMessageArea(AppState& st)

@@ -28,15 +28,15 @@ TEST_F(MessageAreaTest, MessageInFormColoursThenFieldColours)
     showMessage(st, text);
     EXPECT_EQ(screen.charAt(11, 25), 'P');
     EXPECT_EQ(screen.charAt(11, 68), ' ');
-    EXPECT_EQ(screen.foregroundAt(11, 25), st.colorFormText);
-    EXPECT_EQ(screen.backgroundAt(11, 68), st.colorFormBack);
+    EXPECT_EQ(screen.foregroundAt(11, 25), st.theme.formText);
+    EXPECT_EQ(screen.backgroundAt(11, 68), st.theme.formBack);
     EXPECT_EQ(screen.backgroundAt(11, 69), 0x000000u);  // untouched beyond the area
     EXPECT_EQ(screen.cursorRow(), 11);
     EXPECT_EQ(screen.cursorColumn(), 69);  // no line end
 
     screen.write("v");
-    EXPECT_EQ(screen.foregroundAt(11, 69), st.colorFieldText);
-    EXPECT_EQ(screen.backgroundAt(11, 69), st.colorFieldBack);
+    EXPECT_EQ(screen.foregroundAt(11, 69), st.theme.fieldText);
+    EXPECT_EQ(screen.backgroundAt(11, 69), st.theme.fieldBack);
 }
 
 TEST_F(MessageAreaTest, BlankingWrites44Blanks)
@@ -45,7 +45,7 @@ TEST_F(MessageAreaTest, BlankingWrites44Blanks)
     blankMessageArea(st);
     for (int column = 25; column <= 68; ++column)
         EXPECT_EQ(screen.charAt(11, column), ' ') << column;
-    EXPECT_EQ(screen.backgroundAt(11, 25), st.colorFormBack);
+    EXPECT_EQ(screen.backgroundAt(11, 25), st.theme.formBack);
     EXPECT_EQ(screen.charAt(11, 24), ' ');
     EXPECT_EQ(screen.cursorColumn(), 69);
 }

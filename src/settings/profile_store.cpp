@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "core/form_layout.h"
 #include "core/messages.h"
-#include "core/screen_ops.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 
@@ -103,34 +102,27 @@ std::string fieldsPresentText(const AppState& st)
     return {};
 }
 
-void loadCurrentProfile(AppState& st)
+std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
 {
     const RecordPosition current = findCurrentRecord(st);
-    if (current.flagLine != 0) {
-        LineReader in(settingsFile(st));
-        skipLinesThrough(in, kProfilesHeader);
-        skipLines(in, current.flagLine);  // the records before it and its flag line
-        st.profileLine = current.flagLine;
-        st.profileNumber = current.number;
-        for (int i = 1; i <= 5; ++i)
-            st.profileEntry(i) = in.readLine();
-        decodePassword(st);
-        if (st.formShown == 1 && st.screen) {
-            showProfileValues(st);
-            st.passwordClear = st.password;
-        }
-        st.fieldsPresent = in.readLine();
-        if (st.screen) {
-            showProfileNumber(st);
-            showProfileStatus(st, statusText(st));
-        }
-        st.lastCycle.fetchStatus = FetchStatus::None;
-    }
-    if (st.formShown == 1 && st.screen)
-        moveCursorTo(st, kFirstValueRow, kValueColumn);
+    if (current.flagLine == 0)
+        return std::nullopt;
+    LineReader in(settingsFile(st));
+    skipLinesThrough(in, kProfilesHeader);
+    skipLines(in, current.flagLine);  // the records before it and its flag line
+    st.profileLine = current.flagLine;
+    st.profileNumber = current.number;
+    for (int i = 1; i <= 5; ++i)
+        st.profileEntry(i) = in.readLine();
+    decodePassword(st);
+    st.fieldsPresent = in.readLine();
+    // A long range of field letters would run past the message area.
+    LoadedProfile loaded{current.number, statusText(st).substr(0, kMessageWidth)};
+    st.lastCycle.fetchStatus = FetchStatus::None;
+    return loaded;
 }
 
-void saveProfileAsNew(AppState& st)
+bool saveProfileAsNew(AppState& st)
 {
     st.profileEdited = 0;
     int line = 1;
@@ -165,19 +157,16 @@ void saveProfileAsNew(AppState& st)
     if (!saved) {
         // The values exist only in memory: keep them marked as unsaved.
         st.profileEdited = 1;
-        return;
+        return false;
     }
     st.profileLine = line;
     st.profileNumber = number;
     st.password = st.passwordClear;
-    if (st.screen) {
-        showProfileNumber(st);
-        useFieldColors(st);
-    }
     countProfileLines(st);
+    return true;
 }
 
-void selectProfile(AppState& st)
+std::optional<LoadedProfile> selectProfile(AppState& st)
 {
     if (st.profileEdited == 1)
         saveProfileAsNew(st);
@@ -197,23 +186,23 @@ void selectProfile(AppState& st)
         }
         return true;
     });
-    loadCurrentProfile(st);
+    return loadCurrentProfile(st);
 }
 
-void selectNextProfile(AppState& st)
+std::optional<LoadedProfile> selectNextProfile(AppState& st)
 {
     st.profileLine += kRecordLines;
     if (st.profileLine >= st.profileLineCount)
         st.profileLine = 1;
-    selectProfile(st);
+    return selectProfile(st);
 }
 
-void selectPreviousProfile(AppState& st)
+std::optional<LoadedProfile> selectPreviousProfile(AppState& st)
 {
     st.profileLine -= kRecordLines;
     if (st.profileLine < 1)
         st.profileLine = lastRecordLine(st.profileLineCount);
-    selectProfile(st);
+    return selectProfile(st);
 }
 
 void countProfileLines(AppState& st)

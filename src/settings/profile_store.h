@@ -10,15 +10,21 @@
 // record shorter than 7 lines is kept as it is.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct AppState;
 
-// Reads the current record into AppState (password decoded), sets
-// profileLine and profileNumber, writes the profile number (row 3, column 5)
-// and the status line (row 11, column 25) and, when formShown is 1, the five
-// values on the form. Without records nothing changes.
-void loadCurrentProfile(AppState& st);
+// What a profile load found, for the form to show.
+struct LoadedProfile {
+    int number = 0;      // the profile's number, counted from 1
+    std::string status;  // what the status line says at the load, cut to its width; may be empty
+};
+
+// Reads the current record into AppState (password decoded, fields
+// present), sets profileLine and profileNumber and clears fetchStatus.
+// Without records nothing changes and there is nothing to show.
+std::optional<LoadedProfile> loadCurrentProfile(AppState& st);
 
 // The fields present (fieldsPresent) as the message area says them: the
 // hint when none is known, "Geen ID gevonden" for a page without markers
@@ -27,16 +33,17 @@ void loadCurrentProfile(AppState& st);
 std::string fieldsPresentText(const AppState& st);
 
 // Appends the values in AppState (password from passwordClear) as a new,
-// last record flagged "1"; every other record gets "0".
-void saveProfileAsNew(AppState& st);
+// last record flagged "1"; every other record gets "0". False when the file
+// could not be rewritten: then profileEdited stays 1.
+bool saveProfileAsNew(AppState& st);
 
 // Makes the record whose flag line is profileLine current and loads it
 // (after saving first when profileEdited is 1).
-void selectProfile(AppState& st);
+std::optional<LoadedProfile> selectProfile(AppState& st);
 
 // The next or previous record, wrapping around; then selectProfile.
-void selectNextProfile(AppState& st);
-void selectPreviousProfile(AppState& st);
+std::optional<LoadedProfile> selectNextProfile(AppState& st);
+std::optional<LoadedProfile> selectPreviousProfile(AppState& st);
 
 // profileLineCount = 1 + the number of lines after "[profiles]".
 void countProfileLines(AppState& st);

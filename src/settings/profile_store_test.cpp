@@ -2,7 +2,6 @@
 
 #include "core/app_state.h"
 #include "test_support/test_folder.h"
-#include "test_support/headless_screen.h"
 #include "settings/password_codec.h"
 #include "settings/settings_file.h"
 
@@ -59,7 +58,6 @@ std::string oneProfile()
 
 struct StoreFixture {
     TestFolder root;
-    TextScreen screen;
     AppState st;
     StoreFixture()
     {
@@ -67,27 +65,15 @@ struct StoreFixture {
         st.appDataFolder = root / "appdata";
         fs::create_directory(st.tempFolder);
         fs::create_directory(st.appDataFolder);
-        st.screen = &screen;
-        st.colorFormText = 0x000001;
-        st.colorFormBack = 0x000002;
-        st.colorFieldText = 0x000003;
-        st.colorFieldBack = 0x000004;
     }
     void give(const std::string& bytes) { writeWholeFile(settingsFile(st), bytes); }
     std::string working() const { return readWholeFile(settingsFile(st)); }
     std::string appData() const { return readWholeFile(appDataSettingsFile(st)); }
-    std::string row(int row, int column, int width) const
-    {
-        std::string text;
-        for (int c = column; c < column + width; ++c)
-            text += static_cast<char>(screen.charAt(row, c));
-        return text;
-    }
     // Starts as the form does.
-    void start()
+    std::optional<LoadedProfile> start()
     {
         countProfileLines(st);
-        loadCurrentProfile(st);
+        return loadCurrentProfile(st);
     }
 };
 
@@ -97,9 +83,10 @@ TEST(ProfileStore, LoadsTheFlaggedRecord)
 {
     StoreFixture f;
     f.give(threeProfiles(2));
-    f.st.formShown = 1;
-    f.screen.setColors(f.st.colorFieldText, f.st.colorFieldBack);  // as the form leaves them
-    f.start();
+    const std::optional<LoadedProfile> loaded = f.start();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->number, 2);
+    EXPECT_EQ(loaded->status, "   (a, b, c, enz. tm. laatste veld.)        ");
     EXPECT_EQ(f.st.profileLine, 8);
     EXPECT_EQ(f.st.profileNumber, 2);
     EXPECT_EQ(f.st.profileLineCount, 22);
@@ -109,63 +96,16 @@ TEST(ProfileStore, LoadsTheFlaggedRecord)
     EXPECT_EQ(f.st.pageFile, "p.htm");
     EXPECT_EQ(f.st.fieldId, "b");
     EXPECT_EQ(f.st.fieldsPresent, "");
-    EXPECT_EQ(f.row(3, 5, 4), "2   ");
-    EXPECT_EQ(f.screen.foregroundAt(3, 5), 0x000001u);
-    EXPECT_EQ(f.screen.backgroundAt(3, 5), 0x000002u);
-    EXPECT_EQ(f.row(3, 21, 48), "ftp.twee.nl/www/sub" + std::string(29, ' '));
-    EXPECT_EQ(f.screen.backgroundAt(3, 21), 0x000004u);
-    EXPECT_EQ(f.row(11, 21, 1), "b");
-    EXPECT_EQ(f.row(11, 25, 44), "   (a, b, c, enz. tm. laatste veld.)        ");
-    EXPECT_EQ(f.screen.foregroundAt(11, 25), 0x000001u);
-    EXPECT_EQ(f.screen.cursorRow(), 3);
-    EXPECT_EQ(f.screen.cursorColumn(), 21);
+    // Loading alone leaves the password the form's box stands for alone.
+    EXPECT_EQ(f.st.passwordClear, "");
     EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
 }
 
-TEST(ProfileStore, DrawingOfValues)
-{
-    struct Case {
-        const char* name;
-        std::string server;
-        std::string password;
-        std::string serverCells;  // row 3, columns 21..68
-    } cases[] = {
-        {"long server and password", std::string(60, 's'), std::string(30, 'p'),
-         std::string(48, 's')},
-        {"empty password", "kort", "", "kort" + std::string(44, ' ')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        StoreFixture f;
-        f.give(kHeader + recordBytes({"1", c.server, "u", c.password, "f", "a", ""}));
-        f.screen.moveCursor(3, 21);
-        f.screen.write(std::string(52, 'x'));  // old contents up to column 72
-        f.st.formShown = 1;
-        f.start();
-        EXPECT_EQ(f.row(3, 21, 48), c.serverCells);
-        EXPECT_EQ(f.row(3, 69, 4), "xxxx");
-        EXPECT_EQ(f.row(7, 21, 48), "********" + std::string(40, ' '));
-        EXPECT_EQ(f.st.passwordClear, c.password);
-        EXPECT_EQ(f.st.password, c.password);
-    }
-}
-
-TEST(ProfileStore, CommandLineModeDrawsNoValuesButNumberAndStatus)
-{
-    StoreFixture f;
-    f.give(oneProfile());
-    f.st.formShown = 0;
-    f.start();
-    EXPECT_EQ(f.st.password, "abc");
-    EXPECT_EQ(f.st.passwordClear, "");
-    EXPECT_EQ(f.row(3, 21, 10), std::string(10, ' '));
-    EXPECT_EQ(f.row(3, 5, 4), "1   ");
-    EXPECT_EQ(f.row(11, 25, 44), "       Aanwezige velden: a                  ");
-}
-
+// What the status line says at the load; empty where the last cycle's
+// message stays.
 TEST(ProfileStore, StatusLineTable)
 {
-    const std::string previous(44, '#');
+    const std::string previous;
     struct Case {
         std::string present;
         int fetchStatus;
@@ -190,13 +130,9 @@ TEST(ProfileStore, StatusLineTable)
                      (c.pageFetched ? "fetched" : "not fetched"));
         StoreFixture f;
         f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", c.present}));
-        f.screen.moveCursor(11, 25);
-        f.screen.write(previous);
         f.st.lastCycle.fetchStatus = static_cast<FetchStatus>(c.fetchStatus);
         f.st.lastCycle.pageFetched = c.pageFetched;
-        loadCurrentProfile(f.st);
-        EXPECT_EQ(f.row(11, 25, 44), c.shown);
-        EXPECT_EQ(f.row(11, 69, 4), "    ");
+        EXPECT_EQ(loadCurrentProfile(f.st).value().status, c.shown);
         EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
     }
 }
@@ -205,13 +141,10 @@ TEST(ProfileStore, FailedFetchMessageStaysUntilTheNextLoad)
 {
     StoreFixture f;
     f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", ""}));
-    f.screen.moveCursor(11, 25);
-    f.screen.write("   Verbinding mislukt                       ");
     f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
-    loadCurrentProfile(f.st);
-    EXPECT_EQ(f.row(11, 25, 44), "   Verbinding mislukt                       ");
-    loadCurrentProfile(f.st);
-    EXPECT_EQ(f.row(11, 25, 44), "   (a, b, c, enz. tm. laatste veld.)        ");
+    EXPECT_EQ(loadCurrentProfile(f.st).value().status, "");
+    EXPECT_EQ(loadCurrentProfile(f.st).value().status,
+              "   (a, b, c, enz. tm. laatste veld.)        ");
 }
 
 TEST(ProfileStore, PageDownPageUpWrapTable)
@@ -252,14 +185,12 @@ TEST(ProfileStore, SelectingLoadsTheChosenValues)
 {
     StoreFixture f;
     f.give(threeProfiles(1));
-    f.st.formShown = 1;
     f.start();
     f.st.profileLine = 15;
-    selectProfile(f.st);
+    EXPECT_EQ(selectProfile(f.st).value().number, 3);
     EXPECT_EQ(f.st.server, "ftp.drie.nl");
     EXPECT_EQ(f.st.password, "g h");
     EXPECT_EQ(f.st.fieldsPresent, "@");
-    EXPECT_EQ(f.row(3, 5, 4), "3   ");
     EXPECT_EQ(f.working(), threeProfiles(3));
 }
 
@@ -267,12 +198,11 @@ TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
 {
     StoreFixture f;
     f.give(threeProfiles(2));
-    f.st.formShown = 1;
     f.start();
     f.st.server = "nieuw.nl";
     f.st.passwordClear = "abc";
     f.st.profileEdited = 1;
-    saveProfileAsNew(f.st);
+    EXPECT_TRUE(saveProfileAsNew(f.st));
     const std::string expected =
         threeProfiles(0) + "1\r\nnieuw.nl\r\npiet\r\n000908\r\np.htm\r\nb\r\n\r\n";
     EXPECT_EQ(f.working(), expected);
@@ -283,8 +213,6 @@ TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
     EXPECT_EQ(f.st.profileLineCount, 29);
     EXPECT_EQ(f.st.profileEdited, 0);
     EXPECT_EQ(f.st.password, "abc");
-    EXPECT_EQ(f.row(3, 5, 4), "4   ");
-    EXPECT_EQ(f.screen.foregroundAt(3, 5), 0x000001u);
 
     // Saving again stores an identical record once more.
     saveProfileAsNew(f.st);
@@ -308,16 +236,14 @@ TEST(ProfileStore, PageDownAfterAnEditSavesAndShowsTheNewProfile)
 {
     StoreFixture f;
     f.give(threeProfiles(2));
-    f.st.formShown = 1;
     f.start();
     f.st.userName = "gewijzigd";
     f.st.passwordClear = "";
     f.st.profileEdited = 1;
-    selectNextProfile(f.st);
+    EXPECT_EQ(selectNextProfile(f.st).value().number, 4);
     EXPECT_EQ(f.st.profileLine, 22);
     EXPECT_EQ(f.st.profileNumber, 4);
     EXPECT_EQ(f.st.userName, "gewijzigd");
-    EXPECT_EQ(f.row(5, 21, 9), "gewijzigd");
     EXPECT_EQ(f.working(),
               threeProfiles(0) + "1\r\nftp.twee.nl/www/sub\r\ngewijzigd\r\n\r\np.htm\r\nb\r\n\r\n");
 }
@@ -386,18 +312,16 @@ TEST(ProfileStore, EmptyStore)
 {
     StoreFixture f;
     f.give(std::string(kDefaultSettings));
-    f.st.formShown = 1;
     f.st.server = "blijft";
     f.st.profileNumber = 7;
     f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
-    f.start();
+    EXPECT_FALSE(f.start());
     EXPECT_EQ(f.st.profileLineCount, 1);
     EXPECT_EQ(f.st.server, "blijft");
     EXPECT_EQ(f.st.profileNumber, 7);
     EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::FetchFailed);
-    EXPECT_EQ(f.row(3, 5, 4), "    ");
-    selectNextProfile(f.st);
-    selectPreviousProfile(f.st);
+    EXPECT_FALSE(selectNextProfile(f.st));
+    EXPECT_FALSE(selectPreviousProfile(f.st));
     EXPECT_EQ(f.working(), std::string(kDefaultSettings));
 }
 
@@ -428,7 +352,6 @@ TEST(ProfileStore, ForeignStoresTable)
         SCOPED_TRACE(c.name);
         StoreFixture f;
         f.give(c.store);
-        f.st.formShown = 1;
         f.start();
         if (c.number != 0) {
             EXPECT_TRUE(f.st.server == c.server);

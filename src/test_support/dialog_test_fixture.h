@@ -7,12 +7,13 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "test_support/test_folder.h"
-#include "settings/profile_store.h"
-#include "settings/settings_file.h"
+#include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
 #include "screen/form.h"
 #include "screen/text_screen.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+#include "test_support/test_folder.h"
 
 class DialogTest : public ::testing::Test {
   protected:
@@ -55,9 +56,8 @@ class DialogTest : public ::testing::Test {
         writeWholeFile(settingsPath(), settings);
         screen.moveCursor(1, 1);
         drawForm(state);
-        state.formShown = 1;
         countProfileLines(state);
-        loadCurrentProfile(state);
+        showCurrentProfile(state);
         state.profileEdited = 0;
     }
 

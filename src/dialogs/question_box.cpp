@@ -1,13 +1,21 @@
-#include "screen/question_box.h"
+#include "dialogs/question_box.h"
+
+#include <string>
 
 #include "core/app_state.h"
+#include "core/form_layout.h"
 #include "screen/form.h"
+#include "screen/key_wait.h"
 #include "screen/text_screen.h"
 
 namespace {
 
 constexpr Color kShadowText = 0x000000;
 constexpr Color kShadowBack = 0x000008;
+
+// What the box covers of the message row and puts back: columns 22 to 70.
+constexpr int kSavedFirstColumn = 22;
+constexpr int kSavedLastColumn = 70;
 
 // Writes a cell's own character back in the current colours.
 void repaintCell(TextScreen& screen, int row, int column)
@@ -17,13 +25,18 @@ void repaintCell(TextScreen& screen, int row, int column)
     screen.write(std::string_view(&ch, 1));
 }
 
-}  // namespace
+std::string savedMessageRow(const TextScreen& screen)
+{
+    std::string cells;
+    for (int column = kSavedFirstColumn; column <= kSavedLastColumn; ++column)
+        cells += static_cast<char>(screen.charAt(kMessageRow, column));
+    return cells;
+}
 
 // Rows 8 to 12, columns 20 to 53, with a shadow one cell down and right.
-void drawQuestionBox(AppState& state, std::string_view question)
+void drawQuestionBox(TextScreen& screen, const Theme& theme, std::string_view question)
 {
-    TextScreen& screen = *state.screen;
-    screen.setColors(state.colorFormBack, state.colorFormText);
+    screen.setColors(theme.formBack, theme.formText);
     const std::string blanks(34, ' ');
     for (int row = 8; row <= 12; ++row) {
         screen.moveCursor(row, 20);
@@ -39,34 +52,26 @@ void drawQuestionBox(AppState& state, std::string_view question)
     screen.writeLine(" ");
 }
 
-std::string waitForAnswer(AppState& state)
-{
-    TextScreen& screen = *state.screen;
-    std::string key;
-    while ((key = screen.pollKey()).empty())
-        screen.pause(3);
-    return key;
-}
-
 // Takes the box and its shadow away and puts back what they covered.
-void removeQuestionBox(AppState& state)
+void removeQuestionBox(TextScreen& screen, const Theme& theme, std::string_view messageRow,
+                       std::string_view pageFile)
 {
-    TextScreen& screen = *state.screen;
     const std::string blanks(35, ' ');
     for (int row = 8; row <= 13; ++row) {
         screen.moveCursor(row, 20);
         screen.writeLine(blanks);
     }
-    screen.moveCursor(11, 22);
-    screen.writeLine(state.lineBuffer2);
-    screen.setColors(state.colorFieldText, state.colorFieldBack);
-    screen.moveCursor(9, 21);
+    screen.moveCursor(kMessageRow, kSavedFirstColumn);
+    screen.writeLine(messageRow);
+    screen.setColors(theme.fieldText, theme.fieldBack);
+    screen.moveCursor(kPageFileRow, kValueColumn);
     screen.writeLine(blanks);
-    screen.moveCursor(9, 21);
-    // The page-file box holds 48 characters; a longer name would run on
-    // into the rows below.
-    screen.writeLine(std::string_view(state.pageFile).substr(0, 48));
+    screen.moveCursor(kPageFileRow, kValueColumn);
+    // A longer name would run on into the rows below.
+    screen.writeLine(pageFile.substr(0, kValueWidth));
 }
+
+}  // namespace
 
 void redrawCoveredFrames(AppState& state)
 {
@@ -77,13 +82,11 @@ void redrawCoveredFrames(AppState& state)
 bool askYesNo(AppState& state, std::string_view question)
 {
     TextScreen& screen = *state.screen;
-    state.lineBuffer2.clear();
-    for (int column = 22; column <= 70; ++column)
-        state.lineBuffer2 += static_cast<char>(screen.charAt(11, column));
-    drawQuestionBox(state, question);
-    screen.setColors(state.colorFormText, state.colorFormBack);
-    const std::string answer = waitForAnswer(state);
-    removeQuestionBox(state);
+    const std::string messageRow = savedMessageRow(screen);
+    drawQuestionBox(screen, state.theme, question);
+    screen.setColors(state.theme.formText, state.theme.formBack);
+    const std::string answer = waitForKey(screen);
+    removeQuestionBox(screen, state.theme, messageRow, state.pageFile);
     redrawCoveredFrames(state);
     return answer == "j" || answer == "J";
 }

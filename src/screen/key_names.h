@@ -1,0 +1,30 @@
+// The keys the dialogs act on, by name instead of by the bytes of their key
+// codes (see Key:: in text_screen.h).
+#pragma once
+
+#include <string_view>
+
+enum class KeyName {
+    Character,  // any other single byte: typed into a box
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Paste,  // Ctrl+V
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    Close,  // the window's close button
+    Other,  // a key without a name here (F3, F11, ...), or no key
+};
+
+KeyName keyName(std::string_view keyCode);
