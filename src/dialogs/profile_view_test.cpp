@@ -80,7 +80,7 @@ TEST_F(ProfileViewTest, AnEmptyStatusLeavesTheLastMessageInView)
     give({"1", "s", "u", "", "f", "a", ""});
     screen.moveCursor(11, 25);
     screen.write("   Verbinding mislukt                       ");
-    state.fetchStatus = kFetchStatusFetchFailed;
+    state.lastCycle.fetchStatus = FetchStatus::FetchFailed;
     showCurrentProfile(state);
     EXPECT_EQ(rowText(11, 25, 68), "   Verbinding mislukt                       ");
 }

@@ -194,7 +194,8 @@ TEST(ExtractFieldToFileTest, WhatThePageHolds)
         EXPECT_EQ(field.status, c.status) << c.name;
         EXPECT_EQ(field.fieldsPresent, c.fieldsPresent) << c.name;
         // An unterminated field is not edited: nothing of it reaches the editor.
-        if (c.status == Status::Unterminated)
+        if (c.status == Status::Unterminated) {
             EXPECT_EQ(readWholeFile(temp / "wexel.001"), "") << c.name;
+        }
     }
 }
