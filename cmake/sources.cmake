@@ -30,6 +30,7 @@ set(WEXEL_CORE_SOURCES
   src/screen/question_box.cpp
   src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
+  src/screen/window_zoom.cpp
   src/settings/editor_list.cpp
   src/settings/password_codec.cpp
   src/settings/profile_store.cpp
@@ -78,6 +79,7 @@ set(WEXEL_TEST_SOURCES
   src/screen/key_translation_test.cpp
   src/screen/message_area_test.cpp
   src/screen/text_screen_test.cpp
+  src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
   src/settings/password_codec_test.cpp
   src/settings/profile_store_test.cpp
@@ -98,6 +100,7 @@ if(WIN32)
     src/platform/default_editor_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
+    src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
@@ -111,6 +114,7 @@ else()
     src/platform/default_editor_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
+    src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
@@ -125,6 +129,7 @@ else()
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
+    src/platform/front_request_test.cpp
     src/platform/process_test.cpp
     src/transfer/fetch_test.cpp
     src/transfer/ftp_client_test.cpp
@@ -136,6 +141,7 @@ endif()
 # The window and SDL, in a module of their own on Linux (wexel_window.so):
 # loaded only when a window opens, so the command line never maps SDL.
 set(WEXEL_WINDOW_MODULE_SOURCES
+  src/screen/desktop_scale_x11.cpp
   src/screen/sdl_window.cpp
   src/screen/window_module_entry.cpp
 )

@@ -5,9 +5,11 @@
 #include "control/main_loop.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/front_request.h"
 #include "platform/instance_lock.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
+#include "screen/window_zoom.h"
 #include "settings/settings_file.h"
 #include "transfer/work_files.h"
 
@@ -123,9 +125,18 @@ std::optional<int> takeLock(const AppState& st, InstanceLock& lock, const fs::pa
     switch (lock.acquire(folder)) {
     case InstanceLock::Result::Acquired: return std::nullopt;
     case InstanceLock::Result::HeldElsewhere:
-        // Another copy runs: end at once, silently; a cycle asked for on the
-        // command line did not run, and its exit code says so.
-        return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
+        // Another copy runs: end at once; a cycle asked for on the command
+        // line did not run, and its exit code says so. A start of the
+        // window (or a cycle) brings the running window to the front, so a
+        // second double-click is not lost.
+        if (isUsageRequest(st))
+            return 0;
+        if (bringRunningWindowToFront(folder))
+            errors << "wexel: Wexel draait al; het venster is naar voren gehaald\n";
+        else
+            errors << "wexel: Wexel draait al\n";
+        errors.flush();
+        return st.commandLineMode() ? kExitAnotherCopyRuns : 0;
     case InstanceLock::Result::Failed: break;
     }
     errors << "wexel: " << what << " " << folder.string() << " kan niet worden gebruikt\n";
@@ -241,8 +252,14 @@ int runWexel(int argc, char** argv)
         return exitCode;
     }
     // The program runs on a second thread; the window's events on this one.
-    if (runInWindowModule(screen, [&st] {
+    WindowOptions options;
+    options.zoomFile = ownFilesFolder(st.appDataFolder) / kZoomFileName;
+    if (runInWindowModule(screen, options, [&st, &screen] {
+            // A second start pokes this copy to bring the window forward.
+            FrontRequestListener frontRequests;
+            frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
             runWindowMode(st);
+            frontRequests.stop();
             shutDown(st);
         }) != 0) {
         shutDown(st);

@@ -27,8 +27,8 @@ int runWexel(int argc, char** argv);
 // single-copy locks (kept in `locks` for the whole run), the settings file,
 // the current folder, start values, the usage text, the editor and the
 // colour scheme. Returns an exit code when the run ends here (another copy
-// runs: silent, 0 for the window and kExitAnotherCopyRuns for a cycle on the
-// command line; usage text, help, version: 0; unusable folders: 1 with a
+// runs: its window is brought to the front and `errors` says so, 0 for the
+// window and kExitAnotherCopyRuns for a cycle on the command line; usage text, help, version: 0; unusable folders: 1 with a
 // message on `errors`), else nothing.
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments, RunLocks& locks,
                            std::ostream& console, std::ostream& errors);

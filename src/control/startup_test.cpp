@@ -1,6 +1,7 @@
 #include "control/startup.h"
 
 #include "core/app_state.h"
+#include "platform/front_request.h"
 #include "platform/instance_lock.h"
 #include "test_support/test_folder.h"
 #include "screen/text_screen.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include <fcntl.h>
@@ -221,12 +223,32 @@ TEST(StartUp, SecondCopyEndsAtOnceAndTouchesNothing)
             // A cycle asked for on the command line did not run: not a success.
             EXPECT_EQ(run.status, arguments == std::vector<std::string>{"b"} ? 10 : 0);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "");
+            // The first copy has no window here to bring forward.
+            EXPECT_EQ(run.err, arguments == std::vector<std::string>{"-h"}
+                                   ? ""
+                                   : "wexel: Wexel draait al\n");
             EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
             EXPECT_EQ(folders.entries(folders.appdata), sharesTemp ? 0 : 1);  // the lock file
             EXPECT_EQ(folders.entries(folders.temp), 1);                      // the lock file only
         }
     }
+}
+
+TEST(StartUp, SecondStartBringsTheRunningWindowForward)
+{
+    RunFolders folders;
+    InstanceLock firstCopy;
+    ASSERT_EQ(firstCopy.acquire(folders.temp), InstanceLock::Result::Acquired);
+    std::atomic<int> requests{0};
+    FrontRequestListener window;
+    ASSERT_TRUE(window.start(folders.temp, [&requests] { ++requests; }));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"b"}}) {
+        RunResult run = runBinary(folders, arguments);
+        EXPECT_EQ(run.status, arguments.empty() ? 0 : 10);
+        EXPECT_EQ(run.err, "wexel: Wexel draait al; het venster is naar voren gehaald\n");
+    }
+    EXPECT_EQ(requests, 2);
 }
 
 // --help and --version answer before the lock and the settings: they work

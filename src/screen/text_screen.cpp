@@ -347,6 +347,21 @@ void TextScreen::setClipboardReader(std::function<std::string()> reader)
     clipboardReader_ = std::move(reader);
 }
 
+void TextScreen::setFrontRequestHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(mutex_);
+    frontRequestHandler_ = std::move(handler);
+}
+
+bool TextScreen::requestFront()
+{
+    std::lock_guard lock(mutex_);
+    if (!frontRequestHandler_)
+        return false;
+    frontRequestHandler_();
+    return true;
+}
+
 uint64_t TextScreen::copyPixelsIfChanged(uint64_t seenGeneration, std::vector<Color>& out) const
 {
     std::lock_guard lock(mutex_);

@@ -95,6 +95,10 @@ class TextScreen {
     // Called (under the screen's lock, so it must only post a wake-up) on the
     // first pixel change after each copyPixelsIfChanged.
     void setChangeNotifier(std::function<void()> notifier);
+    // A second start asks for the window in front. The window's handler
+    // must only post a wake-up; false when no window is there to ask.
+    void setFrontRequestHandler(std::function<void()> handler);
+    bool requestFront();
 
     // Command-line mode: writes, colours, cursor moves and clears are echoed
     // to this stream as VT sequences (nullptr: none).
@@ -138,5 +142,6 @@ class TextScreen {
     bool shiftDown_ = false;
     MouseState mouse_;
     std::function<std::string()> clipboardReader_;
+    std::function<void()> frontRequestHandler_;
     std::ostream* console_ = nullptr;
 };
