@@ -255,7 +255,7 @@ struct Window {
     }
 
     // The usable area of the monitor the window is on (whole monitor as a fallback).
-    void usableArea(int& width, int& height) const
+    SDL_Rect usableArea() const
     {
         int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
         if (display < 0)
@@ -264,22 +264,30 @@ struct Window {
         if (SDL_GetDisplayUsableBounds(display, &area) != 0 &&
             SDL_GetDisplayBounds(display, &area) != 0)
             area = SDL_Rect{};
-        width = area.w;
-        height = area.h;
+        return area;
     }
 
     int fitting(int wanted) const
     {
-        int width = 0;
-        int height = 0;
-        usableArea(width, height);
-        return fittingZoom(wanted, width, height);
+        const SDL_Rect area = usableArea();
+        return fittingZoom(wanted, area.w, area.h);
     }
 
+    // A grown window is moved back onto the monitor where it would stick out.
     void setZoom(int newZoom)
     {
         zoom = newZoom;
-        SDL_SetWindowSize(window, kScreenWidth * zoom, kScreenHeight * zoom);
+        const int width = kScreenWidth * zoom;
+        const int height = kScreenHeight * zoom;
+        SDL_SetWindowSize(window, width, height);
+        const SDL_Rect area = usableArea();
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        const int fittedX = std::max(area.x, std::min(x, area.x + area.w - width));
+        const int fittedY = std::max(area.y, std::min(y, area.y + area.h - height));
+        if (area.w > 0 && (fittedX != x || fittedY != y))
+            SDL_SetWindowPosition(window, fittedX, fittedY);
     }
 
     void show(const std::vector<Color>& pixels, bool upload)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "screen/key_translation.h"
 #include "screen/text_screen.h"
 
@@ -130,5 +131,7 @@ std::optional<int> readRememberedZoom(const std::filesystem::path& file)
 
 bool rememberZoom(const std::filesystem::path& file, int zoom)
 {
-    return writeFileAtomically(file, std::to_string(zoom) + "\n");
+    // The program's own folder may not be there yet on a first start.
+    return makePrivateFolder(file.parent_path()) &&
+           writeFileAtomically(file, std::to_string(zoom) + "\n");
 }
