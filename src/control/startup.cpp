@@ -61,7 +61,22 @@ void writeHelpText(std::ostream& console)
             << "   6  teksteditor start niet     7  opslaan mislukt (bewaard)\n"
             << "   8  pagina intussen gewijzigd  9  werkbestand onleesbaar\n"
             << "  10  Wexel draait al\n";
+    std::string error;
+    const fs::path appDataFolder = appDataFolderLocation(error);
+    if (!appDataFolder.empty())
+        writeFileLocations(console, appDataFolder);
     console.flush();
+}
+
+void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
+{
+    const fs::path own = ownFilesFolder(appDataFolder);
+    console << "\n"
+            << "  Instellingen en profielen:  " << (appDataFolder / kSettingsFileName).string()
+            << "\n"
+            << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
+            << "  Eerdere versies:            " << (own / "versies").string() << "\n"
+            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)

@@ -2,6 +2,7 @@
 // against a second running copy, chooses the mode and ends the run.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -40,8 +41,13 @@ void setArguments(AppState& st, std::vector<std::string> arguments);
 bool isUsageRequest(const AppState& st);
 void writeUsageText(std::ostream& console);
 
-// The usage text, then the options and the exit codes of a cycle.
+// The usage text, then the options, the exit codes of a cycle and where the
+// program keeps its files (found without making any folder).
 void writeHelpText(std::ostream& console);
+
+// Where the settings, the kept edits, the page versions and the window's
+// zoom live, for a settings folder `appDataFolder`.
+void writeFileLocations(std::ostream& console, const std::filesystem::path& appDataFolder);
 void writeVersion(std::ostream& console);
 
 // After a command-line run: the last message once more as a plain line,

@@ -274,6 +274,11 @@ TEST(StartUp, HelpAndVersionTouchNothing)
         EXPECT_EQ(folders.entries(folders.appdata), 0);
         EXPECT_EQ(folders.entries(folders.temp), 1);  // the first copy's lock
     }
+    // The help says where the settings, kept edits and versions live.
+    const std::string help = runBinary(folders, {"--help"}).out;
+    for (const fs::path& place : {folders.appdata / "wexel.ini", folders.appdata / "bewaard",
+                                  folders.appdata / "versies"})
+        EXPECT_NE(help.find(place.string() + "\n"), std::string::npos) << place;
 }
 
 TEST(StartUp, UnsafeTempFolderIsRefusedWithWhatIsWrong)
