@@ -276,8 +276,8 @@ TEST(StartUp, HelpAndVersionTouchNothing)
     }
     // The help says where the settings, kept edits and versions live.
     const std::string help = runBinary(folders, {"--help"}).out;
-    for (const fs::path& place : {folders.appdata / "wexel.ini", folders.appdata / "bewaard",
-                                  folders.appdata / "versies"})
+    for (const fs::path& place :
+         {folders.appdata / "wexel.ini", folders.appdata / "bewaard", folders.appdata / "versies"})
         EXPECT_NE(help.find(place.string() + "\n"), std::string::npos) << place;
 }
 

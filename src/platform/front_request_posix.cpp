@@ -19,8 +19,7 @@ constexpr int kAnswerWaitSeconds = 5;  // a running window answers at once
 
 // Runs `use` with the socket's address. A temporary folder deeper than an
 // address can hold is reached through this process's handle of it instead.
-template <typename Use>
-bool withAddress(const fs::path& folder, Use use)
+template <typename Use> bool withAddress(const fs::path& folder, Use use)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -33,8 +32,8 @@ bool withAddress(const fs::path& folder, Use use)
         path = "/proc/self/fd/" + std::to_string(folderHandle) + "/" + kFrontRequestName;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const bool result = use(reinterpret_cast<const sockaddr*>(&address),
-                            static_cast<socklen_t>(sizeof address));
+    const bool result =
+        use(reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(sizeof address));
     if (folderHandle >= 0)
         close(folderHandle);
     return result;
@@ -57,10 +56,8 @@ bool FrontRequestListener::start(const fs::path& folder, std::function<void()> o
     // Whatever lies there was left by a copy that ended: this copy holds the lock.
     unlink(path_.c_str());
     const bool listening =
-        withAddress(folder,
-                    [this](const sockaddr* address, socklen_t size) {
-                        return bind(socket_, address, size) == 0;
-                    }) &&
+        withAddress(folder, [this](const sockaddr* address,
+                                   socklen_t size) { return bind(socket_, address, size) == 0; }) &&
         listen(socket_, 4) == 0 && pipe2(stopPipe_, O_CLOEXEC) == 0;
     if (!listening) {
         stop();
@@ -112,12 +109,11 @@ bool bringRunningWindowToFront(const fs::path& folder)
     timeval limit{kAnswerWaitSeconds, 0};
     setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     char answer = 0;
-    const bool taken =
-        withAddress(folder,
-                    [connection](const sockaddr* address, socklen_t size) {
-                        return connect(connection, address, size) == 0;
-                    }) &&
-        read(connection, &answer, 1) == 1 && answer == kTaken;
+    const bool taken = withAddress(folder,
+                                   [connection](const sockaddr* address, socklen_t size) {
+                                       return connect(connection, address, size) == 0;
+                                   }) &&
+                       read(connection, &answer, 1) == 1 && answer == kTaken;
     close(connection);
     return taken;
 }

@@ -118,7 +118,7 @@ struct MouseTracker {
 // The zoom the person asks for with Ctrl+Plus and Ctrl+Minus; the keys
 // themselves, and the "+" or "-" text they may type, never reach the program.
 struct ZoomKeys {
-    int step = 0;             // asked and not yet applied
+    int step = 0;              // asked and not yet applied
     bool swallowText = false;  // the text event of a zoom key is still to come
 };
 
@@ -418,8 +418,7 @@ int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<
                     idle = false;
                     handleEvent(screen, event, mouse, clipboard, wakeEvent, repaint, requests);
                     while (SDL_PollEvent(&event))
-                        handleEvent(screen, event, mouse, clipboard, wakeEvent, repaint,
-                                    requests);
+                        handleEvent(screen, event, mouse, clipboard, wakeEvent, repaint, requests);
                 }
                 int newZoom = window.zoom;
                 if (requests.zoomKeys.step != 0)
@@ -429,7 +428,8 @@ int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<
                 if (newZoom != window.zoom) {
                     window.setZoom(newZoom);
                     mouse.zoom = newZoom;
-                    screen.setMouse(-1, -1, -1);  // the pointer's place is known again at its next move
+                    // The pointer's place is known again at its next move.
+                    screen.setMouse(-1, -1, -1);
                     repaint.exposed = true;
                 }
                 if (requests.toFront)

@@ -166,8 +166,7 @@ class ClipboardBridge {
 
 // The calls of newer Windows versions, looked up so the program still
 // starts where they are missing (it is then zoomed by the system, or not).
-template <typename Function>
-Function userCall(const char* name)
+template <typename Function> Function userCall(const char* name)
 {
     HMODULE user = GetModuleHandleW(L"user32.dll");
     return user != nullptr ? reinterpret_cast<Function>(
@@ -240,8 +239,7 @@ int fittingOn(HMONITOR monitor, int wanted, UINT dpi)
     if (monitor == nullptr || !GetMonitorInfoW(monitor, &info))
         return fittingZoom(wanted, 0, 0);
     const RECT frame = frameFor(0, 0, dpi);
-    return fittingZoom(wanted,
-                       (info.rcWork.right - info.rcWork.left) - (frame.right - frame.left),
+    return fittingZoom(wanted, (info.rcWork.right - info.rcWork.left) - (frame.right - frame.left),
                        (info.rcWork.bottom - info.rcWork.top) - (frame.bottom - frame.top));
 }
 
@@ -308,8 +306,7 @@ int handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
     screen.setShiftDown(GetKeyState(VK_SHIFT) < 0);
     if (!down)
         return 0;
-    const int step =
-        zoomStepForKey(usbKey, zoomCharacter(virtualKey), GetKeyState(VK_CONTROL) < 0);
+    const int step = zoomStepForKey(usbKey, zoomCharacter(virtualKey), GetKeyState(VK_CONTROL) < 0);
     if (step != 0)
         return step;
     KeyPress press;
@@ -414,9 +411,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         else if (GetCapture() == window)
             ReleaseCapture();
         // Window pixels to the picture's pixels, which the program reads.
-        const PicturePoint point = picturePointAt(static_cast<short>(LOWORD(lParam)),
-                                                  static_cast<short>(HIWORD(lParam)),
-                                                  state->zoom.shown);
+        const PicturePoint point =
+            picturePointAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                           state->zoom.shown);
         if (point.x < 0)
             screen.setMouse(-1, -1, -1);
         else

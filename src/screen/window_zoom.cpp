@@ -123,8 +123,7 @@ std::optional<int> readRememberedZoom(const std::filesystem::path& file)
     text = std::string(trimmed(text));
     int zoom = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
-    if (error != std::errc() || end != text.data() + text.size() || zoom < 1 ||
-        zoom > kLargestZoom)
+    if (error != std::errc() || end != text.data() + text.size() || zoom < 1 || zoom > kLargestZoom)
         return std::nullopt;
     return zoom;
 }
