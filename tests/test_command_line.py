@@ -79,7 +79,8 @@ class ExitCodeTest(unittest.TestCase):
         with open(lock, "w") as held:
             fcntl.flock(held, fcntl.LOCK_EX)
             code, out, err = self.box.run_raw("a")
-        self.assertEqual((code, out, err), (10, b"", b""))
+        # No window runs to be brought forward; standard error says why.
+        self.assertEqual((code, out, err), (10, b"", b"wexel: Wexel draait al\n"))
 
 
 class OptionsTest(unittest.TestCase):

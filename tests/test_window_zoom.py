@@ -83,11 +83,22 @@ class WindowZoomTest(unittest.TestCase):
         with open(os.path.join(self.appdata, "wexel.zoom")) as f:
             return f.read()
 
-    def assert_repeated(self, one, two):
-        """Every pixel of the 2x picture is its 1x pixel."""
-        wrong = [(x, y) for y in range(HEIGHT * 2) for x in range(WIDTH * 2)
-                 if two.at(x, y) != one.at(x // 2, y // 2)]
-        self.assertEqual(wrong[:5], [], "%d pixels differ" % len(wrong))
+    @staticmethod
+    def repeated(one, zoom):
+        """The pixels of `one` with every pixel repeated `zoom` times each way."""
+        rows = []
+        for y in range(one.height):
+            row = one.rgb[y * one.width * 3:(y + 1) * one.width * 3]
+            wide = b"".join(row[i:i + 3] * zoom for i in range(0, len(row), 3))
+            rows.extend([wide] * zoom)
+        return b"".join(rows)
+
+    def wait_for_repeated(self, window, one, zoom):
+        """Waits until the window shows `one` at `zoom`, every pixel repeated
+        (a stray key reaching the form would keep it from ever matching)."""
+        expected = self.repeated(one, zoom)
+        return xvfb.wait_until(lambda: self.x.screenshot(window).rgb == expected,
+                               what="the 1x picture repeated at %dx" % zoom)
 
     def test_desktop_scale_keys_and_the_choice_kept(self):
         self.x.set_resources("Xft.antialias:\t1\nXft.dpi:\t192\n")
@@ -98,7 +109,7 @@ class WindowZoomTest(unittest.TestCase):
         # Ctrl+Minus: 1x, the same picture; the key typed nothing into the form.
         self.x.press(window, "ctrl+minus")
         at_one = self.wait_for_zoom(window, 1)
-        self.assert_repeated(at_one, at_two)
+        self.assertEqual(at_two.rgb, self.repeated(at_one, 2))
         self.assertEqual(self.remembered(), "1\n")
         self.x.press(window, "ctrl+minus")   # never below 1x
         self.x.press(window, "ctrl+KP_Add")
@@ -107,8 +118,8 @@ class WindowZoomTest(unittest.TestCase):
         self.wait_for_zoom(window, 3)
         self.x.press(window, "ctrl+equal", "ctrl+KP_Add")   # 4x does not fit
         self.x.press(window, "ctrl+KP_Subtract")
-        again = self.wait_for_zoom(window, 2)
-        self.assert_repeated(at_one, again)
+        self.wait_for_zoom(window, 2)
+        self.wait_for_repeated(window, at_one, 2)
         self.assertEqual(self.remembered(), "2\n")
         self.x.press(window, "ctrl+minus")
         self.wait_for_zoom(window, 1)

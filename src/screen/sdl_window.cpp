@@ -131,7 +131,11 @@ void handleKey(TextScreen& screen, const SDL_KeyboardEvent& key, ZoomKeys& zoomK
     screen.setShiftDown((mods & KMOD_SHIFT) != 0);
     if (key.state != SDL_PRESSED)
         return;
-    const int step = zoomStepForKey(key.keysym.scancode, key.keysym.sym, (mods & KMOD_CTRL) != 0);
+    // The modifiers as they were at this key, not as they are now: SDL may
+    // already have read the Ctrl key's release from the system.
+    const Uint16 keyMods = key.keysym.mod;
+    const int step =
+        zoomStepForKey(key.keysym.scancode, key.keysym.sym, (keyMods & KMOD_CTRL) != 0);
     zoomKeys.swallowText = step != 0;
     if (step != 0) {
         zoomKeys.step += step;
@@ -140,9 +144,9 @@ void handleKey(TextScreen& screen, const SDL_KeyboardEvent& key, ZoomKeys& zoomK
     KeyPress press;
     press.usbKey = key.keysym.scancode;
     press.character = key.keysym.sym;
-    press.ctrl = (mods & KMOD_CTRL) != 0;
-    press.alt = (mods & KMOD_ALT) != 0;
-    press.numLock = (mods & KMOD_NUM) != 0;
+    press.ctrl = (keyMods & KMOD_CTRL) != 0;
+    press.alt = (keyMods & KMOD_ALT) != 0;
+    press.numLock = (keyMods & KMOD_NUM) != 0;
     screen.queueKey(keyCodeForPress(press));
 }
 
