@@ -18,13 +18,12 @@ TEST(DesktopOutcome, TheTextOfTheMessageBox)
         std::string text;
     } cases[] = {
         {"success", echo + "wexel: Opgeslagen op de server\n", "", 0, "Opgeslagen op de server"},
-        {"failure, with the kept edit's place",
-         echo,
+        {"failure, with the kept edit's place", echo,
          "wexel: de bewerking is bewaard in C:\\x\\bewaard\nwexel: Opslaan op de server mislukt\n",
-         7,
-         "de bewerking is bewaard in C:\\x\\bewaard\nOpslaan op de server mislukt"},
+         7, "de bewerking is bewaard in C:\\x\\bewaard\nOpslaan op de server mislukt"},
         {"an error without the prefix", "", "iets anders\r\n", 1, "iets anders"},
-        {"the usage text, as written", "\n  Alleen wexel geeft\n", "", 0, "\n  Alleen wexel geeft\n"},
+        {"the usage text, as written", "\n  Alleen wexel geeft\n", "", 0,
+         "\n  Alleen wexel geeft\n"},
         {"nothing to send, nothing said", echo, "", 0, "Klaar."},
         {"another copy runs", "", "", kExitAnotherCopyRuns,
          "Wexel draait al; deze opdracht is niet uitgevoerd."},

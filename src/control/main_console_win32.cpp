@@ -31,7 +31,8 @@ std::wstring programBesideThis()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         if (length < path.size()) {
@@ -74,8 +75,8 @@ int main()
 {
     const std::wstring program = programBesideThis();
     if (program.empty() || GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), "wexel: wexel.exe niet gevonden\r\n", 32,
-                  nullptr, nullptr);
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), "wexel: wexel.exe niet gevonden\r\n", 32, nullptr,
+                  nullptr);
         return 1;
     }
     std::wstring commandLine = L"\"" + program + L"\"" + argumentsPart(GetCommandLineW());

@@ -62,7 +62,8 @@ int runWithOutcomeBox(int count, char** argv)
     const int exitCode = runWexel(count, argv);
     std::cout.rdbuf(outputBuffer);
     std::cerr.rdbuf(errorsBuffer);
-    const std::wstring text = wideFromUtf8(desktopOutcomeText(output.str(), errors.str(), exitCode));
+    const std::wstring text =
+        wideFromUtf8(desktopOutcomeText(output.str(), errors.str(), exitCode));
     MessageBoxW(nullptr, text.c_str(), L"Wexel",
                 MB_OK | MB_SETFOREGROUND | (exitCode == 0 ? MB_ICONINFORMATION : MB_ICONWARNING));
     return exitCode;

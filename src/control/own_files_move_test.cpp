@@ -93,7 +93,8 @@ TEST(OwnFilesMove, OldFoldersMoveIntoTheProgramsFolderAndNothingIsLost)
         EXPECT_EQ(moveOwnFilesIntoPlace(appData, own, errors), c.allMoved);
         EXPECT_EQ(errors.str().empty(), c.allMoved) << errors.str();
         Files appDataAfter = filesIn(appData);
-        std::erase_if(appDataAfter, [](const auto& file) { return file.first.starts_with("Wexel/"); });
+        std::erase_if(appDataAfter,
+                      [](const auto& file) { return file.first.starts_with("Wexel/"); });
         EXPECT_EQ(appDataAfter, c.appDataAfter);
         EXPECT_EQ(filesIn(own), c.ownAfter);
         // A folder that moved whole leaves nothing behind, not even empty.
