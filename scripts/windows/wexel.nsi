@@ -7,7 +7,9 @@
 ; uninstall entry under HKCU. /S installs and uninstalls without questions.
 ; The uninstall removes what the installer put there and nothing else: the
 ; settings (wexel.ini), kept edits and versions in %APPDATA% stay.
-Unicode true
+; A 64-bit installer for a 64-bit program (and Wine without its 32-bit part
+; runs it in the tests).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
