@@ -4,11 +4,14 @@
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
   src/control/cycle.cpp
+  src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
+  src/control/own_files_move.cpp
   src/control/startup.cpp
   src/control/version_restore.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
+  src/core/server_page_name.cpp
   src/dialogs/color_switch.cpp
   src/dialogs/editor_chooser.cpp
   src/dialogs/form_keys.cpp
@@ -60,9 +63,12 @@ set(WEXEL_FTP_SOURCES src/transfer/ftp_client.cpp)
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
+  src/control/desktop_outcome_test.cpp
+  src/control/own_files_move_test.cpp
   src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
+  src/core/server_page_name_test.cpp
   src/dialogs/color_switch_test.cpp
   src/dialogs/editor_chooser_test.cpp
   src/dialogs/form_keys_test.cpp
@@ -108,6 +114,7 @@ if(WIN32)
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
+  set(WEXEL_CONSOLE_MAIN_SOURCE src/control/main_console_win32.cpp)
   list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES

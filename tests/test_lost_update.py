@@ -49,7 +49,7 @@ class LostUpdateTestCase(CycleTestCase):
         return [c for c in server.commands() if c.startswith("RETR")]
 
     def versions_folder(self, server):
-        return os.path.join(self.box.appdata, "versies",
+        return os.path.join(fixtures.own_files_folder(self.box.appdata), "versies",
                             "127.0.0.1%%3A%d" % server.port, "pagina.html")
 
     def versions(self, server):
@@ -107,8 +107,8 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 self.assertEqual(self.box.served("pagina.html"), builders)
                 self.assertEqual(server.stored(), [])
                 self.assertIn(PAGE_CHANGED, console)
-                self.assertIn(fixtures.program_path(os.path.join(self.box.appdata, "bewaard")),
-                              self.box.last_errors)
+                kept = os.path.join(fixtures.own_files_folder(self.box.appdata), "bewaard")
+                self.assertIn(fixtures.program_path(kept), self.box.last_errors)
                 page_copy, text = self.box.kept_edits()
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))

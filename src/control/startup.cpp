@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
+#include "control/own_files_move.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/front_request.h"
@@ -31,7 +32,7 @@ void setArguments(AppState& st, std::vector<std::string> arguments)
 
 bool isUsageRequest(const AppState& st)
 {
-    return st.argumentText == "-h" || st.argumentText == "/h";
+    return st.argumentText == "-h" || st.argumentText == "/h" || st.argumentText == "/?";
 }
 
 void writeUsageText(std::ostream& console)
@@ -200,6 +201,7 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     std::error_code ec;
     st.startFolder = fs::current_path(ec).string();
     settleSettingsFile(st);
+    moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 

@@ -26,18 +26,19 @@ int runWexel(int argc, char** argv);
 // Start-up up to the hand-over: "--help" and "--version" (answered before
 // anything else, so they touch no settings and need no lock), folders, the
 // single-copy locks (kept in `locks` for the whole run), the settings file,
-// the current folder, start values, the usage text, the editor and the
-// colour scheme. Returns an exit code when the run ends here (another copy
-// runs: its window is brought to the front and `errors` says so, 0 for the
-// window and kExitAnotherCopyRuns for a cycle on the command line; usage text, help, version: 0; unusable folders: 1 with a
-// message on `errors`), else nothing.
+// the program's own folders moved into place, the current folder, start
+// values, the usage text, the editor and the colour scheme. Returns an exit
+// code when the run ends here (another copy runs: its window is brought to
+// the front and `errors` says so, 0 for the window and kExitAnotherCopyRuns
+// for a cycle on the command line; usage text, help, version: 0; unusable
+// folders: 1 with a message on `errors`), else nothing.
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments, RunLocks& locks,
                            std::ostream& console, std::ostream& errors);
 
 // Sets arguments and argumentText (the arguments joined by single blanks).
 void setArguments(AppState& st, std::vector<std::string> arguments);
 
-// Exactly "-h" or "/h".
+// Exactly "-h", "/h" or "/?" (the Windows way to ask for it).
 bool isUsageRequest(const AppState& st);
 void writeUsageText(std::ostream& console);
 

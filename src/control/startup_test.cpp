@@ -153,6 +153,8 @@ TEST(StartUp, UsageRequestTable)
         {{"/h"}, "/h", true, true},
         {{"-H"}, "-H", false, true},
         {{"/H"}, "/H", false, true},
+        {{"/?"}, "/?", true, true},
+        {{"/?", "b"}, "/? b", false, true},
         {{"-h", "x"}, "-h x", false, true},
         {{"b"}, "b", false, true},
         {{"srv", "u", "p", "f.html", "a"}, "srv u p f.html a", false, true},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/server_page_name.h"
 #include "platform/files.h"
 #include "transfer/work_files.h"
 
@@ -85,7 +86,7 @@ std::vector<std::string> ftpScriptLines(const AppState& st, const std::string& h
         if (!folder->empty())
             lines.push_back("cd " + *folder);
     }
-    lines.push_back(std::string(verb) + " \"" + st.pageFile + "\"");
+    lines.push_back(std::string(verb) + " \"" + serverPageName(st.pageFile) + "\"");
     lines.push_back("quit");
     return lines;
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 fs::path keptEditsFolder(const AppState& st)
 {
-    return st.appDataFolder / "bewaard";
+    return ownFilesFolder(st.appDataFolder) / "bewaard";
 }
 
 void keepFailedUpload(AppState& st)

@@ -97,7 +97,7 @@ std::string safeFolderName(std::string_view name)
 fs::path pageVersionsFolder(const AppState& st)
 {
     const std::string server = joinServer(splitServer(st.server));
-    return st.appDataFolder / "versies" / safeFolderName(server) / safeFolderName(st.pageFile);
+    return ownFilesFolder(st.appDataFolder) / "versies" / safeFolderName(server) / safeFolderName(st.pageFile);
 }
 
 bool keepPageVersion(const AppState& st, const fs::path& page)
