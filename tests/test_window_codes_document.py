@@ -65,8 +65,10 @@ class CodesDocumentTest(unittest.TestCase):
                         what="the link hier")
         document = os.path.join(self.temp, "codes.txt")
         self.x.xdotool("mousemove", "--window", window, *HIER)
-        self.x.xdotool("click", 1)
+        # The program samples the button's state: held until the viewer ran.
+        self.x.xdotool("mousedown", 1)
         xvfb.wait_until(lambda: os.path.exists(self.seen), what="the viewer started")
+        self.x.xdotool("mouseup", 1)
         with open(self.seen) as f:
             self.assertEqual(f.read().strip(), document)
 

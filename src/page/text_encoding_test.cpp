@@ -143,7 +143,7 @@ TEST(TextEncodingTest, TextIsConverted)
         {"UTF-16 odd last byte", std::string("a\0b", 3), E::Utf16LE, E::Utf8, "a\xEF\xBF\xBD"},
         {"UTF-8 into a Windows-1252 page", "caf\xC3\xA9 \xE2\x82\xAC", E::Utf8, E::Windows1252,
          "caf\xE9 \x80"},
-        {"character Windows-1252 lacks", "\xC5\x82\xC3\xB3d\xC5\xBA", E::Utf8, E::Windows1252,
+        {"character Windows-1252 lacks", "\xC5\x82\xC3\xB3" "d\xC5\xBA", E::Utf8, E::Windows1252,
          "&#322;\xF3" "d&#378;"},
         {"emoji into Windows-1252", "\xF0\x9F\x98\x80", E::Utf8, E::Windows1252, "&#128512;"},
         {"UTF-8 into ISO-8859-15", "\xE2\x82\xAC \xC5\xA0", E::Utf8, E::Iso8859_15, "\xA4 \xA6"},
