@@ -98,7 +98,8 @@ bool settleSettingsFile(AppState& st)
                 // Never replaced without a copy: when none can be made, they stay.
                 const fs::path keptFolder =
                     ownFilesFolder(st.appDataFolder) / kKeptSettingsFolderName;
-                takeOver = !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
+                takeOver =
+                    !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
                 keptPrevious = takeOver;
             }
             if (takeOver)

@@ -279,11 +279,11 @@ std::optional<TextEncoding> encodingForLabel(std::string_view label)
         "utf-16", "utf-16le", "utf-16be", "unicode", "unicodefeff", "unicodefffe", "ucs-2",
         "csunicode", "iso-10646-ucs-2"};
     static const char* const windows1252[] = {
-        "windows-1252", "x-cp1252", "cp1252",    "iso-8859-1", "iso8859-1",       "iso88591",
-        "iso_8859-1",   "latin1",   "l1",        "us-ascii",   "ascii",           "iso-ir-100",
-        "csisolatin1",  "cp819",    "ibm819",    "ansi_x3.4-1968", "iso_8859-1:1987",
+        "windows-1252", "x-cp1252", "cp1252", "iso-8859-1",     "iso8859-1",       "iso88591",
+        "iso_8859-1",   "latin1",   "l1",     "us-ascii",       "ascii",           "iso-ir-100",
+        "csisolatin1",  "cp819",    "ibm819", "ansi_x3.4-1968", "iso_8859-1:1987",
     };
-    static const char* const iso8859_15[] = {"iso-8859-15", "iso8859-15", "iso885915",
+    static const char* const iso8859_15[] = {"iso-8859-15", "iso8859-15",  "iso885915",
                                              "iso_8859-15", "csisolatin9", "l9"};
     for (const char* known : utf8) {
         if (name == known)
@@ -306,9 +306,8 @@ std::string declaredCharset(std::string_view head)
     std::size_t at = 0;
     while ((at = text.find("<meta", at)) != std::string::npos) {
         const std::size_t end = text.find('>', at);
-        const std::string_view tag =
-            std::string_view(text).substr(at, end == std::string::npos ? std::string::npos
-                                                                        : end - at + 1);
+        const std::string_view tag = std::string_view(text).substr(
+            at, end == std::string::npos ? std::string::npos : end - at + 1);
         for (std::size_t found = tag.find("charset"); found != std::string_view::npos;
              found = tag.find("charset", found + 1)) {
             std::string value = charsetValueAt(tag, found + 7);
@@ -558,8 +557,9 @@ bool convertEditFileForPage(const std::filesystem::path& file, DetectedEncoding 
     const std::optional<DetectedEncoding> edit = detectEditFileEncodingOfFile(file);
     if (!edit)
         return false;
-    const std::string_view mark =
-        restorePageMark && page.byteOrderMark > 0 ? byteOrderMark(page.encoding) : std::string_view();
+    const std::string_view mark = restorePageMark && page.byteOrderMark > 0
+                                      ? byteOrderMark(page.encoding)
+                                      : std::string_view();
     if (edit->encoding == page.encoding && edit->byteOrderMark == 0 && mark.empty())
         return true;  // already as the page wants it
     return rewriteFile(file, edit->byteOrderMark, mark,

@@ -42,12 +42,12 @@ inline constexpr std::size_t kCharsetSearchBytes = 1024;
 
 // True when the bytes are valid UTF-8 throughout. Fed a chunk at a time.
 class Utf8Validator {
-public:
+  public:
     void feed(std::string_view bytes);
     // Call once after the last chunk: a sequence cut off at the end is invalid.
     bool finish();
 
-private:
+  private:
     bool valid_ = true;
     int remaining_ = 0;
     unsigned char low_ = 0x80;
@@ -59,13 +59,13 @@ private:
 // throughout; else Windows-1252. The edit file: a UTF-8 or UTF-16 byte-order
 // mark; else UTF-8 when valid; else Windows-1252.
 class EncodingDetector {
-public:
+  public:
     enum class Kind { Page, EditFile };
     explicit EncodingDetector(Kind kind) : kind_(kind) {}
     void feed(std::string_view bytes);
     DetectedEncoding finish();
 
-private:
+  private:
     Kind kind_;
     std::string head_;  // the first kCharsetSearchBytes bytes
     Utf8Validator utf8_;
@@ -88,14 +88,14 @@ std::string_view byteOrderMark(TextEncoding encoding);
 // such stray bytes in a page nearly always are. With AsIs on either side
 // the bytes pass unchanged.
 class TextConverter {
-public:
+  public:
     TextConverter(TextEncoding from, TextEncoding to) : from_(from), to_(to) {}
     // Appends the converted bytes of `in` to `out`.
     void convert(std::string_view in, std::string& out);
     // Appends what is left of a cut-off character.
     void finish(std::string& out);
 
-private:
+  private:
     void decodeUtf8(unsigned char byte, std::string& out);
     void decodeUtf16(unsigned char byte, std::string& out);
     void flushPending(std::string& out);

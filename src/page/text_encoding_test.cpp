@@ -138,26 +138,33 @@ TEST(TextEncodingTest, TextIsConverted)
          E::Utf16LE, E::Utf8, "a\xF0\x9F\x98\x80\r\n"},
         {"UTF-16 BE with a surrogate pair", std::string("\0a\xD8\x3D\xDE\x00", 6), E::Utf16BE,
          E::Utf8, "a\xF0\x9F\x98\x80"},
-        {"UTF-16 lone high surrogate", std::string("\x3D\xD8" "a\0", 4), E::Utf16LE, E::Utf8,
-         "\xEF\xBF\xBD" "a"},
+        {"UTF-16 lone high surrogate",
+         std::string("\x3D\xD8"
+                     "a\0",
+                     4),
+         E::Utf16LE, E::Utf8,
+         "\xEF\xBF\xBD"
+         "a"},
         {"UTF-16 odd last byte", std::string("a\0b", 3), E::Utf16LE, E::Utf8, "a\xEF\xBF\xBD"},
         {"UTF-8 into a Windows-1252 page", "caf\xC3\xA9 \xE2\x82\xAC", E::Utf8, E::Windows1252,
          "caf\xE9 \x80"},
-        {"character Windows-1252 lacks", "\xC5\x82\xC3\xB3" "d\xC5\xBA", E::Utf8, E::Windows1252,
-         "&#322;\xF3" "d&#378;"},
+        {"character Windows-1252 lacks",
+         "\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         E::Utf8, E::Windows1252,
+         "&#322;\xF3"
+         "d&#378;"},
         {"emoji into Windows-1252", "\xF0\x9F\x98\x80", E::Utf8, E::Windows1252, "&#128512;"},
         {"UTF-8 into ISO-8859-15", "\xE2\x82\xAC \xC5\xA0", E::Utf8, E::Iso8859_15, "\xA4 \xA6"},
         {"currency sign ISO-8859-15 lacks", "\xC2\xA4", E::Utf8, E::Iso8859_15, "&#164;"},
-        {"UTF-16 into ISO-8859-15", std::string("\xAC\x20", 2), E::Utf16LE, E::Iso8859_15,
-         "\xA4"},
+        {"UTF-16 into ISO-8859-15", std::string("\xAC\x20", 2), E::Utf16LE, E::Iso8859_15, "\xA4"},
         {"Windows-1252 edit into a UTF-8 page", "\xE9\xEB", E::Windows1252, E::Utf8,
          "\xC3\xA9\xC3\xAB"},
         {"whole page into UTF-16", "a\xC3\xA9", E::Utf8, E::Utf16BE, std::string("\0a\0\xE9", 4)},
         // Bytes that stay.
         {"as is", "\x82\xA0\xE9", E::AsIs, E::Utf8, "\x82\xA0\xE9"},
         {"into as is", "\xEF\xBB\xBFx", E::Utf8, E::AsIs, "\xEF\xBB\xBFx"},
-        {"Windows-1252 to itself", "\x81\xE9&#1;", E::Windows1252, E::Windows1252,
-         "\x81\xE9&#1;"},
+        {"Windows-1252 to itself", "\x81\xE9&#1;", E::Windows1252, E::Windows1252, "\x81\xE9&#1;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(convertText(c.in, c.from, c.to), c.out) << c.name;
@@ -190,7 +197,9 @@ TEST(TextEncodingTest, UntouchedRoundTripGivesTheSameBytes)
 TEST(TextEncodingTest, CharacterCutBetweenChunksIsKept)
 {
     const std::string utf8 = "x\xF0\x9F\x98\x80y\xC3\xA9";
-    const std::string utf16(std::string("\x3D\xD8\x00\xDE" "a\0", 6));
+    const std::string utf16(std::string("\x3D\xD8\x00\xDE"
+                                        "a\0",
+                                        6));
     struct Case {
         std::string in;
         TextEncoding from;
@@ -223,8 +232,11 @@ TEST(TextEncodingTest, FilesAreRewrittenForTheEditorAndBack)
         {"Windows-1252 page, Linux editor", latin, "caf\xE9\n", false, "caf\xC3\xA9\n",
          "caf\xC3\xA9 \xC5\x82\n", false, "caf\xE9 &#322;\n"},
         {"Windows-1252 page, Windows editor", latin, "caf\xE9\r\n", true,
-         "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", "\xEF\xBB\xBF" "caf\xC3\xA9!\r\n", false,
-         "caf\xE9!\r\n"},
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9!\r\n",
+         false, "caf\xE9!\r\n"},
         {"UTF-8 page, editor saved UTF-16 LE", "<p>x</p>", "x\n", false, "x\n",
          std::string("\xFF\xFE\xE9\0\n\0", 6), false, "\xC3\xA9\n"},
         {"UTF-8 page, editor saved UTF-16 BE", "<p>x</p>", "x\n", false, "x\n",

@@ -179,9 +179,10 @@ std::vector<std::string> blockingOptions(const std::string& program)
     return {};
 }
 
-std::vector<std::string> editorCommandWords(
-    const std::string& entry, const std::function<bool(const std::string&)>& programExists,
-    CommandLineRules rules)
+std::vector<std::string>
+editorCommandWords(const std::string& entry,
+                   const std::function<bool(const std::string&)>& programExists,
+                   CommandLineRules rules)
 {
     std::vector<std::string> words;
     if (!entry.empty() && programExists(entry)) {

@@ -36,6 +36,7 @@ std::vector<std::string> blockingOptions(const std::string& program);
 // that program; otherwise it is split by `rules`, and its first word must
 // name an existing program. A program written without options of its own
 // gets its blocking options. Empty when no program exists.
-std::vector<std::string> editorCommandWords(
-    const std::string& entry, const std::function<bool(const std::string&)>& programExists,
-    CommandLineRules rules);
+std::vector<std::string>
+editorCommandWords(const std::string& entry,
+                   const std::function<bool(const std::string&)>& programExists,
+                   CommandLineRules rules);
