@@ -18,13 +18,16 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/input_editor.cpp
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
+  src/dialogs/settings_export.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
   src/help/help_texts.cpp
   src/help/links.cpp
   src/help/technical_help.cpp
+  src/page/text_encoding.cpp
   src/platform/cp437.cpp
+  src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
   src/screen/console_output.cpp
   src/screen/form.cpp
@@ -40,6 +43,7 @@ set(WEXEL_CORE_SOURCES
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
   src/settings/settings_file.cpp
+  src/settings/settings_keeper.cpp
   src/transfer/edited_text.cpp
   src/transfer/editor_run.cpp
   src/transfer/fetch.cpp
@@ -74,10 +78,13 @@ set(WEXEL_TEST_SOURCES
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
+  src/dialogs/settings_export_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp
+  src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
+  src/platform/editor_command_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp
@@ -91,6 +98,7 @@ set(WEXEL_TEST_SOURCES
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
+  src/settings/settings_keeper_test.cpp
   src/transfer/edited_text_test.cpp
   src/transfer/editor_run_test.cpp
   src/transfer/field_extraction_test.cpp
@@ -104,6 +112,7 @@ set(WEXEL_TEST_SOURCES
 if(WIN32)
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_win32.cpp
+    src/platform/editor_command_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
     src/platform/front_request_win32.cpp
@@ -119,6 +128,7 @@ if(WIN32)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp
+    src/platform/editor_command_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
     src/platform/front_request_posix.cpp

@@ -67,7 +67,7 @@ linux_opener=(
   'HelpPages.*Opens*'
   'HelpPages.HoldingTheButtonDownOpensTheLinkOnce'
   'TechnicalHelp.AnyKeyReturnsToTheFormWithTheCurrentProfile'
-  'HelpPages.TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays'
+  'HelpPages.TheCodesDocumentStaysWhileTheViewerRuns'
 )
 excluded="$(IFS=:; echo "${wine_no_acl[*]}:${linux_opener[*]}")"
 start=$SECONDS

@@ -4,14 +4,18 @@
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
+#include "core/messages.h"
+#include "help/codes_document.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/front_request.h"
 #include "platform/instance_lock.h"
+#include "platform/local_time.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
 #include "settings/settings_file.h"
+#include "settings/settings_keeper.h"
 #include "transfer/work_files.h"
 
 #include <cstring>
@@ -96,16 +100,29 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
     out.flush();
 }
 
-void settleSettingsFile(AppState& st)
+bool settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     const fs::path workingCopy = settingsFile(st);
 
-    // Settings brought along from another machine take over.
+    // Settings brought along from another machine take over; different
+    // settings already here are kept first.
+    bool keptPrevious = false;
     if (!st.startFolder.empty()) {
         const fs::path broughtAlong = fs::path(st.startFolder) / kSettingsFileName;
-        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy))
-            moveFile(broughtAlong, appDataCopy);
+        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy)) {
+            bool takeOver = true;
+            if (canOpenForReading(appDataCopy) && !sameFileContent(broughtAlong, appDataCopy)) {
+                // Never replaced without a copy: when none can be made, they stay.
+                const fs::path keptFolder =
+                    ownFilesFolder(st.appDataFolder) / kKeptSettingsFolderName;
+                takeOver =
+                    !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
+                keptPrevious = takeOver;
+            }
+            if (takeOver)
+                moveFile(broughtAlong, appDataCopy);
+        }
     }
 
     if (!canOpenForReading(appDataCopy)) {
@@ -117,6 +134,7 @@ void settleSettingsFile(AppState& st)
     // It holds passwords, also when it came from elsewhere.
     restrictToOwner(appDataCopy);
     copyFile(appDataCopy, workingCopy);
+    return keptPrevious;
 }
 
 void setStartValues(AppState& st)
@@ -200,8 +218,9 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 
     std::error_code ec;
     st.startFolder = fs::current_path(ec).string();
-    settleSettingsFile(st);
     moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
+    if (settleSettingsFile(st))
+        st.outcomeMessage = kMessageSettingsKept;  // shown on the form, or after the cycle
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 
@@ -219,8 +238,8 @@ void shutDown(AppState& st)
     // That of a page fetched before the profile was changed, too.
     if (!st.fetchedPageFile.empty())
         removeFile(fileInFolder(st.tempFolder, localPageName(st.fetchedPageFile)));
-    for (std::string_view name :
-         {kFetchedPageName, kEditFileName, kUneditedFileName, kFtpScriptName})
+    for (std::string_view name : {kFetchedPageName, kEditFileName, kUneditedFileName,
+                                  kFtpScriptName, std::string_view(kCodesDocumentName)})
         removeFile(workFile(st, name));
 
     // The application-data file is replaced in one step, never deleted
@@ -235,6 +254,15 @@ void shutDown(AppState& st)
 }
 
 namespace {
+
+// A message of the message area without the blanks around it.
+std::string withoutPadding(const std::string& message)
+{
+    const auto first = message.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return message.substr(first, message.find_last_not_of(' ') - first + 1);
+}
 
 // The account form ("wexel server user password page a") carries the
 // password on the command line, which every user of the machine can read
@@ -260,12 +288,14 @@ int runWexel(int argc, char** argv)
     st.screen = &screen;
     if (st.commandLineMode()) {
         screen.attachConsole(&std::cout);
+        const std::string startNotice = withoutPadding(st.outcomeMessage);
         runCommandLineMode(st);
         const int exitCode = exitCodeFor(st.cycleOutcome);
         const std::string message = lastMessage(st);
         shutDown(st);
         screen.attachConsole(nullptr);  // the terminal's own colours again
         writeLastMessage(message, exitCode, std::cout, std::cerr);
+        writeLastMessage(startNotice, 0, std::cout, std::cerr);
         return exitCode;
     }
     // The program runs on a second thread; the window's events on this one.

@@ -61,8 +61,9 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // is moved into the application-data folder; when that folder has none, the
 // working copy an earlier run left in the temporary folder is taken back,
 // else a default file is created; then the application-data file is copied
-// over the working copy.
-void settleSettingsFile(AppState& st);
+// over the working copy. Different settings that a brought-along file
+// replaces are kept first as a dated copy: true then.
+bool settleSettingsFile(AppState& st);
 
 // The start values of a run (blankLine, formShown, fetchStatus, ...).
 void setStartValues(AppState& st);

@@ -112,13 +112,15 @@ TEST(StartUp, SettingsFileLocationsTable)
         std::string name;
         std::string inStart, inAppData, inTemp;  // "" = no file
         std::string expected;                    // in appdata and temp afterwards
+        std::string kept;                        // the settings kept first; "" = none
     } cases[] = {
-        {"first start: the default file", "", "", "", defaults},
-        {"the application-data file", "", kStore, "", kStore},
-        {"it wins over a leftover working copy", "", kStore, leftover, kStore},
-        {"a leftover working copy is taken back", "", "", leftover, leftover},
-        {"the start folder's file takes over", brought, kStore, leftover, brought},
-        {"the start folder's file on a first start", brought, "", "", brought},
+        {"first start: the default file", "", "", "", defaults, ""},
+        {"the application-data file", "", kStore, "", kStore, ""},
+        {"it wins over a leftover working copy", "", kStore, leftover, kStore, ""},
+        {"a leftover working copy is taken back", "", "", leftover, leftover, ""},
+        {"the start folder's file takes over", brought, kStore, leftover, brought, kStore},
+        {"the start folder's file on a first start", brought, "", "", brought, ""},
+        {"the same settings brought along", kStore, kStore, "", kStore, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,13 +132,21 @@ TEST(StartUp, SettingsFileLocationsTable)
         if (!c.inTemp.empty())
             writeWholeFile(folders.temp / "wexel.ini", c.inTemp);
         AppState st = stateFor(folders);
-        settleSettingsFile(st);
+        EXPECT_EQ(settleSettingsFile(st), !c.kept.empty());
         EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), c.expected);
         EXPECT_EQ(readWholeFile(folders.temp / "wexel.ini"), c.expected);
         EXPECT_FALSE(fs::exists(folders.start / "wexel.ini"));
         EXPECT_EQ(permissionBits(folders.appdata / "wexel.ini"), 0600u);
         EXPECT_EQ(permissionBits(folders.temp / "wexel.ini"), 0600u);
-        EXPECT_EQ(folders.entries(folders.appdata), 1);
+        const fs::path keptFolder = folders.appdata / "vorige-instellingen";
+        if (c.kept.empty()) {
+            EXPECT_EQ(folders.entries(folders.appdata), 1);
+        } else {
+            ASSERT_EQ(folders.entries(keptFolder), 1);
+            const fs::path copy = fs::directory_iterator(keptFolder)->path();
+            EXPECT_EQ(readWholeFile(copy), c.kept);
+            EXPECT_EQ(permissionBits(copy), 0600u);
+        }
     }
 }
 
@@ -326,7 +336,8 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     st.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
     for (const char* name :
-         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
+         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "codes.txt",
+          "wexel.lock"})
         writeWholeFile(folders.temp / name, "work");
     writeWholeFile(folders.temp / "wexel.ini", kStore);
     writeWholeFile(folders.appdata / "wexel.ini", "older");

@@ -38,6 +38,13 @@ inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
 
+// --- Settings ------------------------------------------------------------------
+inline constexpr const char* kMessageSettingsKept = "  Instellingen overgenomen, vorige bewaard  ";
+inline constexpr const char* kMessageSettingsExported =
+    "   Instellingen opgeslagen in de startmap   ";
+inline constexpr const char* kMessageSettingsNotExported =
+    "  Instellingen niet opgeslagen in startmap  ";
+
 // All of the above, for the width test.
 inline constexpr const char* kAllMessages[] = {
     kMessageFetching,         kMessageSaving,        kMessageFetchFailed, kMessageFileMissing,
@@ -45,4 +52,5 @@ inline constexpr const char* kAllMessages[] = {
     kMessageFieldUnclosed,    kMessageFieldsUnknown, kMessageFieldsA,     kMessageFieldsAToB,
     kMessageEditorInTerminal, kMessageEditorFailed,  kMessageUploaded,    kMessageUnchanged,
     kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,
+    kMessageSettingsKept,     kMessageSettingsExported, kMessageSettingsNotExported,
 };

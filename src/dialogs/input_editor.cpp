@@ -7,6 +7,7 @@
 #include "help/help_pages.h"
 #include "platform/files.h"
 #include "dialogs/input_editor_box.h"
+#include "dialogs/settings_export.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
 
@@ -45,7 +46,7 @@ std::string waitForSecondKey(TextScreen& screen)
 }
 
 // Insert, then F2: the working settings file goes to the folder the program
-// was started from. Nothing is shown either way.
+// was started from; reportSettingsExport says whether it is there.
 void copySettingsToStartFolder(AppState& st)
 {
     const std::filesystem::path workingCopy = settingsFile(st);
@@ -141,6 +142,7 @@ void editField(AppState& st, std::string& text, int firstColumn, int lastColumn,
             } else if (st.lineBuffer == Key::F2) {
                 st.lineBuffer.clear();
                 copySettingsToStartFolder(st);
+                reportSettingsExport(st);
             }
         }
         if (st.lineBuffer == Key::Insert && st.shiftHeld != 0)

@@ -1,13 +1,11 @@
 #include "help/codes_document.h"
 
 #include <fstream>
-#include <system_error>
 
 #include "core/app_state.h"
 #include "help/help_texts.h"
 #include "help/links.h"
 #include "platform/files.h"
-#include "screen/text_screen.h"
 
 bool writeCodesDocument(const std::filesystem::path& path)
 {
@@ -26,11 +24,8 @@ bool writeCodesDocument(const std::filesystem::path& path)
 
 void openCodesDocument(AppState& state)
 {
-    const std::filesystem::path path = state.tempFolder / "codes.txt";
+    const std::filesystem::path path = state.tempFolder / kCodesDocumentName;
     if (writeCodesDocument(path)) {
         openLink(path.string());
     }
-    state.screen->pause(500);
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }

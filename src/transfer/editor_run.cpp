@@ -9,6 +9,7 @@
 #include "core/line_io.h"
 #include "core/screen_ops.h"
 #include "platform/default_editor.h"
+#include "platform/editor_command.h"
 #include "transfer/page_lines.h"
 #include "transfer/work_files.h"
 
@@ -16,9 +17,9 @@ EditorLaunch editorLaunch(const std::string& editorCommand, const std::string& f
                           const EditorSurroundings& where)
 {
     EditorLaunch launch;
-    if (!editorCommand.empty() && findOnPath(editorCommand)) {
-        launch.arguments = {editorCommand};
-    } else if (isDefaultEditorName(editorCommand)) {
+    const auto exists = [](const std::string& program) { return findOnPath(program).has_value(); };
+    launch.arguments = editorCommandWords(editorCommand, exists, platformCommandLineRules());
+    if (launch.arguments.empty() && isDefaultEditorName(editorCommand)) {
         DesktopEditor editor = desktopEditor(where);
         launch.arguments = std::move(editor.command);
         launch.inTerminal = editor.inTerminal;
