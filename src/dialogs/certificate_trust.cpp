@@ -15,7 +15,8 @@ bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
         screen.write(row);
 
     state.lineBuffer = waitForAnswer(state);
-    const bool trusted = state.lineBuffer == "j" || state.lineBuffer == "J";
+    const bool trusted =
+        refusal.certificate && (state.lineBuffer == "j" || state.lineBuffer == "J");
 
     drawForm(state);
     blankMessageArea(state);

@@ -36,8 +36,8 @@ TEST_F(CertificateTrust, AnswerAndTheFormAfterwards)
         bool trusted;
     };
     const Case cases[] = {
-        {"j", true}, {"J", true}, {"n", false}, {"N", false}, {Key::Escape, false},
-        {Key::Close, false}, {"x", false},
+        {"j", true},          {"J", true},         {"n", false}, {"N", false},
+        {Key::Escape, false}, {Key::Close, false}, {"x", false},
     };
     for (const Case& c : cases) {
         showMessage(state, kMessageFetching);
@@ -49,6 +49,12 @@ TEST_F(CertificateTrust, AnswerAndTheFormAfterwards)
         EXPECT_EQ(rowText(3, 21, 35), "ftp.a.nl/site  ");
         EXPECT_EQ(messageArea(screen), std::string(44, ' '));
     }
+
+    // A certificate that could not be read cannot be kept: no trust.
+    CertificateRefusal unread = refusal();
+    unread.certificate.reset();
+    screen.queueKey("j");
+    EXPECT_FALSE(askToTrustCertificate(state, unread));
 }
 
 TEST_F(CertificateTrust, ThePageIsShownInTheHelpColoursWhileItWaits)

@@ -101,8 +101,7 @@ std::optional<long long> certificateTime(const Element& element)
     std::string_view text = element.contents;
     const std::size_t yearDigits = element.tag == kUtcTime ? 2 : 4;
     if (text.size() != yearDigits + 11 || text.back() != 'Z' ||
-        !std::all_of(text.begin(), text.end() - 1,
-                     [](unsigned char c) { return std::isdigit(c); }))
+        !std::all_of(text.begin(), text.end() - 1, [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
     const auto number = [&](std::size_t from, std::size_t length) {
         int value = 0;
@@ -361,8 +360,8 @@ bool isFingerprint(std::string_view text)
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (i % 3 == 2 ? c != ':' : !(std::isdigit(static_cast<unsigned char>(c)) ||
-                                      (c >= 'A' && c <= 'F')))
+        if (i % 3 == 2 ? c != ':'
+                       : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')))
             return false;
     }
     return true;

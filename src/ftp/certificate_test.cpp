@@ -134,8 +134,9 @@ TEST(CertificateFacts, DamagedCertificatesAreRefusedWithoutHarm)
         std::string damaged = der;
         damaged[at] = static_cast<char>(damaged[at] ^ 0xFF);
         const auto facts = certificateFacts(damaged);
-        if (facts)
+        if (facts) {
             EXPECT_NE(facts->fingerprint, factsOf(kProviderPem).fingerprint);
+        }
     }
     EXPECT_FALSE(derFromPem("no certificate here").has_value());
     EXPECT_FALSE(derFromPem("-----BEGIN CERTIFICATE-----\nZm9v").has_value());
@@ -150,10 +151,10 @@ TEST(CertificateFacts, NamesTheHostAsBrowsersDo)
     };
     const Case cases[] = {
         {"shared.provider.example", true},
-        {"SHARED.Provider.example", true},   // names know no case
-        {"www.provider.example", true},      // the wildcard, one label
-        {"provider.example", false},         // not the wildcard's own domain
-        {"a.b.provider.example", false},     // not two labels
+        {"SHARED.Provider.example", true},  // names know no case
+        {"www.provider.example", true},     // the wildcard, one label
+        {"provider.example", false},        // not the wildcard's own domain
+        {"a.b.provider.example", false},    // not two labels
         {"192.0.2.7", true},
         {"[2001:db8::1]", true},
         {"2001:db8::1", true},

@@ -9,7 +9,7 @@ namespace {
 constexpr int kPageWidth = 72;
 constexpr int kPageRows = 22;
 constexpr std::size_t kLabelWidth = 22;  // the values begin in column 23
-constexpr std::size_t kNameRows = 3;      // rows for the names on the page
+constexpr std::size_t kNameRows = 3;     // rows for the names on the page
 constexpr char kIndent[] = "    ";
 
 // `text` cut or filled with blanks to a whole row.
@@ -163,10 +163,17 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         lines.push_back(labelled("", "(het certificaat kon niet worden gelezen)"));
     }
     lines.push_back("");
-    lines.push_back(kIndent + std::string("Vergelijk de vingerafdruk met die van uw provider."));
-    lines.push_back(kIndent + std::string("Ja: Wexel onthoudt dit certificaat voor deze server."));
-    lines.push_back("");
-    lines.push_back(kIndent + std::string("Vertrouwen? (j/n)"));
+    if (refusal.certificate) {
+        lines.push_back(kIndent +
+                        std::string("Vergelijk de vingerafdruk met die van uw provider."));
+        lines.push_back(kIndent +
+                        std::string("Ja: Wexel onthoudt dit certificaat voor deze server."));
+        lines.push_back("");
+        lines.push_back(kIndent + std::string("Vertrouwen? (j/n)"));
+    } else {
+        // Nothing to keep: trust cannot be given.
+        lines.push_back(kIndent + std::string("Druk op een toets."));
+    }
 
     std::vector<std::string> rows;
     for (const std::string& line : lines)

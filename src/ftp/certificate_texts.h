@@ -14,7 +14,7 @@ struct CertificateRefusal {
     std::string server;  // the host part of the profile's server field, as typed
     CertificateProblem problem = CertificateProblem::UnknownIssuer;
     std::optional<CertificateFacts> certificate;  // missing when it could not be read
-    std::string keptFingerprint;  // the one trusted before, when there is one
+    std::string keptFingerprint;                  // the one trusted before, when there is one
 };
 
 // "onbekende uitgever", "zelfondertekend", ...
@@ -30,5 +30,6 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
 // The trust page from row 1 to 22, each row 72 characters: the server, the
 // reason, the names (with the hint to use one of them as the server where
 // the server's own name is not among them), the dates, the fingerprint, a
-// line when a kept certificate changed, and "Vertrouwen? (j/n)".
+// line when a kept certificate changed, and "Vertrouwen? (j/n)". Without a
+// certificate there is nothing to trust: the page only tells and waits.
 std::vector<std::string> trustPageRows(const CertificateRefusal& refusal);

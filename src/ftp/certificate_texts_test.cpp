@@ -58,6 +58,9 @@ TEST(CertificateTexts, ConsoleLinesNameReasonNamesAndFingerprint)
     CertificateRefusal unread = providerRefusal();
     unread.certificate.reset();
     EXPECT_TRUE(holds(certificateConsoleLines(unread), "kon niet worden gelezen"));
+    const auto page = trustPageRows(unread);
+    EXPECT_TRUE(holds(page, "kon niet worden gelezen"));
+    EXPECT_FALSE(holds(page, "Vertrouwen?"));
 }
 
 TEST(CertificateTexts, EveryProblemHasItsDutchReason)

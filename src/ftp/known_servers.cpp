@@ -35,9 +35,8 @@ bool isServerKey(std::string_view key)
     if (colon == std::string_view::npos || colon == 0 || colon + 1 == key.size())
         return false;
     const std::string_view port = key.substr(colon + 1);
-    return port.size() <= 5 && std::all_of(port.begin(), port.end(), [](unsigned char c) {
-               return std::isdigit(c);
-           });
+    return port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 std::optional<KnownServer> parseLine(std::string_view line)
@@ -130,15 +129,16 @@ bool writeKnownServers(const fs::path& file, const std::vector<KnownServer>& ser
             text += std::string(kNone) + " " + kNone;
         text += "\r\n";
     }
-    return writeFileAtomically(file, text, FileAccess::OwnerOnly);
+    // On Windows the program's own folder inside %APPDATA% may not exist yet.
+    return makePrivateFolder(file.parent_path()) &&
+           writeFileAtomically(file, text, FileAccess::OwnerOnly);
 }
 
 std::optional<KnownServer> findKnownServer(const std::vector<KnownServer>& servers,
                                            std::string_view hostPort)
 {
-    const auto found = std::find_if(servers.begin(), servers.end(), [&](const KnownServer& s) {
-        return s.hostPort == hostPort;
-    });
+    const auto found = std::find_if(servers.begin(), servers.end(),
+                                    [&](const KnownServer& s) { return s.hostPort == hostPort; });
     if (found == servers.end())
         return std::nullopt;
     return *found;

@@ -13,6 +13,12 @@ const std::string kKey = "sha256//LL9drad7VyZFv853LkucUbEQA6V6BbJjc7py/a8hGnU=";
 
 }  // namespace
 
+void PrintTo(const KnownServer& server, std::ostream* out)
+{
+    *out << server.hostPort << (server.spokeTls ? " tls " : " geen-tls ") << server.fingerprint
+         << " " << server.pinnedKey;
+}
+
 TEST(KnownServers, ServerKeyOfAServerField)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -32,8 +38,8 @@ TEST(KnownServers, ServerKeyOfAServerField)
 TEST(KnownServers, WrittenAndReadBack)
 {
     TestFolder folder;
-    const auto file = folder / "servers.txt";
-    EXPECT_TRUE(readKnownServers(file).empty());  // no file yet
+    const auto file = folder / "Wexel" / "servers.txt";  // its folder made when missing
+    EXPECT_TRUE(readKnownServers(file).empty());         // no file yet
 
     std::vector<KnownServer> servers;
     rememberServer(servers, {"ftp.klant.nl:21", true, "", ""});
@@ -60,12 +66,15 @@ TEST(KnownServers, UnreadableLinesArePassedOver)
                          "no-port tls - -\n"
                          "b.nl:21 maybe - -\n"
                          "c.nl:21 tls\n"
-                         "d.nl:21 tls " + kFingerprint + " sha256//short=\n"  // damaged trust
-                         "e.nl:21 geen-tls - -\n"
-                         "f.nl:x21 tls - -\n"
-                         "g.nl:21 tls " + kFingerprint + " " + kKey + " extra\n"
-                         "\x01\xFF\x00 binary\n"
-                         "h.nl:21 tls " + kFingerprint + " " + kKey);  // no line end
+                         "d.nl:21 tls " +
+                             kFingerprint +
+                             " sha256//short=\n"  // damaged trust
+                             "e.nl:21 geen-tls - -\n"
+                             "f.nl:x21 tls - -\n"
+                             "g.nl:21 tls " +
+                             kFingerprint + " " + kKey + " extra\n" +
+                             std::string("\x01\xFF\x00 binary\n", 11) + "h.nl:21 tls " +
+                             kFingerprint + " " + kKey);  // no line end
     const std::vector<KnownServer> expected = {
         {"a.nl:21", true, "", ""},
         {"d.nl:21", true, "", ""},  // still requires TLS, trusts nothing

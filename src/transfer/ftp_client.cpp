@@ -516,9 +516,9 @@ CertificateProblem problemOf(long verdict, const std::optional<CertificateFacts>
     case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
     case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
         return CertificateProblem::UnknownIssuer;
-    case 18: return CertificateProblem::SelfSigned;  // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
-    case 10: return CertificateProblem::Expired;      // X509_V_ERR_CERT_HAS_EXPIRED
-    case 9: return CertificateProblem::NotYetValid;   // X509_V_ERR_CERT_NOT_YET_VALID
+    case 18: return CertificateProblem::SelfSigned;    // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 10: return CertificateProblem::Expired;       // X509_V_ERR_CERT_HAS_EXPIRED
+    case 9: return CertificateProblem::NotYetValid;    // X509_V_ERR_CERT_NOT_YET_VALID
     case 62: return CertificateProblem::NameMismatch;  // X509_V_ERR_HOSTNAME_MISMATCH
     default: break;
     }
@@ -543,9 +543,8 @@ void explainRefusal(TlsReport& tls, const std::string& address, const std::strin
             probe.probeCertificate(address);
     }
     // With a kept key the chain is not checked: a refusal means another key.
-    tls.problem = options.pinnedKey.empty()
-                      ? problemOf(verdict, tls.certificate, hostOf(hostPart))
-                      : CertificateProblem::Changed;
+    tls.problem = options.pinnedKey.empty() ? problemOf(verdict, tls.certificate, hostOf(hostPart))
+                                            : CertificateProblem::Changed;
 }
 
 // False for failures before the server let us in: nothing to clear away

@@ -18,8 +18,10 @@ enum class FtpOutcome {
     FileMissing,   // the remote file or one of its folders is not there
     Failed,        // no connection, a dropped or stalled one, or a refused transfer
     PageChanged,   // an upload's check found the page changed on the server; nothing sent
-    CertificateNotTrusted,  // neither the system nor a kept trust vouches for it; no login
-    TlsNotOffered,          // TLS was required and the server did not take it; no login
+    // Neither the system nor a kept trust vouches for the certificate; no login.
+    CertificateNotTrusted,
+    // TLS was required and the server did not take it; no login.
+    TlsNotOffered,
 };
 
 // What the server says of the page: its size in bytes and its modification
@@ -76,7 +78,7 @@ struct FtpOptions {
     // The key of a certificate the person chose to trust ("sha256//..."):
     // it stands in for the system's check of the chain and the name, and any
     // other certificate ends the run before the login. Implies requireTls.
-    std::string pinnedKey;
+    std::string pinnedKey{};
 };
 
 // Runs `scriptFile`: "open host[:port]", "USER name password", "cd folder"

@@ -416,11 +416,10 @@ class TestCertificates {
         const auto extensions = folder_ / (name + ".ext");
         writeWholeFile(extensions, "subjectAltName=" + altName + "\n");
         if (selfSigned)
-            return made_ &&
-                   run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                        "ec_paramgen_curve:P-256", "-nodes", "-keyout", key(name), "-out",
-                        certificate(name), "-days", std::to_string(days), "-subj", "/CN=" + name,
-                        "-addext", "subjectAltName=" + altName});
+            return made_ && run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                 "ec_paramgen_curve:P-256", "-nodes", "-keyout", key(name), "-out",
+                                 certificate(name), "-days", std::to_string(days), "-subj",
+                                 "/CN=" + name, "-addext", "subjectAltName=" + altName});
         const auto request = (folder_ / (name + ".csr")).string();
         return made_ &&
                run({"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt",
@@ -460,8 +459,7 @@ class TestCertificates {
 bool sentLogin(const FtpTestServer& server)
 {
     const std::string commands = server.commands();
-    return commands.find("USER") != std::string::npos ||
-           commands.find("PASS") != std::string::npos;
+    return commands.find("USER") != std::string::npos || commands.find("PASS") != std::string::npos;
 }
 
 }  // namespace
