@@ -530,7 +530,9 @@ CertificateProblem problemOf(long verdict, const std::optional<CertificateFacts>
 
 // Why the certificate was refused, and the certificate itself: read on a
 // connection of its own when the refusing one did not show it (a failed
-// check ends the handshake before libcurl gathers the certificate).
+// check ends the handshake before libcurl gathers the certificate). With
+// Schannel libcurl compares a pinned key before it gathers the certificate,
+// so there the probe finds none and no trust can be offered: it fails closed.
 void explainRefusal(TlsReport& tls, const std::string& address, const std::string& hostPart,
                     const FtpOptions& options, long verdict)
 {
