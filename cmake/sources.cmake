@@ -12,6 +12,7 @@ set(WEXEL_CORE_SOURCES
   src/core/app_state.cpp
   src/core/line_io.cpp
   src/core/server_page_name.cpp
+  src/dialogs/certificate_trust.cpp
   src/dialogs/color_switch.cpp
   src/dialogs/editor_chooser.cpp
   src/dialogs/form_keys.cpp
@@ -19,6 +20,10 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
   src/dialogs/settings_export.cpp
+  src/ftp/certificate.cpp
+  src/ftp/certificate_texts.cpp
+  src/ftp/known_servers.cpp
+  src/ftp/sha256.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -73,12 +78,17 @@ set(WEXEL_TEST_SOURCES
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
   src/core/server_page_name_test.cpp
+  src/dialogs/certificate_trust_test.cpp
   src/dialogs/color_switch_test.cpp
   src/dialogs/editor_chooser_test.cpp
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
   src/dialogs/settings_export_test.cpp
+  src/ftp/certificate_test.cpp
+  src/ftp/certificate_texts_test.cpp
+  src/ftp/known_servers_test.cpp
+  src/ftp/sha256_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
   src/help/technical_help_test.cpp

@@ -11,6 +11,18 @@ inline constexpr const char* kMessageFileMissing = "          Bestand niet gevon
 inline constexpr const char* kMessageLoginFailed = "           Inloggen mislukt                 ";
 inline constexpr const char* kMessageUploadFailed = "        Opslaan op de server mislukt        ";
 
+// --- Certificates and TLS ------------------------------------------------------
+// Neither the system nor a kept trust vouches for the server's certificate.
+inline constexpr const char* kMessageCertificateNotTrusted =
+    "  Certificaat van de server niet vertrouwd  ";
+// The person answered "n" on the trust page.
+inline constexpr const char* kMessageCertificateRefused =
+    "Certificaat niet vertrouwd, niets verstuurd ";
+// The server spoke TLS before and now does not take it (or a relay strips it).
+inline constexpr const char* kMessageTlsNotOffered = "Server biedt geen TLS meer, niets verstuurd ";
+// The trust was given but the servers' memory could not be written.
+inline constexpr const char* kMessageTrustNotKept = "     Vertrouwen kon niet worden bewaard     ";
+
 // --- The field -----------------------------------------------------------------
 inline constexpr const char* kMessageNoMarkers = "          Geen ID gevonden                  ";
 inline constexpr const char* kMessageFieldMissing = "          ID niet gevonden                  ";
@@ -53,4 +65,6 @@ inline constexpr const char* kAllMessages[] = {
     kMessageEditorInTerminal, kMessageEditorFailed,  kMessageUploaded,    kMessageUnchanged,
     kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,
     kMessageSettingsKept,     kMessageSettingsExported, kMessageSettingsNotExported,
+    kMessageCertificateNotTrusted, kMessageCertificateRefused, kMessageTlsNotOffered,
+    kMessageTrustNotKept,
 };

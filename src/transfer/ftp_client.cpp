@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ftp/certificate.h"
 #include "platform/files.h"
 #include "transfer/ftp_log.h"
 #include "transfer/ftp_script.h"
@@ -154,10 +155,29 @@ RemoteStamp stampFromMlst(const std::string& replies)
     return stamp;
 }
 
+// A pinned key that no certificate has: a connection with it ends right
+// after the TLS handshake, before anything of the login is sent.
+constexpr char kUnmatchableKey[] = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+
+// The certificate of the server, as libcurl's certificate information gives
+// it (OpenSSL and Schannel both add the "Cert:" field, in PEM).
+std::optional<CertificateFacts> serverCertificate(const curl_certinfo* info)
+{
+    for (curl_slist* field = info->certinfo[0]; field; field = field->next) {
+        const std::string_view text = field->data;
+        if (text.starts_with("Cert:")) {
+            if (const auto der = derFromPem(text))
+                return certificateFacts(*der);
+        }
+    }
+    return std::nullopt;
+}
+
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
   public:
-    Session(const FtpScript& script, const FtpOptions& options) : script_(script), options_(options)
+    Session(const FtpScript& script, const FtpOptions& options, TlsReport* tls = nullptr)
+        : script_(script), options_(options), tls_(tls)
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
@@ -174,6 +194,21 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     bool ready() const { return curl_ != nullptr && multi_ != nullptr; }
+    // OpenSSL's verdict on the last refused certificate (X509_V_ERR_...);
+    // 0 when it gave none (Schannel gives none).
+    long verifyResult() const { return verifyResult_; }
+
+    // Connects to `address` to read the server's certificate and nothing
+    // else: the chain goes unchecked, and the unmatchable pinned key ends the
+    // connection right after the handshake, before the login.
+    void probeCertificate(const std::string& address)
+    {
+        probing_ = true;
+        prepare(address + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        perform();
+        probing_ = false;
+    }
     const std::string& detail() const { return detail_; }
 
     // The URL of `name` in the remote folder of the page. Every name is
@@ -326,16 +361,7 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
         curl_easy_setopt(curl_, CURLOPT_USERNAME, script_.user.c_str());
         curl_easy_setopt(curl_, CURLOPT_PASSWORD, script_.password.c_str());
-        // TLS whenever the server offers it, with its certificate checked;
-        // a server without TLS is still served in plain FTP.
-        curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options_.certificateAuthorities.empty())
-            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
-        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
-            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
+        setUpTls();
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
         // libcurl 7.88 sometimes opens the passive data connection only when
@@ -348,6 +374,48 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
         // Nothing a transfer says reaches the console.
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
+    }
+
+    // TLS whenever the server offers it, with its certificate checked; a
+    // server without TLS is still served in plain FTP, unless it spoke TLS
+    // before. A kept key stands in for the check of the chain and the name:
+    // the key is compared right after the handshake, before the login.
+    void setUpTls()
+    {
+        const bool pinned = probing_ || !options_.pinnedKey.empty();
+        const bool required = pinned || options_.requireTls;
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL,
+                         static_cast<long>(required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
+        if (pinned)
+            curl_easy_setopt(curl_, CURLOPT_PINNEDPUBLICKEY,
+                             probing_ ? kUnmatchableKey : options_.pinnedKey.c_str());
+        if (tls_)
+            curl_easy_setopt(curl_, CURLOPT_CERTINFO, 1L);
+        if (!options_.certificateAuthorities.empty())
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
+        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
+    }
+
+    // Keeps what the finished transfer showed of TLS: the certificate of the
+    // handshake (a reused connection shows none), and OpenSSL's verdict.
+    void noteTls(CURLcode result)
+    {
+        if (result == CURLE_PEER_FAILED_VERIFICATION) {
+            long verdict = 0;
+            if (curl_easy_getinfo(curl_, CURLINFO_SSL_VERIFYRESULT, &verdict) == CURLE_OK)
+                verifyResult_ = verdict;
+        }
+        curl_certinfo* info = nullptr;
+        if (!tls_ || curl_easy_getinfo(curl_, CURLINFO_CERTINFO, &info) != CURLE_OK || !info ||
+            info->num_of_certs < 1)
+            return;
+        tls_->spokeTls = true;  // the server took AUTH TLS and showed its certificate
+        if (!tls_->certificate)
+            tls_->certificate = serverCertificate(info);
     }
 
     // curl_easy_perform, but never more than a few milliseconds between
@@ -377,6 +445,7 @@ class Session {
             curl_multi_remove_handle(multi_, curl_);
         }
         detail_ = error_[0] ? error_ : curl_easy_strerror(result);
+        noteTls(result);
         return result;
     }
 
@@ -403,6 +472,9 @@ class Session {
 
     const FtpScript& script_;
     const FtpOptions& options_;
+    TlsReport* tls_ = nullptr;
+    bool probing_ = false;
+    long verifyResult_ = 0;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
     char error_[CURL_ERROR_SIZE] = {};
@@ -416,8 +488,65 @@ FtpOutcome outcomeOf(CURLcode result)
     case CURLE_LOGIN_DENIED: return FtpOutcome::LoginRefused;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED: return FtpOutcome::FileMissing;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return FtpOutcome::CertificateNotTrusted;
+    case CURLE_USE_SSL_FAILED: return FtpOutcome::TlsNotOffered;
     default: return FtpOutcome::Failed;
     }
+}
+
+// The host of a server field's host part, without port or brackets.
+std::string hostOf(const std::string& hostPart)
+{
+    if (hostPart.starts_with("["))
+        return hostPart.substr(1, hostPart.find(']') - 1);
+    if (std::count(hostPart.begin(), hostPart.end(), ':') == 1)
+        return hostPart.substr(0, hostPart.find(':'));
+    return hostPart;
+}
+
+// OpenSSL's verdict as a problem; what it does not name (Schannel names
+// none) is read from the certificate itself.
+CertificateProblem problemOf(long verdict, const std::optional<CertificateFacts>& certificate,
+                             const std::string& host)
+{
+    switch (verdict) {
+    case 2:   // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 19:  // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: an authority nobody installed
+    case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        return CertificateProblem::UnknownIssuer;
+    case 18: return CertificateProblem::SelfSigned;    // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 10: return CertificateProblem::Expired;       // X509_V_ERR_CERT_HAS_EXPIRED
+    case 9: return CertificateProblem::NotYetValid;    // X509_V_ERR_CERT_NOT_YET_VALID
+    case 62: return CertificateProblem::NameMismatch;  // X509_V_ERR_HOSTNAME_MISMATCH
+    default: break;
+    }
+    if (!certificate)
+        return CertificateProblem::UnknownIssuer;
+    const auto now = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
+    return problemFromFacts(*certificate, host, now);
+}
+
+// Why the certificate was refused, and the certificate itself: read on a
+// connection of its own when the refusing one did not show it (a failed
+// check ends the handshake before libcurl gathers the certificate). With
+// Schannel libcurl compares a pinned key before it gathers the certificate,
+// so there the probe finds none and no trust can be offered: it fails closed.
+void explainRefusal(TlsReport& tls, const std::string& address, const std::string& hostPart,
+                    const FtpOptions& options, long verdict)
+{
+    if (!tls.certificate) {
+        const FtpScript nobody;  // no user name, no password: nothing to give away
+        FtpOptions probeOptions = options;
+        probeOptions.pinnedKey.clear();
+        Session probe(nobody, probeOptions, &tls);
+        if (probe.ready())
+            probe.probeCertificate(address);
+    }
+    // With a kept key the chain is not checked: a refusal means another key.
+    tls.problem = options.pinnedKey.empty() ? problemOf(verdict, tls.certificate, hostOf(hostPart))
+                                            : CertificateProblem::Changed;
 }
 
 // False for failures before the server let us in: nothing to clear away
@@ -574,7 +703,7 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
     const bool namesFile = !script.fileName.empty() && !script.fileName.ends_with("/");
     const std::optional<std::string> address = serverAddress(script.host);
 
-    Session session(script, options);
+    Session session(script, options, extras.tls);
     if (!address) {
         detail = "not a server address";
     } else if (!namesFile || fileNames.empty()) {
@@ -591,6 +720,8 @@ FtpOutcome runFtpScript(const fs::path& scriptFile, const fs::path& localFolder,
                       ? store(session, *address, script, folders, name, localFolder, extras.guard)
                       : fetch(session, *address, script, folders, name, localFolder, extras.stamp);
         detail = session.detail();
+        if (outcome == FtpOutcome::CertificateNotTrusted && extras.tls)
+            explainRefusal(*extras.tls, *address, script.host, options, session.verifyResult());
     }
 
     if (!logFile.empty())

@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ftp/certificate.h"
 
 enum class FtpOutcome {
     Done,          // the file was transferred
@@ -15,6 +18,10 @@ enum class FtpOutcome {
     FileMissing,   // the remote file or one of its folders is not there
     Failed,        // no connection, a dropped or stalled one, or a refused transfer
     PageChanged,   // an upload's check found the page changed on the server; nothing sent
+    // Neither the system nor a kept trust vouches for the certificate; no login.
+    CertificateNotTrusted,
+    // TLS was required and the server did not take it; no login.
+    TlsNotOffered,
 };
 
 // What the server says of the page: its size in bytes and its modification
@@ -39,10 +46,21 @@ struct UploadGuard {
     std::function<UploadDecision(bool refetched)> decide;
 };
 
+// What a run learnt of the server's TLS.
+struct TlsReport {
+    bool spokeTls = false;  // the connection was encrypted
+    // With FtpOutcome::CertificateNotTrusted: why, and the certificate when
+    // it could be read. It is fetched on a connection of its own that ends
+    // right after the TLS handshake, so no login is sent for it.
+    std::optional<CertificateProblem> problem;
+    std::optional<CertificateFacts> certificate;
+};
+
 // What one run reports back besides its outcome, and the check of a Put.
 struct FtpRunExtras {
     RemoteStamp* stamp = nullptr;        // a Get: the page's stamp as fetched
     const UploadGuard* guard = nullptr;  // a Put: checked before the page goes up
+    TlsReport* tls = nullptr;            // what was learnt of TLS
 };
 
 // Time limits and trust of one run. Tests shorten the limits and name their
@@ -54,6 +72,13 @@ struct FtpOptions {
     // A CA file instead of the system's. "" = the system's, or the file that
     // OpenSSL's SSL_CERT_FILE names when it is set.
     std::string certificateAuthorities;
+    // The server spoke TLS before: now it must, or the run ends before the
+    // login (FtpOutcome::TlsNotOffered).
+    bool requireTls = false;
+    // The key of a certificate the person chose to trust ("sha256//..."):
+    // it stands in for the system's check of the chain and the name, and any
+    // other certificate ends the run before the login. Implies requireTls.
+    std::string pinnedKey{};
 };
 
 // Runs `scriptFile`: "open host[:port]", "USER name password", "cd folder"

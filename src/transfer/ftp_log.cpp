@@ -43,6 +43,8 @@ std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines
                               ": No such file or directory (" + detail + ")");
                 break;
             case FtpOutcome::Failed:
+            case FtpOutcome::CertificateNotTrusted:
+            case FtpOutcome::TlsNotOffered:
                 log.push_back("I won't open a connection to " + host + " (" + detail + ")");
                 break;
             case FtpOutcome::PageChanged:
