@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
+#include "platform/process.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "settings/settings_file.h"
@@ -231,7 +232,9 @@ int runWexel(int argc, char** argv)
     TextScreen screen;
     st.screen = &screen;
     if (st.commandLineMode()) {
-        screen.attachConsole(&std::cout);
+        screen.attachConsole(&std::cout, standardOutputIsTerminal()
+                                             ? TextScreen::ConsoleKind::Terminal
+                                             : TextScreen::ConsoleKind::PlainText);
         runCommandLineMode(st);
         const int exitCode = exitCodeFor(st.cycleOutcome);
         const std::string message = lastMessage(st);

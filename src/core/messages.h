@@ -33,6 +33,8 @@ inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet 
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
 inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";
 inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd, niet verstuurd";
+inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
+inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
@@ -44,5 +46,6 @@ inline constexpr const char* kAllMessages[] = {
     kMessageLoginFailed,      kMessageUploadFailed,  kMessageNoMarkers,   kMessageFieldMissing,
     kMessageFieldUnclosed,    kMessageFieldsUnknown, kMessageFieldsA,     kMessageFieldsAToB,
     kMessageEditorInTerminal, kMessageEditorFailed,  kMessageUploaded,    kMessageUnchanged,
-    kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,
+    kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,   kMessagePageReadOnly,
+    kMessageUploadCut,
 };
