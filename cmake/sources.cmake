@@ -54,6 +54,7 @@ set(WEXEL_CORE_SOURCES
   src/transfer/fetch.cpp
   src/transfer/field_extraction.cpp
   src/transfer/ftp_log.cpp
+  src/transfer/remote_facts.cpp
   src/transfer/ftp_script.cpp
   src/transfer/kept_edits.cpp
   src/transfer/lost_update.cpp
@@ -113,6 +114,7 @@ set(WEXEL_TEST_SOURCES
   src/transfer/editor_run_test.cpp
   src/transfer/field_extraction_test.cpp
   src/transfer/ftp_script_test.cpp
+  src/transfer/remote_facts_test.cpp
   src/transfer/lost_update_test.cpp
   src/transfer/merge_test.cpp
   src/transfer/page_versions_test.cpp

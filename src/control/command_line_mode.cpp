@@ -45,7 +45,9 @@ int exitCodeFor(CycleOutcome outcome)
     case CycleOutcome::FileMissing: return 4;
     case CycleOutcome::FieldMissing: return 5;
     case CycleOutcome::EditorFailed: return 6;
-    case CycleOutcome::UploadFailed: return 7;
+    case CycleOutcome::UploadFailed:
+    case CycleOutcome::PageReadOnly:
+    case CycleOutcome::UploadCut: return 7;
     case CycleOutcome::PageChanged: return 8;
     case CycleOutcome::FileError: return 9;
     case CycleOutcome::None: break;

@@ -11,6 +11,7 @@
 #include "platform/front_request.h"
 #include "platform/instance_lock.h"
 #include "platform/local_time.h"
+#include "platform/process.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
@@ -287,7 +288,9 @@ int runWexel(int argc, char** argv)
     TextScreen screen;
     st.screen = &screen;
     if (st.commandLineMode()) {
-        screen.attachConsole(&std::cout);
+        screen.attachConsole(&std::cout, standardOutputIsTerminal()
+                                             ? TextScreen::ConsoleKind::Terminal
+                                             : TextScreen::ConsoleKind::PlainText);
         const std::string startNotice = withoutPadding(st.outcomeMessage);
         runCommandLineMode(st);
         const int exitCode = exitCodeFor(st.cycleOutcome);

@@ -61,6 +61,11 @@ void putVersionBack(AppState& st)
         st.cycleOutcome = CycleOutcome::UploadFailed;
         break;
     case UploadResult::PageChanged: st.cycleOutcome = CycleOutcome::PageChanged; break;
+    case UploadResult::ReadOnly: st.cycleOutcome = CycleOutcome::PageReadOnly; break;
+    case UploadResult::Cut:
+        st.uploadFailed = 1;
+        st.cycleOutcome = CycleOutcome::UploadCut;
+        break;
     }
     // The version itself stays where it is: nothing else to keep.
     reportCycleOutcome(st);

@@ -45,6 +45,8 @@ inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet 
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
 inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";
 inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd, niet verstuurd";
+inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
+inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
@@ -67,4 +69,6 @@ inline constexpr const char* kAllMessages[] = {
     kMessageSettingsKept,     kMessageSettingsExported, kMessageSettingsNotExported,
     kMessageCertificateNotTrusted, kMessageCertificateRefused, kMessageTlsNotOffered,
     kMessageTrustNotKept,
+    kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,   kMessagePageReadOnly,
+    kMessageUploadCut,
 };

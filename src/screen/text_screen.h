@@ -101,8 +101,11 @@ class TextScreen {
     bool requestFront();
 
     // Command-line mode: writes, colours, cursor moves and clears are echoed
-    // to this stream as VT sequences (nullptr: none).
-    void attachConsole(std::ostream* console);
+    // to this stream as VT sequences (nullptr: none). PlainText, for output
+    // that is not a terminal: each write that is not all blanks on a line
+    // of its own, and no escape sequences at all.
+    enum class ConsoleKind { Terminal, PlainText };
+    void attachConsole(std::ostream* console, ConsoleKind kind = ConsoleKind::Terminal);
 
     // ---- Read-back for tests -------------------------------------------------
     Color pixelAt(int x, int y) const;
@@ -123,6 +126,7 @@ class TextScreen {
     void newLine();
     void markChanged();
     void echo(const std::string& sequence);
+    void echoText(const std::string& text);
     void echoCursor();
 
     mutable std::mutex mutex_;
@@ -144,4 +148,5 @@ class TextScreen {
     std::function<std::string()> clipboardReader_;
     std::function<void()> frontRequestHandler_;
     std::ostream* console_ = nullptr;
+    ConsoleKind consoleKind_ = ConsoleKind::Terminal;
 };

@@ -55,9 +55,13 @@ UploadResult uploadPage(AppState& st, ChangedPage policy)
     removeFile(workFile(st, kFtpScriptName));
     removeFile(guard.refetchFile);
     blankMessageArea(st);
-    if (outcome == FtpOutcome::Done)
-        return UploadResult::Uploaded;
-    return outcome == FtpOutcome::PageChanged ? UploadResult::PageChanged : UploadResult::Failed;
+    switch (outcome) {
+    case FtpOutcome::Done: return UploadResult::Uploaded;
+    case FtpOutcome::PageChanged: return UploadResult::PageChanged;
+    case FtpOutcome::PageReadOnly: return UploadResult::ReadOnly;
+    case FtpOutcome::UploadCut: return UploadResult::Cut;
+    default: return UploadResult::Failed;
+    }
 }
 
 void settleUpload(AppState& st, UploadResult result)
@@ -66,6 +70,8 @@ void settleUpload(AppState& st, UploadResult result)
     case UploadResult::Uploaded: st.cycleOutcome = CycleOutcome::Uploaded; return;
     case UploadResult::Failed: st.cycleOutcome = CycleOutcome::UploadFailed; break;
     case UploadResult::PageChanged: st.cycleOutcome = CycleOutcome::PageChanged; break;
+    case UploadResult::ReadOnly: st.cycleOutcome = CycleOutcome::PageReadOnly; break;
+    case UploadResult::Cut: st.cycleOutcome = CycleOutcome::UploadCut; break;
     }
     st.uploadFailed = 1;
     keepFailedUpload(st);

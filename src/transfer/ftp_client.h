@@ -22,6 +22,8 @@ enum class FtpOutcome {
     CertificateNotTrusted,
     // TLS was required and the server did not take it; no login.
     TlsNotOffered,
+    PageReadOnly,  // the server shows the page cannot be written; nothing sent
+    UploadCut,     // the page itself was being written and may be cut short
 };
 
 // What the server says of the page: its size in bytes and its modification
@@ -84,9 +86,12 @@ struct FtpOptions {
 // Runs `scriptFile`: "open host[:port]", "USER name password", "cd folder"
 // lines, one "Get" or "Put" of a quoted file name, "quit". A Get stores the
 // file in `localFolder` under its local name (localPageName); a Put sends
-// that local file. An upload goes up under a temporary name and is renamed
-// over the page, so a broken upload never leaves half a page; the size the
-// server reports afterwards must match. When `logFile` is not empty the log
+// that local file. An upload goes up under a hidden temporary name, gets the
+// page's mode and is renamed over the page, so a broken upload never leaves
+// half a page; its size as the server reports it must match. Where a rename
+// cannot keep what the page was (a link, another group, a refused mode or
+// rename, a folder that takes no new file) the page itself is written. A page
+// the server shows as read-only is never replaced. When `logFile` is not empty the log
 // is written there. The password never reaches the log.
 FtpOutcome runFtpScript(const std::filesystem::path& scriptFile,
                         const std::filesystem::path& localFolder,

@@ -275,8 +275,10 @@ TEST_F(FtpClientTest, UploadReplacesThePageThroughATemporaryName)
     EXPECT_EQ(readWholeFile(root / "www" / "my page.html"), page);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "www"), {}), 1);
     const std::string commands = server.commands();
-    EXPECT_NE(commands.find("STOR wexel-upload-my page.html"), std::string::npos) << commands;
-    EXPECT_NE(commands.find("RNTO my page.html"), std::string::npos) << commands;
+    // Hidden, and named by its path from the login folder.
+    EXPECT_NE(commands.find("STOR www/.wexel-upload-my page.html.tmp"), std::string::npos)
+        << commands;
+    EXPECT_NE(commands.find("RNTO www/my page.html"), std::string::npos) << commands;
 }
 
 TEST_F(FtpClientTest, UploadWhereRenameIsRefusedStillSendsThePage)
@@ -289,7 +291,7 @@ TEST_F(FtpClientTest, UploadWhereRenameIsRefusedStillSendsThePage)
     writeScript(server.address(), "geheim", {}, "Put \"a.html\"");
     EXPECT_EQ(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done);
     EXPECT_EQ(readWholeFile(root / "a.html"), "new page\r\n");
-    EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html"));
+    EXPECT_FALSE(std::filesystem::exists(root / ".wexel-upload-a.html.tmp"));
 }
 
 TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
@@ -304,7 +306,7 @@ TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
         EXPECT_NE(runFtpScript(script_, temp.path(), {}), FtpOutcome::Done) << fault;
         EXPECT_EQ(readWholeFile(root / "a.html"), "old") << fault;
         EXPECT_NE(server.commands().find("STOR"), std::string::npos) << fault;
-        EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html")) << fault;
+        EXPECT_FALSE(std::filesystem::exists(root / ".wexel-upload-a.html.tmp")) << fault;
     }
 }
 
@@ -349,7 +351,8 @@ TEST_F(FtpClientTest, UploadChecksThePageFirst)
         FtpOutcome outcome;
     };
     const Case cases[] = {
-        {"unchanged", {}, false, UploadDecision::Upload, false, FtpOutcome::Done},
+        // A small page is compared byte for byte even with its stamp unchanged.
+        {"unchanged", {}, false, UploadDecision::Upload, true, FtpOutcome::Done},
         {"changed, sent", {}, true, UploadDecision::Upload, true, FtpOutcome::Done},
         {"changed, refused", {}, true, UploadDecision::Refuse, true, FtpOutcome::PageChanged},
         {"server says nothing",
@@ -386,8 +389,7 @@ TEST_F(FtpClientTest, UploadChecksThePageFirst)
         EXPECT_EQ(seen, c.refetchExpected ? onServer : "");
         EXPECT_EQ(readWholeFile(root / "a.html"),
                   c.outcome == FtpOutcome::Done ? "edited page\n" : onServer);
-        // One login for the fetch, one for the upload with its check; the
-        // page is downloaded again only when its stamp differs.
+        // One login for the fetch, one for the upload with its check.
         EXPECT_EQ(countOf(server.commands(), "USER "), 2u);
         EXPECT_EQ(countOf(server.commands(), "RETR "), c.refetchExpected ? 2u : 1u);
         EXPECT_EQ(countOf(server.commands(), "STOR "), c.outcome == FtpOutcome::Done ? 1u : 0u);

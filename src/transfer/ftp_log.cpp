@@ -50,6 +50,12 @@ std::vector<std::string> ftpLogLines(const std::vector<std::string>& scriptLines
             case FtpOutcome::PageChanged:
                 log.push_back("Page changed on the server; nothing sent.");
                 break;
+            case FtpOutcome::PageReadOnly:
+                log.push_back("Page is read-only on the server; nothing sent.");
+                break;
+            case FtpOutcome::UploadCut:
+                log.push_back("Upload of the page itself broke off (" + detail + ")");
+                break;
             }
         }
     }

@@ -11,6 +11,8 @@ std::string_view outcomeText(CycleOutcome outcome)
     case CycleOutcome::Uploaded: return kMessageUploaded;
     case CycleOutcome::Unchanged: return kMessageUnchanged;
     case CycleOutcome::PageChanged: return kMessagePageChanged;
+    case CycleOutcome::PageReadOnly: return kMessagePageReadOnly;
+    case CycleOutcome::UploadCut: return kMessageUploadCut;
     case CycleOutcome::UploadFailed:
     case CycleOutcome::FileError: return kMessageUploadFailed;
     case CycleOutcome::FetchFailed: return kMessageFetchFailed;
