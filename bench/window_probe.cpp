@@ -85,7 +85,12 @@ Window findWexelWindow(Display* display)
 // A fingerprint of the window's pixels; 0 when they could not be read.
 uint64_t pictureHash(Display* display, Window window)
 {
-    XImage* image = XGetImage(display, window, 0, 0, 576, 352, AllPlanes, ZPixmap);
+    // The whole window, at whatever zoom it shows the picture.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return 0;
     uint64_t hash = 1469598103934665603ull;

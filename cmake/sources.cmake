@@ -3,7 +3,9 @@
 
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
+  src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
+  src/control/own_files_move.cpp
   src/control/startup.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
@@ -17,15 +19,23 @@ set(WEXEL_CORE_SOURCES
   src/cycle/version_restore.cpp
   src/cycle/whole_page_cycle.cpp
   src/cycle/work_files.cpp
+  src/core/server_page_name.cpp
+  src/dialogs/certificate_trust.cpp
   src/dialogs/color_switch.cpp
   src/dialogs/editor_chooser.cpp
   src/dialogs/form_keys.cpp
   src/dialogs/input_editor.cpp
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
+  src/ftp/remote_facts.cpp
   src/ftp/server_field.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
+  src/dialogs/settings_export.cpp
+  src/ftp/certificate.cpp
+  src/ftp/certificate_texts.cpp
+  src/ftp/known_servers.cpp
+  src/ftp/sha256.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -41,6 +51,8 @@ set(WEXEL_CORE_SOURCES
   src/page/tags.cpp
   src/platform/cp437.cpp
   src/platform/file_compare.cpp
+  src/page/text_encoding.cpp
+  src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
   src/screen/console_output.cpp
   src/screen/form.cpp
@@ -50,12 +62,14 @@ set(WEXEL_CORE_SOURCES
   src/screen/message_area.cpp
   src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
+  src/screen/window_zoom.cpp
   src/settings/editor_list.cpp
   src/settings/password_codec.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
   src/settings/settings_file.cpp
+  src/settings/settings_keeper.cpp
 )
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
@@ -65,6 +79,8 @@ set(WEXEL_FTP_SOURCES src/ftp/ftp_client.cpp)
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
+  src/control/desktop_outcome_test.cpp
+  src/control/own_files_move_test.cpp
   src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
@@ -72,11 +88,14 @@ set(WEXEL_TEST_SOURCES
   src/cycle/lost_update_test.cpp
   src/cycle/page_versions_test.cpp
   src/cycle/work_files_test.cpp
+  src/core/server_page_name_test.cpp
+  src/dialogs/certificate_trust_test.cpp
   src/dialogs/color_switch_test.cpp
   src/dialogs/editor_chooser_test.cpp
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
+  src/ftp/remote_facts_test.cpp
   src/ftp/server_field_test.cpp
   src/dialogs/profile_view_test.cpp
   src/help/help_menu_test.cpp
@@ -86,7 +105,14 @@ set(WEXEL_TEST_SOURCES
   src/page/field_extraction_test.cpp
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
+  src/dialogs/settings_export_test.cpp
+  src/ftp/certificate_test.cpp
+  src/ftp/certificate_texts_test.cpp
+  src/ftp/known_servers_test.cpp
+  src/ftp/sha256_test.cpp
+  src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
+  src/platform/editor_command_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp
@@ -94,18 +120,22 @@ set(WEXEL_TEST_SOURCES
   src/screen/key_translation_test.cpp
   src/screen/message_area_test.cpp
   src/screen/text_screen_test.cpp
+  src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
   src/settings/password_codec_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
+  src/settings/settings_keeper_test.cpp
 )
 
 if(WIN32)
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_win32.cpp
+    src/platform/editor_command_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
+    src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
     src/platform/process_win32.cpp
@@ -113,12 +143,15 @@ if(WIN32)
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
+  set(WEXEL_CONSOLE_MAIN_SOURCE src/control/main_console_win32.cpp)
   list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp
+    src/platform/editor_command_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
+    src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
@@ -133,6 +166,7 @@ else()
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
+    src/platform/front_request_test.cpp
     src/platform/process_test.cpp
     src/cycle/fetch_test.cpp
     src/ftp/ftp_client_test.cpp
@@ -144,6 +178,7 @@ endif()
 # The window and SDL, in a module of their own on Linux (wexel_window.so):
 # loaded only when a window opens, so the command line never maps SDL.
 set(WEXEL_WINDOW_MODULE_SOURCES
+  src/screen/desktop_scale_x11.cpp
   src/screen/sdl_window.cpp
   src/screen/window_module_entry.cpp
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program build-windows/wexel.exe (x86-64, static, a
-# window program) with mingw-w64, and with WEXEL_WINDOWS_TESTS=1 also the
-# unit tests wexel_tests.exe and the test helpers. Installs what it needs;
+# window program, with its icon, manifest and version information) and its
+# console companion wexel.com with mingw-w64, and with WEXEL_WINDOWS_TESTS=1
+# also the unit tests wexel_tests.exe and the test helpers. Installs what it needs;
 # libcurl and GoogleTest for Windows are built once and kept in
 # ${WEXEL_CACHE:-$HOME/.cache/wexel}.
 set -euo pipefail
@@ -38,12 +39,15 @@ if [ "${WEXEL_WINDOWS_TESTS:-0}" = 1 ]; then
 fi
 cmake --build build-windows --target "${targets[@]}"
 
-# Only Windows' own DLLs may be imported: the exe is handed over alone.
-imports="$(x86_64-w64-mingw32-objdump -p build-windows/wexel.exe | awk '/DLL Name:/ {print $3}' | sort -u)"
-for dll in $imports; do
-  case "$(echo "$dll" | tr '[:upper:]' '[:lower:]')" in
-    kernel32.dll|user32.dll|gdi32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|ws2_32.dll|crypt32.dll|bcrypt.dll|secur32.dll|winmm.dll|api-ms-win-*) ;;
-    *) echo "build-windows: wexel.exe imports $dll" >&2; exit 1 ;;
-  esac
+# Only Windows' own DLLs may be imported: the programs are handed over alone.
+for program in wexel.exe wexel.com; do
+  imports="$(x86_64-w64-mingw32-objdump -p "build-windows/$program" | awk '/DLL Name:/ {print $3}' | sort -u)"
+  for dll in $imports; do
+    case "$(echo "$dll" | tr '[:upper:]' '[:lower:]')" in
+      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|ws2_32.dll|crypt32.dll|bcrypt.dll|secur32.dll|winmm.dll|api-ms-win-*) ;;
+      *) echo "build-windows: $program imports $dll" >&2; exit 1 ;;
+    esac
+  done
 done
 echo "build-windows/wexel.exe"
+echo "build-windows/wexel.com"

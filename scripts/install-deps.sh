@@ -17,7 +17,7 @@ if [ "${1:-}" != "--demo" ]; then
     xvfb xdotool imagemagick x11-utils libxtst-dev libxdamage-dev
     curl time
     clang libclang-rt-14-dev clang-format
-    desktop-file-utils man-db dpkg-dev file fakeroot lintian
+    desktop-file-utils appstream man-db dpkg-dev file fakeroot lintian
   )
 fi
 

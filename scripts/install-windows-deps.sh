@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests under Wine need: the
-# mingw-w64 compiler with posix threads, Wine, and the tools to fetch
-# Debian's curl source package. Idempotent.
+# mingw-w64 compiler with posix threads, Wine, the tools to fetch Debian's
+# curl source package, rsvg-convert (the icon from the SVG) and NSIS (the
+# installer). Idempotent.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev)
+packages=(g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev librsvg2-bin nsis)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack in build-deb/ (its dependencies found
 # from the binary by dpkg-shlibdeps, not written by hand), checks it with
-# lintian (any error fails), and runs --version of the binary unpacked from
+# lintian (any error fails), validates its AppStream file, and runs --version of the binary unpacked from
 # the package into a temporary folder. Prints the package's path last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,5 +30,7 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg -x "$deb" "$unpacked"
 "$unpacked/usr/bin/wexel" --version
 ls "$unpacked"/usr/lib/*/wexel/wexel_window.so
-dpkg-deb --field "$deb" Depends
+# Software centres read the AppStream file; an invalid one hides the program.
+appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+dpkg-deb --field "$deb" Depends Recommends
 echo "$deb"

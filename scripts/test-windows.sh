@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Builds the Windows program and its unit tests (scripts/build-windows.sh)
-# and runs them under Wine: wexel_tests.exe, then the end-to-end tests
-# against the Windows program through scripts/wexel-wine. One Wine prefix
+# Builds the Windows program, its unit tests and the installer
+# (scripts/package-windows.sh) and runs them under Wine: wexel_tests.exe,
+# then the end-to-end tests against the Windows program through
+# scripts/wexel-wine (the installer's round trip among them). One Wine prefix
 # per run, its server kept running for the whole run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
-WEXEL_WINDOWS_TESTS=1 bash scripts/build-windows.sh
+WEXEL_WINDOWS_TESTS=1 bash scripts/package-windows.sh
 
 prefix="$(mktemp -d "${TMPDIR:-/tmp}/wexel-wine-prefix.XXXXXX")"
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Linux menu entries for the installer's shortcut in the real home folder.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 desktop_holder=""
 desktop_xvfb=""
 cleanup() {
@@ -65,7 +67,7 @@ linux_opener=(
   'HelpPages.*Opens*'
   'HelpPages.HoldingTheButtonDownOpensTheLinkOnce'
   'TechnicalHelp.AnyKeyReturnsToTheFormWithTheCurrentProfile'
-  'HelpPages.TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays'
+  'HelpPages.TheCodesDocumentStaysWhileTheViewerRuns'
 )
 excluded="$(IFS=:; echo "${wine_no_acl[*]}:${linux_opener[*]}")"
 start=$SECONDS

@@ -47,6 +47,12 @@ def program_path(path):
     return "Z:" + path.replace("/", "\\") if ON_WINDOWS else path
 
 
+def own_files_folder(appdata):
+    """Where the program keeps its own folders (bewaard, versies): on
+    Windows the folder Wexel inside %APPDATA%, on Linux the settings folder."""
+    return os.path.join(appdata, "Wexel") if ON_WINDOWS else appdata
+
+
 def linux_only(reason):
     """Skips a test or class that checks a Linux-only fact under Wine."""
     import unittest
@@ -219,7 +225,7 @@ class Sandbox:
             return f.read().splitlines()
 
     def kept_edits(self):
-        folder = os.path.join(self.appdata, "bewaard")
+        folder = os.path.join(own_files_folder(self.appdata), "bewaard")
         if not os.path.isdir(folder):
             return []
         return sorted(os.path.join(folder, name) for name in os.listdir(folder))

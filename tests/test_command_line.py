@@ -58,20 +58,60 @@ class ExitCodeTest(unittest.TestCase):
                                                      password, page, field))
                     got_code, out, err = self.box.run_raw(field)
                 self.assertEqual(got_code, code)
-                # After the last clear of the console only the plain line
-                # follows: on standard output after success, else on
-                # standard error.
-                after_clear = fixtures.visible_text(out[out.rindex(CLEAR):])
+                # Standard output is no terminal here: no escape codes, the
+                # messages a line each, and the plain line last: on standard
+                # output after success, else on standard error.
+                self.assertNotIn(b"\x1b", out)
                 plain = "wexel: %s\n" % line
+                text = out.decode("latin-1")
                 errors = err.decode()
                 if code == 0:
-                    self.assertEqual((after_clear, errors), (plain, ""))
+                    self.assertTrue(text.endswith(plain), text)
+                    self.assertEqual(errors, "")
                 else:
                     # A kept edit is named on its own line before it.
-                    self.assertEqual(after_clear, "")
+                    self.assertNotIn("wexel:", text)
                     self.assertTrue(errors.endswith(plain), errors)
                 for path in self.box.kept_edits():
                     os.remove(path)
+
+    @fixtures.linux_only("a pseudo-terminal as standard output")
+    def test_a_terminal_gets_the_screen_in_escape_codes(self):
+        import pty
+        import subprocess
+        import threading
+        self.box.serve("pagina.html", PAGE)
+        with fixtures.FtpServer(self.box.root, self.box.work) as server:
+            self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"),
+                                    (server.address, "jan", "geheim", "pagina.html", "a"))
+            controller, terminal = pty.openpty()
+            chunks = []
+
+            def read_all():
+                while True:
+                    try:
+                        chunk = os.read(controller, 4096)
+                    except OSError:  # the terminal side closed
+                        return
+                    if not chunk:
+                        return
+                    chunks.append(chunk)
+
+            reader = threading.Thread(target=read_all)
+            reader.start()
+            env = dict(os.environ, appdata=self.box.appdata, temp=self.box.temp)
+            for variable in ("VISUAL", "EDITOR", "DISPLAY", "WAYLAND_DISPLAY"):
+                env.pop(variable, None)
+            code = subprocess.run([fixtures.binary(), "a"], cwd=self.box.start, env=env,
+                                  stdin=subprocess.DEVNULL, stdout=terminal,
+                                  stderr=subprocess.DEVNULL, timeout=120).returncode
+            os.close(terminal)
+            reader.join(timeout=30)
+            os.close(controller)
+        out = b"".join(chunks)
+        self.assertEqual(code, 0)
+        self.assertIn(CLEAR, out)
+        self.assertTrue(out.endswith(b"wexel: Opgeslagen op de server\r\n"), out[-200:])
 
     @fixtures.linux_only("the test holds the lock with flock, which Windows does not see")
     def test_a_cycle_while_another_copy_runs_is_not_a_success(self):
@@ -79,7 +119,8 @@ class ExitCodeTest(unittest.TestCase):
         with open(lock, "w") as held:
             fcntl.flock(held, fcntl.LOCK_EX)
             code, out, err = self.box.run_raw("a")
-        self.assertEqual((code, out, err), (10, b"", b""))
+        # No window runs to be brought forward; standard error says why.
+        self.assertEqual((code, out, err), (10, b"", b"wexel: Wexel draait al\n"))
 
 
 class OptionsTest(unittest.TestCase):

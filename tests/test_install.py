@@ -15,12 +15,13 @@ import fixtures
 FILES = (
     "bin/wexel",
     "share/applications/wexel.desktop",
+    "share/metainfo/nl.wexel.updater.metainfo.xml",
     "share/icons/hicolor/scalable/apps/wexel.svg",
     "share/man/man1/wexel.1.gz",
     "share/doc/wexel/copyright",
     "share/doc/wexel/changelog.gz",
 )
-TOOLS = ("cmake", "desktop-file-validate", "man")
+TOOLS = ("cmake", "desktop-file-validate", "appstreamcli", "man")
 
 
 @unittest.skipIf([t for t in TOOLS if not shutil.which(t)],
@@ -83,6 +84,16 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(keys["Terminal"], "false")
         self.assertEqual(keys["Icon"], "wexel")
         self.assertIn("webpagina", keys["Comment"])
+
+    def test_appstream_file_is_valid_and_names_the_desktop_entry(self):
+        metainfo = self.path("share/metainfo/nl.wexel.updater.metainfo.xml")
+        result = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        component = ElementTree.parse(metainfo).getroot()
+        self.assertEqual(component.findtext("launchable"), "wexel.desktop")
+        self.assertEqual(component.find("releases/release").get("version"),
+                         fixtures.project_version())
 
     def test_icon_is_a_square_svg(self):
         root = ElementTree.parse(self.path("share/icons/hicolor/scalable/apps/wexel.svg")).getroot()

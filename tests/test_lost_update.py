@@ -49,7 +49,7 @@ class LostUpdateTestCase(CycleTestCase):
         return [c for c in server.commands() if c.startswith("RETR")]
 
     def versions_folder(self, server):
-        return os.path.join(self.box.appdata, "versies",
+        return os.path.join(fixtures.own_files_folder(self.box.appdata), "versies",
                             "127.0.0.1%%3A%d" % server.port, "pagina.html")
 
     def versions(self, server):
@@ -107,8 +107,8 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 self.assertEqual(self.box.served("pagina.html"), builders)
                 self.assertEqual(server.stored(), [])
                 self.assertIn(PAGE_CHANGED, console)
-                self.assertIn(fixtures.program_path(os.path.join(self.box.appdata, "bewaard")),
-                              self.box.last_errors)
+                kept = os.path.join(fixtures.own_files_folder(self.box.appdata), "bewaard")
+                self.assertIn(fixtures.program_path(kept), self.box.last_errors)
                 page_copy, text = self.box.kept_edits()
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))
@@ -133,14 +133,15 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
         self.assertFalse(os.path.exists(served))
         self.assertEqual(len(self.box.kept_edits()), 2)
 
-    def test_unchanged_page_costs_no_second_download(self):
-        # (server options, downloads, what the check asks before the STOR):
-        # MLST where the server has it, else SIZE and MDTM; a server that
-        # tells neither size nor time gets the page fetched again.
-        cases = (([], 1, ["MLST"]),
-                 (["--no-mlst"], 1, ["MLST", "MDTM", "SIZE"]),
-                 (["--no-size-mdtm"], 2, ["MLST", "MDTM", "SIZE", "SIZE", "RETR"]))
-        for options, retrievals, asked in cases:
+    def test_unchanged_small_page_is_compared_byte_for_byte(self):
+        # (server options, what the check asks before the STOR). The stamp
+        # is in whole seconds and cannot prove a small page unchanged, so it
+        # is always fetched again, on the upload's own connection; the
+        # stamp comes from MLST where the server has it, else SIZE and MDTM.
+        cases = (([], ["MLST", "RETR"]),
+                 (["--no-mlst"], ["MLST", "SIZE", "MDTM", "RETR"]),
+                 (["--no-size-mdtm"], ["MLST", "SIZE", "MDTM", "RETR"]))
+        for options, asked in cases:
             with self.subTest(options=options):
                 original = page(b"\n")
                 self.box.serve("pagina.html", original)
@@ -151,9 +152,8 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 self.assertEqual(self.box.served("pagina.html"),
                                  original.replace(b"Wereld", b"Aarde"))
                 self.assertIn(UPLOADED, console)
-                self.assertEqual(len(self.retrievals(server)), retrievals)
-                # The check rides on the upload's own connection: one login
-                # for the fetch, one for the upload.
+                self.assertEqual(len(self.retrievals(server)), 2)
+                # One login for the fetch, one for the upload with its check.
                 commands = [c.split(" ")[0] for c in server.commands()]
                 self.assertEqual(commands.count("USER"), 2)
                 upload = commands[commands.index("USER", commands.index("USER") + 1):]

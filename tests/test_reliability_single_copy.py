@@ -1,6 +1,6 @@
 """Two copies of the real program started at the same moment, many times:
-exactly one runs (its window comes up), the other ends at once, silently,
-with exit code 0. Both share one temporary folder, as two starts by the same
+exactly one runs (its window comes up), the other ends at once with exit
+code 0, saying on standard error that Wexel already runs. Both share one temporary folder, as two starts by the same
 user do."""
 
 import os
@@ -112,7 +112,11 @@ class TwoCopiesAtOnceTest(unittest.TestCase):
                     what="the second copy to end")
                 self.assertEqual(len(ended), 1, "both copies ended")
                 loser = ended[0]
-                self.assertEqual((loser.returncode, loser.output()), (0, b""))
+                self.assertEqual(loser.returncode, 0)
+                # The window may not be up yet to be brought forward.
+                self.assertIn(loser.output(), (
+                    b"wexel: Wexel draait al\n",
+                    b"wexel: Wexel draait al; het venster is naar voren gehaald\n"))
 
                 # The other one runs: its window is the only one.
                 runner = next(p for p in self.processes if p is not loser)

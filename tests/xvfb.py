@@ -84,6 +84,7 @@ class XvfbSession:
         self.height = height
         self.display = None
         self._server = None
+        self._cover_display = None
 
     # ---- server ---------------------------------------------------------------
 
@@ -114,6 +115,10 @@ class XvfbSession:
         self.display = ":" + number
 
     def stop(self):
+        if self._cover_display is not None:
+            xlib, display = self._cover_display
+            xlib.XCloseDisplay(display)
+            self._cover_display = None
         if self._server is not None:
             self._server.terminate()
             try:
@@ -239,3 +244,78 @@ class WindowTestCase(unittest.TestCase):
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+    # ---- the desktop's settings and the stacking of windows ----------------------------
+
+    def _xlib(self):
+        xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                         ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_char_p, ctypes.c_int]
+        xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                    ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                    ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                    ctypes.POINTER(ctypes.c_uint)]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                             ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                             ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        xlib.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = xlib.XOpenDisplay(self.display.encode())
+        if not display:
+            raise XvfbError("cannot open display " + self.display)
+        return xlib, display
+
+    def set_resources(self, text):
+        """Sets the X resource database (RESOURCE_MANAGER on the root window),
+        as `xrdb` does: "Xft.dpi:\\t192\\n" is a desktop at 200 %."""
+        xlib, display = self._xlib()
+        try:
+            data = text.encode()
+            name = xlib.XInternAtom(display, b"RESOURCE_MANAGER", 0)
+            string = xlib.XInternAtom(display, b"STRING", 0)
+            xlib.XChangeProperty(display, xlib.XDefaultRootWindow(display), name, string, 8,
+                                 0, data, len(data))  # PropModeReplace
+            xlib.XSync(display, 0)
+        finally:
+            xlib.XCloseDisplay(display)
+
+    def stacking_order(self):
+        """The top-level windows from the bottom to the top."""
+        xlib, display = self._xlib()
+        try:
+            root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+            children = ctypes.POINTER(ctypes.c_ulong)()
+            count = ctypes.c_uint()
+            xlib.XQueryTree(display, xlib.XDefaultRootWindow(display), ctypes.byref(root),
+                            ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+            order = [children[i] for i in range(count.value)]
+            if children:
+                xlib.XFree(children)
+            return order
+        finally:
+            xlib.XCloseDisplay(display)
+
+    def cover_all(self):
+        """Opens a plain window over the whole screen, on top of every other;
+        it stays until the session ends. Returns its id."""
+        xlib, display = self._xlib()
+        window = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0,
+                                          self.width, self.height, 0, 0, 0)
+        xlib.XMapRaised(display, window)
+        xlib.XSync(display, 0)
+        self._cover_display = (xlib, display)  # closing the display would destroy it
+        return window
+
+    def window_size(self, window):
+        size = subprocess.run(["xwininfo", "-id", str(window)], env=self.environment(),
+                              capture_output=True, text=True, timeout=DEFAULT_TIMEOUT).stdout
+        return (int(size.split("Width:")[1].split()[0]), int(size.split("Height:")[1].split()[0]))

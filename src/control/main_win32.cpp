@@ -8,9 +8,12 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "control/desktop_outcome.h"
 #include "control/startup.h"
 #include "platform/win32_text.h"
 #include "platform/cp437.h"
@@ -23,14 +26,21 @@ bool hasUsableHandle(DWORD which)
     return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
-void attachToParentConsole()
+// Returns false when there is nowhere to write: started from the desktop
+// (a shortcut) rather than from a console, a pipe or a file.
+bool attachToParentConsole()
 {
-    if (hasUsableHandle(STD_OUTPUT_HANDLE))
-        return;  // redirected to a file or pipe: the C run-time has it already
+    const bool hasOutput = hasUsableHandle(STD_OUTPUT_HANDLE);
+    const bool hasErrors = hasUsableHandle(STD_ERROR_HANDLE);
+    if (hasOutput && hasErrors)
+        return true;  // redirected to a file or pipe: the C run-time has it already
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
-        return;  // started from the desktop: nothing to write to
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
+        return hasOutput || hasErrors;
+    // Each stream that was not handed over goes to the console.
+    if (!hasOutput)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!hasErrors)
+        std::freopen("CONOUT$", "w", stderr);
     // The echo is UTF-8 with VT sequences, as on Linux.
     SetConsoleOutputCP(CP_UTF8);
     HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -38,6 +48,25 @@ void attachToParentConsole()
     if (GetConsoleMode(console, &mode))
         SetConsoleMode(console,
                        mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    return true;
+}
+
+// A run with arguments but nowhere to write (a shortcut to "wexel.exe b"):
+// what it would have written is shown in a message box when it ends.
+int runWithOutcomeBox(int count, char** argv)
+{
+    std::ostringstream output;
+    std::ostringstream errors;
+    std::streambuf* const outputBuffer = std::cout.rdbuf(output.rdbuf());
+    std::streambuf* const errorsBuffer = std::cerr.rdbuf(errors.rdbuf());
+    const int exitCode = runWexel(count, argv);
+    std::cout.rdbuf(outputBuffer);
+    std::cerr.rdbuf(errorsBuffer);
+    const std::wstring text =
+        wideFromUtf8(desktopOutcomeText(output.str(), errors.str(), exitCode));
+    MessageBoxW(nullptr, text.c_str(), L"Wexel",
+                MB_OK | MB_SETFOREGROUND | (exitCode == 0 ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return exitCode;
 }
 
 // The account form carries the password on the command line, which other
@@ -65,7 +94,7 @@ void hidePasswordInCommandLine(int count, wchar_t** arguments)
 
 int main()
 {
-    attachToParentConsole();
+    const bool canWrite = attachToParentConsole();
     // No line-end translation: the console echo is the same bytes as on Linux.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -85,5 +114,7 @@ int main()
     for (std::string& argument : bytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    if (count > 1 && !canWrite)
+        return runWithOutcomeBox(count, argv.data());
     return runWexel(count, argv.data());
 }

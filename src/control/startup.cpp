@@ -3,13 +3,21 @@
 #include "core/app_state.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
+#include "control/own_files_move.h"
+#include "core/messages.h"
+#include "help/codes_document.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/front_request.h"
 #include "platform/instance_lock.h"
+#include "platform/local_time.h"
+#include "platform/process.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
+#include "screen/window_zoom.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
+#include "settings/settings_keeper.h"
 
 #include <cstring>
 #include <iostream>
@@ -29,7 +37,7 @@ void setArguments(AppState& st, std::vector<std::string> arguments)
 
 bool isUsageRequest(const AppState& st)
 {
-    return st.argumentText == "-h" || st.argumentText == "/h";
+    return st.argumentText == "-h" || st.argumentText == "/h" || st.argumentText == "/?";
 }
 
 void writeUsageText(std::ostream& console)
@@ -59,7 +67,22 @@ void writeHelpText(std::ostream& console)
             << "   6  teksteditor start niet     7  opslaan mislukt (bewaard)\n"
             << "   8  pagina intussen gewijzigd  9  werkbestand onleesbaar\n"
             << "  10  Wexel draait al\n";
+    std::string error;
+    const fs::path appDataFolder = appDataFolderLocation(error);
+    if (!appDataFolder.empty())
+        writeFileLocations(console, appDataFolder);
     console.flush();
+}
+
+void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
+{
+    const fs::path own = ownFilesFolder(appDataFolder);
+    console << "\n"
+            << "  Instellingen en profielen:  " << (appDataFolder / kSettingsFileName).string()
+            << "\n"
+            << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
+            << "  Eerdere versies:            " << (own / "versies").string() << "\n"
+            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
@@ -78,16 +101,29 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
     out.flush();
 }
 
-void settleSettingsFile(AppState& st)
+bool settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     const fs::path workingCopy = settingsFile(st);
 
-    // Settings brought along from another machine take over.
+    // Settings brought along from another machine take over; different
+    // settings already here are kept first.
+    bool keptPrevious = false;
     if (!st.startFolder.empty()) {
         const fs::path broughtAlong = fs::path(st.startFolder) / kSettingsFileName;
-        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy))
-            moveFile(broughtAlong, appDataCopy);
+        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy)) {
+            bool takeOver = true;
+            if (canOpenForReading(appDataCopy) && !sameFileContent(broughtAlong, appDataCopy)) {
+                // Never replaced without a copy: when none can be made, they stay.
+                const fs::path keptFolder =
+                    ownFilesFolder(st.appDataFolder) / kKeptSettingsFolderName;
+                takeOver =
+                    !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
+                keptPrevious = takeOver;
+            }
+            if (takeOver)
+                moveFile(broughtAlong, appDataCopy);
+        }
     }
 
     if (!canOpenForReading(appDataCopy)) {
@@ -99,6 +135,7 @@ void settleSettingsFile(AppState& st)
     // It holds passwords, also when it came from elsewhere.
     restrictToOwner(appDataCopy);
     copyFile(appDataCopy, workingCopy);
+    return keptPrevious;
 }
 
 void setStartValues(AppState& st)
@@ -117,9 +154,18 @@ std::optional<int> takeLock(const AppState& st, InstanceLock& lock, const fs::pa
     switch (lock.acquire(folder)) {
     case InstanceLock::Result::Acquired: return std::nullopt;
     case InstanceLock::Result::HeldElsewhere:
-        // Another copy runs: end at once, silently; a cycle asked for on the
-        // command line did not run, and its exit code says so.
-        return st.commandLineMode() && !isUsageRequest(st) ? kExitAnotherCopyRuns : 0;
+        // Another copy runs: end at once; a cycle asked for on the command
+        // line did not run, and its exit code says so. A start of the
+        // window (or a cycle) brings the running window to the front, so a
+        // second double-click is not lost.
+        if (isUsageRequest(st))
+            return 0;
+        if (bringRunningWindowToFront(folder))
+            errors << "wexel: Wexel draait al; het venster is naar voren gehaald\n";
+        else
+            errors << "wexel: Wexel draait al\n";
+        errors.flush();
+        return st.commandLineMode() ? kExitAnotherCopyRuns : 0;
     case InstanceLock::Result::Failed: break;
     }
     errors << "wexel: " << what << " " << folder.string() << " kan niet worden gebruikt\n";
@@ -167,7 +213,9 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 
     std::error_code ec;
     st.startFolder = fs::current_path(ec).string();
-    settleSettingsFile(st);
+    moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
+    if (settleSettingsFile(st))
+        st.lastCycle.outcomeMessage = kMessageSettingsKept;  // shown on the form, or after the cycle
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 
@@ -187,6 +235,7 @@ void shutDown(AppState& st)
         removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);
     for (std::string_view name : workFileNames())
         removeFile(st.tempFolder / name);
+    removeFile(st.tempFolder / kCodesDocumentName);
 
     // The application-data file is replaced in one step, never deleted
     // first: if the copy fails, the working copy stays for the next start.
@@ -200,6 +249,15 @@ void shutDown(AppState& st)
 }
 
 namespace {
+
+// A message of the message area without the blanks around it.
+std::string withoutPadding(const std::string& message)
+{
+    const auto first = message.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return message.substr(first, message.find_last_not_of(' ') - first + 1);
+}
 
 // The account form ("wexel server user password page a") carries the
 // password on the command line, which every user of the machine can read
@@ -224,18 +282,28 @@ int runWexel(int argc, char** argv)
     TextScreen screen;
     st.screen = &screen;
     if (st.commandLineMode()) {
-        screen.attachConsole(&std::cout);
+        screen.attachConsole(&std::cout, standardOutputIsTerminal()
+                                             ? TextScreen::ConsoleKind::Terminal
+                                             : TextScreen::ConsoleKind::PlainText);
+        const std::string startNotice = withoutPadding(st.lastCycle.outcomeMessage);
         runCommandLineMode(st);
         const int exitCode = exitCodeFor(st.lastCycle.outcome);
         const std::string message = lastMessage(st);
         shutDown(st);
         screen.attachConsole(nullptr);  // the terminal's own colours again
         writeLastMessage(message, exitCode, std::cout, std::cerr);
+        writeLastMessage(startNotice, 0, std::cout, std::cerr);
         return exitCode;
     }
     // The program runs on a second thread; the window's events on this one.
-    if (runInWindowModule(screen, [&st] {
+    WindowOptions options;
+    options.zoomFile = ownFilesFolder(st.appDataFolder) / kZoomFileName;
+    if (runInWindowModule(screen, options, [&st, &screen] {
+            // A second start pokes this copy to bring the window forward.
+            FrontRequestListener frontRequests;
+            frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
             runWindowMode(st);
+            frontRequests.stop();
             shutDown(st);
         }) != 0) {
         shutDown(st);

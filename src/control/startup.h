@@ -2,6 +2,7 @@
 // against a second running copy, chooses the mode and ends the run.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -25,23 +26,29 @@ int runWexel(int argc, char** argv);
 // Start-up up to the hand-over: "--help" and "--version" (answered before
 // anything else, so they touch no settings and need no lock), folders, the
 // single-copy locks (kept in `locks` for the whole run), the settings file,
-// the current folder, start values, the usage text, the editor and the
-// colour scheme. Returns an exit code when the run ends here (another copy
-// runs: silent, 0 for the window and kExitAnotherCopyRuns for a cycle on the
-// command line; usage text, help, version: 0; unusable folders: 1 with a
-// message on `errors`), else nothing.
+// the program's own folders moved into place, the current folder, start
+// values, the usage text, the editor and the colour scheme. Returns an exit
+// code when the run ends here (another copy runs: its window is brought to
+// the front and `errors` says so, 0 for the window and kExitAnotherCopyRuns
+// for a cycle on the command line; usage text, help, version: 0; unusable
+// folders: 1 with a message on `errors`), else nothing.
 std::optional<int> startUp(AppState& st, const std::vector<std::string>& arguments, RunLocks& locks,
                            std::ostream& console, std::ostream& errors);
 
 // Sets arguments and argumentText (the arguments joined by single blanks).
 void setArguments(AppState& st, std::vector<std::string> arguments);
 
-// Exactly "-h" or "/h".
+// Exactly "-h", "/h" or "/?" (the Windows way to ask for it).
 bool isUsageRequest(const AppState& st);
 void writeUsageText(std::ostream& console);
 
-// The usage text, then the options and the exit codes of a cycle.
+// The usage text, then the options, the exit codes of a cycle and where the
+// program keeps its files (found without making any folder).
 void writeHelpText(std::ostream& console);
+
+// Where the settings, the kept edits, the page versions and the window's
+// zoom live, for a settings folder `appDataFolder`.
+void writeFileLocations(std::ostream& console, const std::filesystem::path& appDataFolder);
 void writeVersion(std::ostream& console);
 
 // After a command-line run: the last message once more as a plain line,
@@ -54,8 +61,9 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // is moved into the application-data folder; when that folder has none, the
 // working copy an earlier run left in the temporary folder is taken back,
 // else a default file is created; then the application-data file is copied
-// over the working copy.
-void settleSettingsFile(AppState& st);
+// over the working copy. Different settings that a brought-along file
+// replaces are kept first as a dated copy: true then.
+bool settleSettingsFile(AppState& st);
 
 // The start values of a run (fieldsPresent, folders, fetchStatus, ...).
 void setStartValues(AppState& st);

@@ -1,6 +1,7 @@
 #include "control/startup.h"
 
 #include "core/app_state.h"
+#include "platform/front_request.h"
 #include "platform/instance_lock.h"
 #include "test_support/test_folder.h"
 #include "screen/text_screen.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 #include <fcntl.h>
@@ -110,13 +112,15 @@ TEST(StartUp, SettingsFileLocationsTable)
         std::string name;
         std::string inStart, inAppData, inTemp;  // "" = no file
         std::string expected;                    // in appdata and temp afterwards
+        std::string kept;                        // the settings kept first; "" = none
     } cases[] = {
-        {"first start: the default file", "", "", "", defaults},
-        {"the application-data file", "", kStore, "", kStore},
-        {"it wins over a leftover working copy", "", kStore, leftover, kStore},
-        {"a leftover working copy is taken back", "", "", leftover, leftover},
-        {"the start folder's file takes over", brought, kStore, leftover, brought},
-        {"the start folder's file on a first start", brought, "", "", brought},
+        {"first start: the default file", "", "", "", defaults, ""},
+        {"the application-data file", "", kStore, "", kStore, ""},
+        {"it wins over a leftover working copy", "", kStore, leftover, kStore, ""},
+        {"a leftover working copy is taken back", "", "", leftover, leftover, ""},
+        {"the start folder's file takes over", brought, kStore, leftover, brought, kStore},
+        {"the start folder's file on a first start", brought, "", "", brought, ""},
+        {"the same settings brought along", kStore, kStore, "", kStore, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,13 +132,21 @@ TEST(StartUp, SettingsFileLocationsTable)
         if (!c.inTemp.empty())
             writeWholeFile(folders.temp / "wexel.ini", c.inTemp);
         AppState st = stateFor(folders);
-        settleSettingsFile(st);
+        EXPECT_EQ(settleSettingsFile(st), !c.kept.empty());
         EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), c.expected);
         EXPECT_EQ(readWholeFile(folders.temp / "wexel.ini"), c.expected);
         EXPECT_FALSE(fs::exists(folders.start / "wexel.ini"));
         EXPECT_EQ(permissionBits(folders.appdata / "wexel.ini"), 0600u);
         EXPECT_EQ(permissionBits(folders.temp / "wexel.ini"), 0600u);
-        EXPECT_EQ(folders.entries(folders.appdata), 1);
+        const fs::path keptFolder = folders.appdata / "vorige-instellingen";
+        if (c.kept.empty()) {
+            EXPECT_EQ(folders.entries(folders.appdata), 1);
+        } else {
+            ASSERT_EQ(folders.entries(keptFolder), 1);
+            const fs::path copy = fs::directory_iterator(keptFolder)->path();
+            EXPECT_EQ(readWholeFile(copy), c.kept);
+            EXPECT_EQ(permissionBits(copy), 0600u);
+        }
     }
 }
 
@@ -151,6 +163,8 @@ TEST(StartUp, UsageRequestTable)
         {{"/h"}, "/h", true, true},
         {{"-H"}, "-H", false, true},
         {{"/H"}, "/H", false, true},
+        {{"/?"}, "/?", true, true},
+        {{"/?", "b"}, "/? b", false, true},
         {{"-h", "x"}, "-h x", false, true},
         {{"b"}, "b", false, true},
         {{"srv", "u", "p", "f.html", "a"}, "srv u p f.html a", false, true},
@@ -220,12 +234,32 @@ TEST(StartUp, SecondCopyEndsAtOnceAndTouchesNothing)
             // A cycle asked for on the command line did not run: not a success.
             EXPECT_EQ(run.status, arguments == std::vector<std::string>{"b"} ? 10 : 0);
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, "");
+            // The first copy has no window here to bring forward.
+            EXPECT_EQ(run.err, arguments == std::vector<std::string>{"-h"}
+                                   ? ""
+                                   : "wexel: Wexel draait al\n");
             EXPECT_EQ(readWholeFile(folders.start / "wexel.ini"), kStore);
             EXPECT_EQ(folders.entries(folders.appdata), sharesTemp ? 0 : 1);  // the lock file
             EXPECT_EQ(folders.entries(folders.temp), 1);                      // the lock file only
         }
     }
+}
+
+TEST(StartUp, SecondStartBringsTheRunningWindowForward)
+{
+    RunFolders folders;
+    InstanceLock firstCopy;
+    ASSERT_EQ(firstCopy.acquire(folders.temp), InstanceLock::Result::Acquired);
+    std::atomic<int> requests{0};
+    FrontRequestListener window;
+    ASSERT_TRUE(window.start(folders.temp, [&requests] { ++requests; }));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"b"}}) {
+        RunResult run = runBinary(folders, arguments);
+        EXPECT_EQ(run.status, arguments.empty() ? 0 : 10);
+        EXPECT_EQ(run.err, "wexel: Wexel draait al; het venster is naar voren gehaald\n");
+    }
+    EXPECT_EQ(requests, 2);
 }
 
 // --help and --version answer before the lock and the settings: they work
@@ -251,6 +285,11 @@ TEST(StartUp, HelpAndVersionTouchNothing)
         EXPECT_EQ(folders.entries(folders.appdata), 0);
         EXPECT_EQ(folders.entries(folders.temp), 1);  // the first copy's lock
     }
+    // The help says where the settings, kept edits and versions live.
+    const std::string help = runBinary(folders, {"--help"}).out;
+    for (const fs::path& place :
+         {folders.appdata / "wexel.ini", folders.appdata / "bewaard", folders.appdata / "versies"})
+        EXPECT_NE(help.find(place.string() + "\n"), std::string::npos) << place;
 }
 
 TEST(StartUp, UnsafeTempFolderIsRefusedWithWhatIsWrong)
@@ -296,7 +335,8 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     st.lastCycle.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
     for (const char* name :
-         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "wexel.lock"})
+         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "codes.txt",
+          "wexel.lock"})
         writeWholeFile(folders.temp / name, "work");
     writeWholeFile(folders.temp / "wexel.ini", kStore);
     writeWholeFile(folders.appdata / "wexel.ini", "older");

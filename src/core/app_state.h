@@ -24,6 +24,8 @@ enum class CycleOutcome {
     EditorFailed,  // the editor could not be started; nothing sent
     UploadFailed,  // the upload did not reach the server; the edit is kept
     PageChanged,   // the page changed on the server meanwhile; the edit is kept
+    PageReadOnly,  // the server shows the page read-only; nothing sent, the edit is kept
+    UploadCut,     // writing the page itself broke off; the version before it is kept
     FileError,     // a work file could not be read or written
 };
 

@@ -11,6 +11,18 @@ inline constexpr const char* kMessageFileMissing = "          Bestand niet gevon
 inline constexpr const char* kMessageLoginFailed = "           Inloggen mislukt                 ";
 inline constexpr const char* kMessageUploadFailed = "        Opslaan op de server mislukt        ";
 
+// --- Certificates and TLS ------------------------------------------------------
+// Neither the system nor a kept trust vouches for the server's certificate.
+inline constexpr const char* kMessageCertificateNotTrusted =
+    "  Certificaat van de server niet vertrouwd  ";
+// The person answered "n" on the trust page.
+inline constexpr const char* kMessageCertificateRefused =
+    "Certificaat niet vertrouwd, niets verstuurd ";
+// The server spoke TLS before and now does not take it (or a relay strips it).
+inline constexpr const char* kMessageTlsNotOffered = "Server biedt geen TLS meer, niets verstuurd ";
+// The trust was given but the servers' memory could not be written.
+inline constexpr const char* kMessageTrustNotKept = "     Vertrouwen kon niet worden bewaard     ";
+
 // --- The field -----------------------------------------------------------------
 inline constexpr const char* kMessageNoMarkers = "          Geen ID gevonden                  ";
 inline constexpr const char* kMessageFieldMissing = "          ID niet gevonden                  ";
@@ -33,10 +45,19 @@ inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet 
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
 inline constexpr const char* kMessageUnchanged = "      Niets gewijzigd, niets verstuurd      ";
 inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd, niet verstuurd";
+inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
+inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
+
+// --- Settings ------------------------------------------------------------------
+inline constexpr const char* kMessageSettingsKept = "  Instellingen overgenomen, vorige bewaard  ";
+inline constexpr const char* kMessageSettingsExported =
+    "   Instellingen opgeslagen in de startmap   ";
+inline constexpr const char* kMessageSettingsNotExported =
+    "  Instellingen niet opgeslagen in startmap  ";
 
 // All of the above, for the width test.
 inline constexpr const char* kAllMessages[] = {
@@ -45,4 +66,9 @@ inline constexpr const char* kAllMessages[] = {
     kMessageFieldUnclosed,    kMessageFieldsUnknown, kMessageFieldsA,     kMessageFieldsAToB,
     kMessageEditorInTerminal, kMessageEditorFailed,  kMessageUploaded,    kMessageUnchanged,
     kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,
+    kMessageSettingsKept,     kMessageSettingsExported, kMessageSettingsNotExported,
+    kMessageCertificateNotTrusted, kMessageCertificateRefused, kMessageTlsNotOffered,
+    kMessageTrustNotKept,
+    kMessagePageChanged,      kMessageRestored,      kMessageNoVersion,   kMessagePageReadOnly,
+    kMessageUploadCut,
 };

@@ -1,6 +1,7 @@
 #include "cycle/cycle_run.h"
 
 #include "core/messages.h"
+#include "core/server_page_name.h"
 #include "core/progress.h"
 #include "cycle/kept_edits.h"
 #include "cycle/outcome.h"
@@ -18,7 +19,7 @@ FtpRequest ftpRequestFor(const Account& account, FtpVerb verb, const fs::path& l
             .user = account.userName,
             .password = account.password,
             .folders = parts.folders(),
-            .remoteName = account.pageFile,
+            .remoteName = serverPageName(account.pageFile),
             .verb = verb,
             .localFile = localFile};
 }
@@ -96,6 +97,8 @@ UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
     switch (result.outcome) {
     case FtpOutcome::Done: return UploadResult::Uploaded;
     case FtpOutcome::PageChanged: return UploadResult::PageChanged;
+    case FtpOutcome::PageReadOnly: return UploadResult::ReadOnly;
+    case FtpOutcome::UploadCut: return UploadResult::Cut;
     default: return UploadResult::Failed;
     }
 }
@@ -105,8 +108,12 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
     if (result == UploadResult::Uploaded)
         return CycleOutcome::Uploaded;
     keepEdit();
-    return result == UploadResult::PageChanged ? CycleOutcome::PageChanged
-                                               : CycleOutcome::UploadFailed;
+    switch (result) {
+    case UploadResult::PageChanged: return CycleOutcome::PageChanged;
+    case UploadResult::ReadOnly: return CycleOutcome::PageReadOnly;
+    case UploadResult::Cut: return CycleOutcome::UploadCut;
+    default: return CycleOutcome::UploadFailed;
+    }
 }
 
 void CycleRun::keepEdit()
@@ -174,8 +181,7 @@ CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
     case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
     case FtpOutcome::Done:
         return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
-    case FtpOutcome::Failed:
-    case FtpOutcome::PageChanged: break;
+    default: break;
     }
     return CycleOutcome::FetchFailed;
 }

@@ -34,6 +34,8 @@ enum class UploadResult {
     Uploaded,     // the page reached the server whole
     Failed,       // it did not; the page on the server is the old one
     PageChanged,  // the page changed on the server meanwhile; nothing sent
+    ReadOnly,     // the server shows the page read-only; nothing sent
+    Cut,          // the page itself was being written and may be cut short
 };
 
 // What the upload's check needs: the work files, the policy for a page

@@ -3,15 +3,16 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "platform/default_editor.h"
+#include "platform/editor_command.h"
 #include "platform/process.h"
 
 EditorLaunch editorLaunch(const std::string& editorCommand, const std::string& file,
                           const EditorSurroundings& where)
 {
     EditorLaunch launch;
-    if (!editorCommand.empty() && findOnPath(editorCommand)) {
-        launch.arguments = {editorCommand};
-    } else if (isDefaultEditorName(editorCommand)) {
+    const auto exists = [](const std::string& program) { return findOnPath(program).has_value(); };
+    launch.arguments = editorCommandWords(editorCommand, exists, platformCommandLineRules());
+    if (launch.arguments.empty() && isDefaultEditorName(editorCommand)) {
         DesktopEditor editor = desktopEditor(where);
         launch.arguments = std::move(editor.command);
         launch.inTerminal = editor.inTerminal;

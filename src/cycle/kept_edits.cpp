@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 fs::path keptEditsFolder(const fs::path& appDataFolder)
 {
-    return appDataFolder / "bewaard";
+    return ownFilesFolder(appDataFolder) / "bewaard";
 }
 
 void keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,

@@ -1,9 +1,10 @@
 // Keeping an edit that could not be uploaded. The temporary folder is
 // cleared by the next fetch and at shutdown, so the page as it should have
 // gone up, and the edited text, are kept in the folder "bewaard" of the
-// application-data folder, under the page's name and the time:
-//   <appdata>/bewaard/<page>-<yyyymmdd-hhmmss>        the whole page
-//   <appdata>/bewaard/<page>-<yyyymmdd-hhmmss>.txt    the edited text
+// program's own folder (ownFilesFolder: on Windows %APPDATA%\Wexel), under
+// the page's name and the time:
+//   <own>/bewaard/<page>-<yyyymmdd-hhmmss>        the whole page
+//   <own>/bewaard/<page>-<yyyymmdd-hhmmss>.txt    the edited text
 #pragma once
 
 #include <filesystem>

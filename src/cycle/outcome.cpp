@@ -20,6 +20,8 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::FieldMissing: return {{}, 5};
     case CycleOutcome::EditorFailed: return {kMessageEditorFailed, 6};
     case CycleOutcome::UploadFailed: return {kMessageUploadFailed, 7};
+    case CycleOutcome::PageReadOnly: return {kMessagePageReadOnly, 7};
+    case CycleOutcome::UploadCut: return {kMessageUploadCut, 7};
     case CycleOutcome::PageChanged: return {kMessagePageChanged, 8};
     case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
     case CycleOutcome::None: break;

@@ -1,6 +1,6 @@
 // Earlier versions of each page: before every upload the page as it was on
-// the server is kept in the application-data folder,
-//   <appdata>/versies/<server>/<page>/<yyyymmdd-hhmmss>[-nn]
+// the server is kept in the program's own folder (ownFilesFolder),
+//   <own>/versies/<server>/<page>/<yyyymmdd-hhmmss>[-nn]
 // with the server (host and folders) and the page's name made into safe
 // folder names. The newest 20 of each page are kept.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/folders.h"
 #include "test_support/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +53,7 @@ TEST(PageVersionsTest, NewestTwentyAreKeptOwnerOnly)
         EXPECT_EQ(readWholeFile(versions[i]), "versie " + std::to_string(21 - i) + "\n");
 
     const fs::path folder = pageVersionsFolder(versioned);
-    EXPECT_EQ(folder, appData / "versies" / "ftp.voorbeeld.nl%2Fwww" / "%2E.%2Fpagina.html");
+    EXPECT_EQ(folder, ownFilesFolder(appData.path()) / "versies" / "ftp.voorbeeld.nl%2Fwww" / "%2E.%2Fpagina.html");
     for (const fs::path& level : {folder, folder.parent_path(), folder.parent_path().parent_path()})
         EXPECT_EQ(permissionBits(level), 0700u) << level;
     EXPECT_EQ(permissionBits(versions.front()), 0600u);

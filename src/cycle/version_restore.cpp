@@ -50,6 +50,8 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
     case UploadResult::Uploaded: run.finish(CycleOutcome::Uploaded, kMessageRestored); return;
     case UploadResult::Failed: run.finish(CycleOutcome::UploadFailed); return;
     case UploadResult::PageChanged: run.finish(CycleOutcome::PageChanged); return;
+    case UploadResult::ReadOnly: run.finish(CycleOutcome::PageReadOnly); return;
+    case UploadResult::Cut: run.finish(CycleOutcome::UploadCut); return;
     }
 }
 

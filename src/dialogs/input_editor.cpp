@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "screen/key_names.h"
 #include "screen/key_wait.h"
+#include "dialogs/settings_export.h"
 #include "screen/text_screen.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
@@ -38,8 +39,8 @@ KeyPress readKey(TextScreen& screen)
 }
 
 // Insert, then F2: the working settings file goes to the folder the program
-// was started from. Nothing is shown either way.
-void copySettingsToStartFolder(const AppState& st)
+// was started from; reportSettingsExport says whether it is there.
+void copySettingsToStartFolder(AppState& st)
 {
     const std::filesystem::path workingCopy = settingsFile(st);
     const std::filesystem::path target = std::filesystem::path(st.startFolder) / kSettingsFileName;
@@ -82,7 +83,10 @@ FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastCo
                 case KeyName::F1:
                     showTechnicalHelpOverForm(st);
                     return {FieldExit::FormRedrawn, box.typed};
-                case KeyName::F2: copySettingsToStartFolder(st); continue;
+                case KeyName::F2:
+                    copySettingsToStartFolder(st);
+                    reportSettingsExport(st);
+                    continue;
                 default: break;
                 }
             }

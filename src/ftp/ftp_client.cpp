@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "ftp/certificate.h"
 #include "platform/files.h"
+#include "ftp/remote_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -93,69 +95,29 @@ std::vector<std::string> pathNames(std::string_view path)
     return names;
 }
 
-// "YYYYMMDDHHMMSS" (UTC, any fraction after it ignored) in seconds since
-// 1970; nothing for anything else.
-std::optional<long long> ftpTime(std::string_view text)
-{
-    if (text.size() < 14 || !std::all_of(text.begin(), text.begin() + 14,
-                                         [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    const auto number = [&](std::size_t from, std::size_t length) {
-        return std::stoi(std::string(text.substr(from, length)));
-    };
-    using namespace std::chrono;
-    const year_month_day day{year{number(0, 4)}, month{static_cast<unsigned>(number(4, 2))},
-                             std::chrono::day{static_cast<unsigned>(number(6, 2))}};
-    if (!day.ok())
-        return std::nullopt;
-    const long long seconds = number(8, 2) * 3600LL + number(10, 2) * 60LL + number(12, 2);
-    return sys_days{day}.time_since_epoch() / std::chrono::seconds(1) + seconds;
-}
+// A pinned key that no certificate has: a connection with it ends right
+// after the TLS handshake, before anything of the login is sent.
+constexpr char kUnmatchableKey[] = "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
 
-// The size and time of an MLST reply's fact line (" type=file;size=N;
-// modify=T; name"); unknown parts stay -1.
-RemoteStamp stampFromMlst(const std::string& replies)
+// The certificate of the server, as libcurl's certificate information gives
+// it (OpenSSL and Schannel both add the "Cert:" field, in PEM).
+std::optional<CertificateFacts> serverCertificate(const curl_certinfo* info)
 {
-    RemoteStamp stamp;
-    std::size_t lineStart = 0;
-    while (lineStart < replies.size()) {
-        std::size_t lineEnd = replies.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = replies.size();
-        std::string_view line(replies.data() + lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
-        if (!line.starts_with(" "))
-            continue;  // the fact line alone starts with a blank
-        line.remove_prefix(1);
-        const std::size_t nameStart = line.find(' ');
-        line = line.substr(0, nameStart);
-        while (!line.empty()) {
-            const std::size_t factEnd = std::min(line.find(';'), line.size());
-            const std::string_view fact = line.substr(0, factEnd);
-            line.remove_prefix(std::min(factEnd + 1, line.size()));
-            const std::size_t equals = fact.find('=');
-            if (equals == std::string_view::npos)
-                continue;
-            std::string key(fact.substr(0, equals));
-            for (char& c : key)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            const std::string_view value = fact.substr(equals + 1);
-            if (key == "size" && !value.empty() && value.size() < 19 &&
-                std::all_of(value.begin(), value.end(),
-                            [](unsigned char c) { return std::isdigit(c); }))
-                stamp.size = std::stoll(std::string(value));
-            else if (key == "modify")
-                stamp.time = ftpTime(value).value_or(-1);
+    for (curl_slist* field = info->certinfo[0]; field; field = field->next) {
+        const std::string_view text = field->data;
+        if (text.starts_with("Cert:")) {
+            if (const auto der = derFromPem(text))
+                return certificateFacts(*der);
         }
     }
-    return stamp;
+    return std::nullopt;
 }
 
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
   public:
-    Session(const FtpRequest& request, const FtpOptions& options)
-        : request_(request), options_(options)
+    Session(const FtpRequest& request, const FtpOptions& options, TlsReport* tls = nullptr)
+        : request_(request), options_(options), tls_(tls)
     {
         ensureCurlReady();
         curl_ = curl_easy_init();
@@ -172,6 +134,21 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     bool ready() const { return curl_ != nullptr && multi_ != nullptr; }
+    // OpenSSL's verdict on the last refused certificate (X509_V_ERR_...);
+    // 0 when it gave none (Schannel gives none).
+    long verifyResult() const { return verifyResult_; }
+
+    // Connects to `address` to read the server's certificate and nothing
+    // else: the chain goes unchecked, and the unmatchable pinned key ends the
+    // connection right after the handshake, before the login.
+    void probeCertificate(const std::string& address)
+    {
+        probing_ = true;
+        prepare(address + "/");
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        perform();
+        probing_ = false;
+    }
     const std::string& detail() const { return detail_; }
 
     // The URL of `name` in the remote folder of the page. Every name is
@@ -197,6 +174,10 @@ class Session {
         prepare(url);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::writeData);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out);
+        // No SIZE before RETR: a server that refuses SIZE answers 550, which
+        // libcurl would take for a missing file. The end of the transfer
+        // says whether the page came whole.
+        curl_easy_setopt(curl_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         if (time)
             curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
         const CURLcode result = perform();
@@ -205,44 +186,7 @@ class Session {
         return result;
     }
 
-    // Size and modification time of `url` (SIZE and MDTM in one request).
-    CURLcode remoteStamp(const std::string& url, RemoteStamp& stamp)
-    {
-        prepare(url);
-        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
-        const CURLcode result = perform();
-        stamp = {};
-        if (result == CURLE_OK) {
-            curl_off_t size = -1;
-            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-            stamp.size = size;
-            stamp.time = fileTime();
-        }
-        return result;
-    }
-
-    // Size and modification time of `name` in `folderUrl` from one MLST
-    // reply: one round trip where SIZE and MDTM take three (libcurl adds a
-    // REST). Unknown parts stay -1, also when the server has no MLST.
-    RemoteStamp listedStamp(const std::string& folderUrl, const std::string& name)
-    {
-        prepare(folderUrl + "/");
-        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-        std::string replies;
-        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Session::collect);
-        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &replies);
-        curl_slist* list = curl_slist_append(nullptr, ("*MLST " + name).c_str());
-        curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
-        const CURLcode result = perform();
-        curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
-        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, nullptr);
-        curl_slist_free_all(list);
-        return result == CURLE_OK ? stampFromMlst(replies) : RemoteStamp{};
-    }
-
-    CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size,
-                    const std::vector<std::string>& afterwards)
+    CURLcode upload(const std::string& url, const fs::path& file, curl_off_t size)
     {
         InputFile in;
         if (in.open(file) != 0) {
@@ -254,47 +198,30 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, size);
         curl_easy_setopt(curl_, CURLOPT_READFUNCTION, &Session::readData);
         curl_easy_setopt(curl_, CURLOPT_READDATA, &in);
-        curl_slist* commands = nullptr;
-        for (const std::string& command : afterwards)
-            commands = curl_slist_append(commands, command.c_str());
-        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands);
-        const CURLcode result = perform();
-        curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(commands);
-        return result;
+        return perform();
     }
 
-    // Runs `commands` in the remote folder `folderUrl`; CURLE_QUOTE_ERROR
-    // when the server refuses one (unless it starts with "*").
-    CURLcode command(const std::string& folderUrl, const std::vector<std::string>& commands)
+    // Sends `commands` in the login folder (no transfer ever changes the
+    // folder, so paths from there always hold) and collects the replies.
+    // CURLE_QUOTE_ERROR when the server refuses one that does not start
+    // with "*"; the rest are not sent then.
+    CURLcode ask(const std::string& address, const std::vector<std::string>& commands,
+                 std::string* replies = nullptr)
     {
-        prepare(folderUrl + "/");
+        prepare(address + "/");
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+        if (replies) {
+            curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Session::collect);
+            curl_easy_setopt(curl_, CURLOPT_HEADERDATA, replies);
+        }
         curl_slist* list = nullptr;
         for (const std::string& line : commands)
             list = curl_slist_append(list, line.c_str());
         curl_easy_setopt(curl_, CURLOPT_QUOTE, list);
         const CURLcode result = perform();
         curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, nullptr);
         curl_slist_free_all(list);
-        return result;
-    }
-
-    // Deletes `name` in the remote folder `folderUrl`; failures are ignored.
-    void removeQuietly(const std::string& folderUrl, const std::string& name)
-    {
-        command(folderUrl, {"*DELE " + name});
-    }
-
-    // The size the server reports for `url`; -1 when it reports none.
-    CURLcode remoteSize(const std::string& url, curl_off_t& size)
-    {
-        prepare(url);
-        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-        const CURLcode result = perform();
-        size = -1;
-        if (result == CURLE_OK)
-            curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
         return result;
     }
 
@@ -322,18 +249,13 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(curl_, CURLOPT_PATH_AS_IS, 1L);
+        // Files by their path from the login folder, never a CWD: fewer
+        // round trips, and the commands sent by hand (which go out before
+        // any CWD) always see the same folder.
+        curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
         curl_easy_setopt(curl_, CURLOPT_USERNAME, request_.user.c_str());
         curl_easy_setopt(curl_, CURLOPT_PASSWORD, request_.password.c_str());
-        // TLS whenever the server offers it, with its certificate checked;
-        // a server without TLS is still served in plain FTP.
-        curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!options_.certificateAuthorities.empty())
-            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
-        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
-            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
+        setUpTls();
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
         // libcurl 7.88 sometimes opens the passive data connection only when
@@ -346,6 +268,48 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
         // Nothing a transfer says reaches the console.
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::discard);
+    }
+
+    // TLS whenever the server offers it, with its certificate checked; a
+    // server without TLS is still served in plain FTP, unless it spoke TLS
+    // before. A kept key stands in for the check of the chain and the name:
+    // the key is compared right after the handshake, before the login.
+    void setUpTls()
+    {
+        const bool pinned = probing_ || !options_.pinnedKey.empty();
+        const bool required = pinned || options_.requireTls;
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL,
+                         static_cast<long>(required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(curl_, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
+        if (pinned)
+            curl_easy_setopt(curl_, CURLOPT_PINNEDPUBLICKEY,
+                             probing_ ? kUnmatchableKey : options_.pinnedKey.c_str());
+        if (tls_)
+            curl_easy_setopt(curl_, CURLOPT_CERTINFO, 1L);
+        if (!options_.certificateAuthorities.empty())
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.certificateAuthorities.c_str());
+        else if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file)
+            curl_easy_setopt(curl_, CURLOPT_CAINFO, file);
+    }
+
+    // Keeps what the finished transfer showed of TLS: the certificate of the
+    // handshake (a reused connection shows none), and OpenSSL's verdict.
+    void noteTls(CURLcode result)
+    {
+        if (result == CURLE_PEER_FAILED_VERIFICATION) {
+            long verdict = 0;
+            if (curl_easy_getinfo(curl_, CURLINFO_SSL_VERIFYRESULT, &verdict) == CURLE_OK)
+                verifyResult_ = verdict;
+        }
+        curl_certinfo* info = nullptr;
+        if (!tls_ || curl_easy_getinfo(curl_, CURLINFO_CERTINFO, &info) != CURLE_OK || !info ||
+            info->num_of_certs < 1)
+            return;
+        tls_->spokeTls = true;  // the server took AUTH TLS and showed its certificate
+        if (!tls_->certificate)
+            tls_->certificate = serverCertificate(info);
     }
 
     // curl_easy_perform, but never more than a few milliseconds between
@@ -375,6 +339,7 @@ class Session {
             curl_multi_remove_handle(multi_, curl_);
         }
         detail_ = error_[0] ? error_ : curl_easy_strerror(result);
+        noteTls(result);
         return result;
     }
 
@@ -401,6 +366,9 @@ class Session {
 
     const FtpRequest& request_;
     const FtpOptions& options_;
+    TlsReport* tls_ = nullptr;
+    bool probing_ = false;
+    long verifyResult_ = 0;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
     char error_[CURL_ERROR_SIZE] = {};
@@ -414,22 +382,65 @@ FtpOutcome outcomeOf(CURLcode result)
     case CURLE_LOGIN_DENIED: return FtpOutcome::LoginRefused;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED: return FtpOutcome::FileMissing;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return FtpOutcome::CertificateNotTrusted;
+    case CURLE_USE_SSL_FAILED: return FtpOutcome::TlsNotOffered;
     default: return FtpOutcome::Failed;
     }
 }
 
-// False for failures before the server let us in: nothing to clear away
-// there, and trying again would only wait once more.
-bool reachedTheServer(CURLcode result)
+// The host of a server field's host part, without port or brackets.
+std::string hostOf(const std::string& hostPart)
 {
-    switch (result) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_LOGIN_DENIED:
-    case CURLE_REMOTE_ACCESS_DENIED: return false;
-    default: return true;
+    if (hostPart.starts_with("["))
+        return hostPart.substr(1, hostPart.find(']') - 1);
+    if (std::count(hostPart.begin(), hostPart.end(), ':') == 1)
+        return hostPart.substr(0, hostPart.find(':'));
+    return hostPart;
+}
+
+// OpenSSL's verdict as a problem; what it does not name (Schannel names
+// none) is read from the certificate itself.
+CertificateProblem problemOf(long verdict, const std::optional<CertificateFacts>& certificate,
+                             const std::string& host)
+{
+    switch (verdict) {
+    case 2:   // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 19:  // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: an authority nobody installed
+    case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        return CertificateProblem::UnknownIssuer;
+    case 18: return CertificateProblem::SelfSigned;    // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 10: return CertificateProblem::Expired;       // X509_V_ERR_CERT_HAS_EXPIRED
+    case 9: return CertificateProblem::NotYetValid;    // X509_V_ERR_CERT_NOT_YET_VALID
+    case 62: return CertificateProblem::NameMismatch;  // X509_V_ERR_HOSTNAME_MISMATCH
+    default: break;
     }
+    if (!certificate)
+        return CertificateProblem::UnknownIssuer;
+    const auto now = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
+    return problemFromFacts(*certificate, host, now);
+}
+
+// Why the certificate was refused, and the certificate itself: read on a
+// connection of its own when the refusing one did not show it (a failed
+// check ends the handshake before libcurl gathers the certificate). With
+// Schannel libcurl compares a pinned key before it gathers the certificate,
+// so there the probe finds none and no trust can be offered: it fails closed.
+void explainRefusal(TlsReport& tls, const std::string& address, const std::string& hostPart,
+                    const FtpOptions& options, long verdict)
+{
+    if (!tls.certificate) {
+        const FtpRequest nobody{};  // no user name, no password: nothing to give away
+        FtpOptions probeOptions = options;
+        probeOptions.pinnedKey.clear();
+        Session probe(nobody, probeOptions, &tls);
+        if (probe.ready())
+            probe.probeCertificate(address);
+    }
+    // With a kept key the chain is not checked: a refusal means another key.
+    tls.problem = options.pinnedKey.empty() ? problemOf(verdict, tls.certificate, hostOf(hostPart))
+                                            : CertificateProblem::Changed;
 }
 
 // Downloads `url` into `local`; with `stamp`, also the page's stamp as
@@ -465,19 +476,59 @@ FtpOutcome fetch(Session& session, const std::string& address,
     return downloadInto(session, session.urlOf(address, folders, name), local, stamp);
 }
 
-// The lost-update check before an upload. Done when the page may go up.
-FtpOutcome checkPageBeforeUpload(Session& session, const std::string& folderUrl,
-                                 const std::string& name, const std::string& pageUrl,
-                                 const UploadGuard& guard)
+// Up to this size the lost-update check compares the page's bytes, fetched
+// again, whatever its stamp says: the servers give times in whole seconds,
+// so a change of the same size within the second of the page's previous
+// write keeps the stamp. Larger pages rely on the stamp alone when it is
+// unchanged (a 2 MB page takes about 20 ms again on a local network).
+constexpr long long kExactCheckBytes = 2 * 1024 * 1024;
+
+// The path of `name` from the login folder, as commands sent by hand name
+// it: "a/b/name", or "/a/b/name" from the server's root.
+std::string pathFromLogin(const std::vector<std::string>& folders, const std::string& name)
 {
-    // The common case costs one round trip: the page's stamp (MLST, or
-    // SIZE and MDTM where the server has no MLST) is still the fetch's.
-    RemoteStamp now = session.listedStamp(folderUrl, name);
-    CURLcode result = CURLE_OK;
-    if (!now.known())
-        result = session.remoteStamp(pageUrl, now);
+    std::string path;
+    for (const std::string& folder : folders) {
+        if (folder == "/")
+            path = "/";
+        else
+            path += folder + "/";
+    }
+    return path + name;
+}
+
+// A name that a command line can carry as it is: no line end can slip a
+// command of its own in.
+bool fitsInCommand(const std::string& path)
+{
+    return path.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// What the server says of `path`: MLST and a listing line (STAT) in one
+// round trip; SIZE and MDTM where MLST gives no stamp, or for a link, whose
+// MLST may describe the link rather than the page. Nothing the server
+// refuses here counts as an error: an unknown fact stays unknown.
+RemoteFacts factsOf(Session& session, const std::string& address, const std::string& path)
+{
+    std::string replies;
+    session.ask(address, {"*MLST " + path, "*STAT " + path}, &replies);
+    RemoteFacts facts = factsFromReplies(replies);
+    if (!facts.stamp.known() || facts.link) {
+        replies.clear();
+        session.ask(address, {"*SIZE " + path, "*MDTM " + path}, &replies);
+        addFacts(facts, factsFromReplies(replies), facts.link);
+    }
+    return facts;
+}
+
+// The lost-update check before an upload. Done when the page may go up.
+FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
+                                 const std::string& pageUrl, const UploadGuard& guard)
+{
+    const bool stampIsProof = page.stamp.known() && guard.fetched.known() &&
+                              page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
     bool refetched = false;
-    if (result != CURLE_OK || !now.known() || !guard.fetched.known() || now != guard.fetched) {
+    if (!stampIsProof) {
         const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr);
         // A page that has gone from the server has changed as well.
         if (again == FtpOutcome::FileMissing)
@@ -491,14 +542,107 @@ FtpOutcome checkPageBeforeUpload(Session& session, const std::string& folderUrl,
     return FtpOutcome::Done;
 }
 
+// Failures before the server let us in: the page cannot have been touched.
+bool beforeLogin(CURLcode result)
+{
+    return result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_CONNECT ||
+           result == CURLE_LOGIN_DENIED;
+}
+
+// The server would not take the file (it answered, and said no).
+bool refused(CURLcode result)
+{
+    return result == CURLE_UPLOAD_FAILED || result == CURLE_REMOTE_ACCESS_DENIED ||
+           result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_QUOTE_ERROR ||
+           result == CURLE_REMOTE_DISK_FULL;
+}
+
+// Writes the page itself. The version of the page as it was is kept
+// already (the check keeps it before saying yes), so a cut upload can be
+// undone: UploadCut tells the person so. A refused one left the page as it
+// was: Failed.
+FtpOutcome uploadInPlace(Session& session, const std::string& address, const std::string& path,
+                         const std::string& pageUrl, const fs::path& local, curl_off_t size,
+                         const RemoteFacts& before)
+{
+    const CURLcode result = session.upload(pageUrl, local, size);
+    if (beforeLogin(result))
+        return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+    const RemoteFacts after = factsOf(session, address, path);
+    if (result != CURLE_OK) {
+        const bool untouched =
+            !before.link && before.stamp.known() && after.stamp == before.stamp;
+        return untouched ? FtpOutcome::Failed : FtpOutcome::UploadCut;
+    }
+    // A server may take a dropped connection for the end of the file.
+    if (after.stamp.size >= 0 && after.stamp.size != size)
+        return FtpOutcome::UploadCut;
+    return FtpOutcome::Done;
+}
+
+// Where the page's file is: its folders and name, as URL and as path from
+// the login folder, and what the server says of it.
+struct PageFile {
+    std::vector<std::string> folders;
+    std::string name;
+    std::string path;
+    RemoteFacts facts;
+};
+
+PageFile pageFileAt(Session& session, const std::string& address,
+                    std::vector<std::string> folders, std::string name)
+{
+    PageFile file{std::move(folders), std::move(name), {}, {}};
+    file.path = pathFromLogin(file.folders, file.name);
+    if (fitsInCommand(file.path))
+        file.facts = factsOf(session, address, file.path);
+    return file;
+}
+
+// The file a link points to, when the server says where and that file is
+// there: uploading to it keeps the link, where a rename over the link, or a
+// server that will not write through links, would not.
+std::optional<PageFile> linkedFile(Session& session, const std::string& address,
+                                   const PageFile& link)
+{
+    const std::string& target = link.facts.linkTarget;
+    if (target.empty() || target.ends_with("/"))
+        return std::nullopt;
+    std::vector<std::string> folders;
+    if (target.starts_with("/"))
+        folders.push_back("/");
+    else
+        folders = link.folders;
+    std::vector<std::string> names = pathNames(target);
+    if (names.empty())
+        return std::nullopt;
+    const std::string name = names.back();
+    names.pop_back();
+    folders.insert(folders.end(), names.begin(), names.end());
+    PageFile file = pageFileAt(session, address, std::move(folders), name);
+    if (!file.facts.found || file.facts.link)
+        return std::nullopt;
+    return file;
+}
+
 FtpOutcome store(Session& session, const std::string& address,
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& local, const UploadGuard* guard)
 {
     const std::string pageUrl = session.urlOf(address, folders, name);
+    if (!fitsInCommand(pathFromLogin(folders, name)))
+        return FtpOutcome::FileMissing;
+    PageFile file = pageFileAt(session, address, folders, name);
+    const RemoteFacts link = file.facts;  // the page as fetched, a link or not
+    if (link.link) {
+        if (auto target = linkedFile(session, address, file))
+            file = std::move(*target);
+    }
+    // What an ordinary upload would leave alone is never replaced.
+    if (file.facts.readOnly)
+        return FtpOutcome::PageReadOnly;
     if (guard) {
-        const FtpOutcome checked = checkPageBeforeUpload(
-            session, session.folderUrlOf(address, folders), name, pageUrl, *guard);
+        const FtpOutcome checked = checkPageBeforeUpload(session, link, pageUrl, *guard);
         if (checked != FtpOutcome::Done)
             return checked;
     }
@@ -508,39 +652,61 @@ FtpOutcome store(Session& session, const std::string& address,
     if (error)
         return FtpOutcome::Failed;
 
+    const RemoteFacts& page = file.facts;
+    const std::string& path = file.path;
+    const std::string fileUrl = session.urlOf(address, file.folders, file.name);
+    // A hidden name, which web servers do not serve, and not the page's
+    // extension, so that it is never served as a page.
+    const std::string temporary = ".wexel-upload-" + file.name + ".tmp";
+    const std::string temporaryPath = pathFromLogin(file.folders, temporary);
+    // A link whose file the server does not show: written through the link.
+    if (page.link || !fitsInCommand(temporaryPath))
+        return uploadInPlace(session, address, path, fileUrl, local, size, page);
+
     // Up under a temporary name, then renamed over the page: the page on the
     // server is either the old one or the whole new one.
-    const std::string temporary = "wexel-upload-" + name;
-    const std::string temporaryUrl = session.urlOf(address, folders, temporary);
-    const std::string folderUrl = session.folderUrlOf(address, folders);
-    CURLcode result = session.upload(temporaryUrl, local, size, {});
-    if (result == CURLE_OK) {
-        // A server may take a dropped connection for the end of the file, or
-        // run out of room without saying so: only a whole copy may replace
-        // the page.
-        curl_off_t stored = -1;
-        result = session.remoteSize(temporaryUrl, stored);
-        if (result == CURLE_OK && stored >= 0 && stored != size)
-            result = CURLE_PARTIAL_FILE;
-    }
-    if (result == CURLE_OK)
-        result = session.command(folderUrl, {"RNFR " + temporary, "RNTO " + name});
-    if (result == CURLE_QUOTE_ERROR) {
-        // The server refuses the rename: send the page under its own name
-        // and clear the temporary file away.
-        result = session.upload(pageUrl, local, size, {"*DELE " + temporary});
-    } else if (result != CURLE_OK && reachedTheServer(result)) {
-        // A broken upload may have left part of the temporary file.
-        session.removeQuietly(folderUrl, temporary);
-    }
-    if (result != CURLE_OK)
-        return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
-
-    curl_off_t reported = -1;
-    result = session.remoteSize(pageUrl, reported);
-    if (result != CURLE_OK || (reported >= 0 && reported != size))
+    CURLcode result = session.upload(session.urlOf(address, file.folders, temporary), local, size);
+    if (result != CURLE_OK) {
+        if (beforeLogin(result))
+            return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+        // Part of it may be there.
+        session.ask(address, {"*DELE " + temporaryPath});
+        // A folder that takes no new file may still let the page be written.
+        if (refused(result))
+            return uploadInPlace(session, address, path, fileUrl, local, size, page);
         return FtpOutcome::Failed;
-    return FtpOutcome::Done;
+    }
+    const RemoteFacts copy = factsOf(session, address, temporaryPath);
+    // A server may take a dropped connection for the end of the file, or run
+    // out of room without saying so: only a whole copy may replace the page.
+    if (copy.stamp.size >= 0 && copy.stamp.size != size) {
+        session.ask(address, {"*DELE " + temporaryPath});
+        return FtpOutcome::Failed;
+    }
+    // A new file gets the user's own group, and FTP cannot give it another:
+    // only writing the page itself keeps its group.
+    const bool keepsGroup = page.group.empty() || copy.group.empty() || page.group == copy.group;
+    if (keepsGroup) {
+        std::vector<std::string> commands;
+        if (page.mode >= 0 && page.mode != copy.mode) {
+            char mode[16];
+            std::snprintf(mode, sizeof mode, "%03o", page.mode & 0777);
+            commands.push_back(std::string("SITE CHMOD ") + mode + " " + temporaryPath);
+        }
+        commands.push_back("RNFR " + temporaryPath);
+        commands.push_back("RNTO " + path);
+        result = session.ask(address, commands);
+        if (result == CURLE_OK)
+            return FtpOutcome::Done;
+        if (beforeLogin(result) || !refused(result)) {
+            session.ask(address, {"*DELE " + temporaryPath});
+            return FtpOutcome::Failed;
+        }
+    }
+    // The mode or the rename refused, or the group would change: the copy
+    // is cleared away and the page itself written instead.
+    session.ask(address, {"*DELE " + temporaryPath});
+    return uploadInPlace(session, address, path, fileUrl, local, size, page);
 }
 
 }  // namespace
@@ -566,7 +732,7 @@ FtpResult ftp::run(const FtpRequest& request, const FtpOptions& options)
     const bool namesFile = !request.remoteName.empty() && !request.remoteName.ends_with("/");
     const std::optional<std::string> address = serverAddress(request.host);
 
-    Session session(request, options);
+    Session session(request, options, &result.tls);
     if (!address) {
         result.detail = "not a server address";
     } else if (!namesFile || fileNames.empty()) {
@@ -584,6 +750,8 @@ FtpResult ftp::run(const FtpRequest& request, const FtpOptions& options)
                 ? store(session, *address, folders, name, request.localFile, request.guard)
                 : fetch(session, *address, folders, name, request.localFile, &result.stamp);
         result.detail = session.detail();
+        if (result.outcome == FtpOutcome::CertificateNotTrusted)
+            explainRefusal(result.tls, *address, request.host, options, session.verifyResult());
     }
     return result;
 }

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ftp/certificate.h"
 
 enum class FtpOutcome {
     Done,          // the file was transferred
@@ -14,6 +17,12 @@ enum class FtpOutcome {
     FileMissing,   // the remote file or one of its folders is not there
     Failed,        // no connection, a dropped or stalled one, or a refused transfer
     PageChanged,   // an upload's check found the page changed on the server; nothing sent
+    // Neither the system nor a kept trust vouches for the certificate; no login.
+    CertificateNotTrusted,
+    // TLS was required and the server did not take it; no login.
+    TlsNotOffered,
+    PageReadOnly,  // the server shows the page cannot be written; nothing sent
+    UploadCut,     // the page itself was being written and may be cut short
 };
 
 // What the server says of the page: its size in bytes and its modification
@@ -38,6 +47,16 @@ struct UploadGuard {
     std::function<UploadDecision(bool refetched)> decide;
 };
 
+// What a run learnt of the server's TLS.
+struct TlsReport {
+    bool spokeTls = false;  // the connection was encrypted
+    // With FtpOutcome::CertificateNotTrusted: why, and the certificate when
+    // it could be read. It is fetched on a connection of its own that ends
+    // right after the TLS handshake, so no login is sent for it.
+    std::optional<CertificateProblem> problem;
+    std::optional<CertificateFacts> certificate;
+};
+
 // Time limits and trust of one run. Tests shorten the limits and name their
 // own certificate authority; the program uses the defaults.
 struct FtpOptions {
@@ -47,6 +66,13 @@ struct FtpOptions {
     // A CA file instead of the system's. "" = the system's, or the file that
     // OpenSSL's SSL_CERT_FILE names when it is set.
     std::string certificateAuthorities;
+    // The server spoke TLS before: now it must, or the run ends before the
+    // login (FtpOutcome::TlsNotOffered).
+    bool requireTls = false;
+    // The key of a certificate the person chose to trust ("sha256//..."):
+    // it stands in for the system's check of the chain and the name, and any
+    // other certificate ends the run before the login. Implies requireTls.
+    std::string pinnedKey{};
 };
 
 enum class FtpVerb { Get, Put };
@@ -71,14 +97,18 @@ struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Failed;
     RemoteStamp stamp;   // a Get: the page's stamp as fetched
     std::string detail;  // the server's or the transfer library's own words
+    TlsReport tls;       // what was learnt of the server's TLS
 };
 
 namespace ftp {
 
 // Runs one request. A Get that does not arrive whole leaves no file. An
-// upload goes up under a temporary name and is renamed over the page, so a
-// broken upload never leaves half a page; the size the server reports
-// afterwards must match.
+// upload goes up under a hidden temporary name, gets the page's mode and is
+// renamed over the page, so a broken upload never leaves half a page; its
+// size as the server reports it must match. Where a rename cannot keep what
+// the page was (a link, another group, a refused mode or rename, a folder
+// that takes no new file) the page itself is written. A page the server
+// shows as read-only is never replaced.
 FtpResult run(const FtpRequest& request, const FtpOptions& options = {});
 
 }  // namespace ftp

@@ -46,6 +46,14 @@ class FtpClientTest : public ::testing::Test {
         return ftp::run(request(host, password, folders, name, FtpVerb::Get), options);
     }
 
+    // A Get of "a.html"; what it learnt of TLS goes into `tls`.
+    FtpOutcome runGet(const std::string& host, const FtpOptions& options, TlsReport* tls = nullptr)
+    {
+        const FtpResult result = get(host, "geheim", {}, "a.html", options);
+        if (tls)
+            *tls = result.tls;
+        return result.outcome;
+    }
     FtpResult put(const std::string& host, const std::string& name, const FtpOptions& options = {},
                   const UploadGuard* guard = nullptr, const std::vector<std::string>& folders = {})
     {
@@ -157,7 +165,8 @@ TEST_F(FtpClientTest, ExplicitTlsWithTheCertificateChecked)
                          {"--tls-cert", certificate.string(), "--tls-key", key.string()});
     ASSERT_TRUE(server.running());
     // A certificate nobody vouches for: no connection, no password sent.
-    EXPECT_EQ(get(server.address(), "geheim", {}, "a.html").outcome, FtpOutcome::Failed);
+    EXPECT_EQ(get(server.address(), "geheim", {}, "a.html").outcome,
+              FtpOutcome::CertificateNotTrusted);
     EXPECT_EQ(server.commands().find("PASS"), std::string::npos);
 
     // Trusted: the login and the page go over TLS (the server refuses them
@@ -188,8 +197,10 @@ TEST_F(FtpClientTest, UploadReplacesThePageThroughATemporaryName)
     EXPECT_EQ(readWholeFile(root / "www" / "my page.html"), page);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "www"), {}), 1);
     const std::string commands = server.commands();
-    EXPECT_NE(commands.find("STOR wexel-upload-my page.html"), std::string::npos) << commands;
-    EXPECT_NE(commands.find("RNTO my page.html"), std::string::npos) << commands;
+    // Hidden, and named by its path from the login folder.
+    EXPECT_NE(commands.find("STOR www/.wexel-upload-my page.html.tmp"), std::string::npos)
+        << commands;
+    EXPECT_NE(commands.find("RNTO www/my page.html"), std::string::npos) << commands;
 }
 
 TEST_F(FtpClientTest, UploadWhereRenameIsRefusedStillSendsThePage)
@@ -201,7 +212,7 @@ TEST_F(FtpClientTest, UploadWhereRenameIsRefusedStillSendsThePage)
 
     EXPECT_EQ(put(server.address(), "a.html").outcome, FtpOutcome::Done);
     EXPECT_EQ(readWholeFile(root / "a.html"), "new page\r\n");
-    EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html"));
+    EXPECT_FALSE(std::filesystem::exists(root / ".wexel-upload-a.html.tmp"));
 }
 
 TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
@@ -215,7 +226,7 @@ TEST_F(FtpClientTest, FailedUploadIsReportedAndLeavesThePageAsItWas)
         EXPECT_NE(put(server.address(), "a.html").outcome, FtpOutcome::Done) << fault;
         EXPECT_EQ(readWholeFile(root / "a.html"), "old") << fault;
         EXPECT_NE(server.commands().find("STOR"), std::string::npos) << fault;
-        EXPECT_FALSE(std::filesystem::exists(root / "wexel-upload-a.html")) << fault;
+        EXPECT_FALSE(std::filesystem::exists(root / ".wexel-upload-a.html.tmp")) << fault;
     }
 }
 
@@ -260,7 +271,8 @@ TEST_F(FtpClientTest, UploadChecksThePageFirst)
         FtpOutcome outcome;
     };
     const Case cases[] = {
-        {"unchanged", {}, false, UploadDecision::Upload, false, FtpOutcome::Done},
+        // A small page is compared byte for byte even with its stamp unchanged.
+        {"unchanged", {}, false, UploadDecision::Upload, true, FtpOutcome::Done},
         {"changed, sent", {}, true, UploadDecision::Upload, true, FtpOutcome::Done},
         {"changed, refused", {}, true, UploadDecision::Refuse, true, FtpOutcome::PageChanged},
         {"server says nothing",
@@ -296,8 +308,7 @@ TEST_F(FtpClientTest, UploadChecksThePageFirst)
         EXPECT_EQ(seen, c.refetchExpected ? onServer : "");
         EXPECT_EQ(readWholeFile(root / "a.html"),
                   c.outcome == FtpOutcome::Done ? "edited page\n" : onServer);
-        // One login for the fetch, one for the upload with its check; the
-        // page is downloaded again only when its stamp differs.
+        // One login for the fetch, one for the upload with its check.
         EXPECT_EQ(countOf(server.commands(), "USER "), 2u);
         EXPECT_EQ(countOf(server.commands(), "RETR "), c.refetchExpected ? 2u : 1u);
         EXPECT_EQ(countOf(server.commands(), "STOR "), c.outcome == FtpOutcome::Done ? 1u : 0u);
@@ -315,4 +326,191 @@ TEST_F(FtpClientTest, UserNameWithABlankReachesTheServerWhole)
     fetch.user = "jan de vries";
     EXPECT_EQ(ftp::run(fetch).outcome, FtpOutcome::LoginRefused);
     EXPECT_NE(server.commands().find("USER jan de vries"), std::string::npos) << server.commands();
+}
+
+namespace {
+
+// Certificates made by the test with the openssl tool: a test authority and
+// server certificates it signs, or that sign themselves.
+class TestCertificates {
+  public:
+    explicit TestCertificates(const std::filesystem::path& folder) : folder_(folder)
+    {
+        made_ = run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                     "ec_paramgen_curve:P-256", "-nodes", "-keyout", key("ca"), "-out",
+                     certificate("ca"), "-days", "2", "-subj", "/CN=Wexel test CA"});
+    }
+    bool made() const { return made_; }
+
+    // A certificate `name` for `altName` ("IP:127.0.0.1"), signed by the
+    // test authority for `days` (-1: expired yesterday), or by itself.
+    bool make(const std::string& name, const std::string& altName, int days = 2,
+              bool selfSigned = false)
+    {
+        const auto extensions = folder_ / (name + ".ext");
+        writeWholeFile(extensions, "subjectAltName=" + altName + "\n");
+        if (selfSigned)
+            return made_ && run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                 "ec_paramgen_curve:P-256", "-nodes", "-keyout", key(name), "-out",
+                                 certificate(name), "-days", std::to_string(days), "-subj",
+                                 "/CN=" + name, "-addext", "subjectAltName=" + altName});
+        const auto request = (folder_ / (name + ".csr")).string();
+        return made_ &&
+               run({"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt",
+                    "ec_paramgen_curve:P-256", "-nodes", "-keyout", key(name), "-out", request,
+                    "-subj", "/CN=" + name}) &&
+               run({"openssl", "x509", "-req", "-in", request, "-CA", certificate("ca"), "-CAkey",
+                    key("ca"), "-CAcreateserial", "-out", certificate(name), "-days",
+                    std::to_string(days), "-extfile", extensions.string()});
+    }
+
+    std::string certificate(const std::string& name) const
+    {
+        return (folder_ / (name + ".crt")).string();
+    }
+    std::string key(const std::string& name) const { return (folder_ / (name + ".key")).string(); }
+    CertificateFacts facts(const std::string& name) const
+    {
+        return certificateFacts(derFromPem(readWholeFile(certificate(name))).value_or(""))
+            .value_or(CertificateFacts{});
+    }
+    std::vector<std::string> serverOptions(const std::string& name) const
+    {
+        return {"--tls-cert", certificate(name), "--tls-key", key(name)};
+    }
+
+  private:
+    static bool run(const std::vector<std::string>& arguments)
+    {
+        const auto code = runProgramQuietly(arguments);
+        return code && *code == 0;
+    }
+
+    std::filesystem::path folder_;
+    bool made_ = false;
+};
+
+bool sentLogin(const FtpTestServer& server)
+{
+    const std::string commands = server.commands();
+    return commands.find("USER") != std::string::npos || commands.find("PASS") != std::string::npos;
+}
+
+}  // namespace
+
+// A refused certificate is named, and read on a connection that ends right
+// after the handshake: the server never sees the login.
+TEST_F(FtpClientTest, RefusedCertificateIsExplainedWithoutTheLogin)
+{
+    TestCertificates made(work.path());
+    std::filesystem::create_directory(work / "stranger");
+    TestCertificates strangerAuthority(work / "stranger");
+    if (!made.made() || !made.make("good", "IP:127.0.0.1") ||
+        !made.make("expired", "IP:127.0.0.1", -1) ||
+        !made.make("elsewhere", "DNS:ftp.provider.example") ||
+        !made.make("own", "IP:127.0.0.1", 2, true) || !strangerAuthority.made())
+        GTEST_SKIP() << "openssl could not make the test certificates";
+    writeWholeFile(root / "a.html", "over TLS\r\n");
+
+    struct Case {
+        const char* certificate;
+        std::string authorities;  // the CA file the client trusts
+        CertificateProblem problem;
+    };
+    const Case cases[] = {
+        {"good", strangerAuthority.certificate("ca"), CertificateProblem::UnknownIssuer},
+        {"own", made.certificate("ca"), CertificateProblem::SelfSigned},
+        {"expired", made.certificate("ca"), CertificateProblem::Expired},
+        {"elsewhere", made.certificate("ca"), CertificateProblem::NameMismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.certificate);
+        FtpTestServer server(root.path(), work.path(), made.serverOptions(c.certificate));
+        ASSERT_TRUE(server.running());
+        FtpOptions options;
+        options.certificateAuthorities = c.authorities;
+        TlsReport tls;
+        EXPECT_EQ(runGet(server.address(), options, &tls),
+                  FtpOutcome::CertificateNotTrusted);
+        EXPECT_EQ(tls.problem, c.problem);
+        ASSERT_TRUE(tls.certificate.has_value());
+        EXPECT_EQ(tls.certificate->fingerprint, made.facts(c.certificate).fingerprint);
+        EXPECT_TRUE(tls.spokeTls);
+        EXPECT_FALSE(sentLogin(server)) << server.commands();
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+    }
+
+    // The same server with its authority trusted: the login and the page,
+    // TLS required or not.
+    FtpTestServer server(root.path(), work.path(), made.serverOptions("good"));
+    ASSERT_TRUE(server.running());
+    FtpOptions trusting;
+    trusting.certificateAuthorities = made.certificate("ca");
+    trusting.requireTls = true;
+    TlsReport tls;
+    EXPECT_EQ(runGet(server.address(), trusting, &tls), FtpOutcome::Done);
+    EXPECT_TRUE(tls.spokeTls);
+    EXPECT_FALSE(tls.problem.has_value());
+    EXPECT_EQ(tls.certificate->fingerprint, made.facts("good").fingerprint);
+}
+
+// A kept certificate's key stands in for the system's trust: that key lets
+// the login through, any other ends the connection before it.
+TEST_F(FtpClientTest, KeptKeyTrustsThatCertificateOnly)
+{
+    TestCertificates made(work.path());
+    if (!made.made() || !made.make("own", "DNS:shared.provider.example", 2, true) ||
+        !made.make("other", "DNS:shared.provider.example", 2, true))
+        GTEST_SKIP() << "openssl could not make the test certificates";
+    writeWholeFile(root / "a.html", "vertrouwd\r\n");
+    FtpTestServer server(root.path(), work.path(), made.serverOptions("own"));
+    ASSERT_TRUE(server.running());
+
+    FtpOptions changed;
+    changed.pinnedKey = made.facts("other").pinnedKey;
+    TlsReport refused;
+    EXPECT_EQ(runGet(server.address(), changed, &refused),
+              FtpOutcome::CertificateNotTrusted);
+    EXPECT_EQ(refused.problem, CertificateProblem::Changed);
+    ASSERT_TRUE(refused.certificate.has_value());
+    EXPECT_EQ(refused.certificate->fingerprint, made.facts("own").fingerprint);
+    EXPECT_FALSE(sentLogin(server)) << server.commands();
+
+    // The kept key of this very certificate: a name that does not match and
+    // an issuer nobody knows no longer count.
+    FtpOptions kept;
+    kept.pinnedKey = made.facts("own").pinnedKey;
+    EXPECT_EQ(runGet(server.address(), kept), FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(temp / "a.html"), "vertrouwd\r\n");
+    writeWholeFile(temp / "a.html", "terug\r\n");
+    EXPECT_EQ(put(server.address(), "a.html", kept).outcome, FtpOutcome::Done);
+    EXPECT_EQ(readWholeFile(root / "a.html"), "terug\r\n");
+}
+
+// A server that spoke TLS before must keep doing so: a server (or a relay)
+// that answers AUTH TLS with 500 is left before the user name is sent.
+TEST_F(FtpClientTest, RequiredTlsRefusesAServerWithout)
+{
+    writeWholeFile(root / "a.html", "klare tekst\r\n");
+    FtpTestServer plain(root.path(), work.path());
+    ASSERT_TRUE(plain.running());
+
+    FtpOptions required;
+    required.requireTls = true;
+    FtpOptions pinned;
+    pinned.pinnedKey = "sha256//LL9drad7VyZFv853LkucUbEQA6V6BbJjc7py/a8hGnU=";
+    for (const FtpOptions& options : {required, pinned}) {
+        TlsReport tls;
+        EXPECT_EQ(runGet(plain.address(), options, &tls),
+                  FtpOutcome::TlsNotOffered);
+        EXPECT_FALSE(tls.spokeTls);
+        EXPECT_NE(plain.commands().find("AUTH TLS"), std::string::npos);
+        EXPECT_FALSE(sentLogin(plain)) << plain.commands();
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+    }
+
+    // Not required: the same server is still served in plain FTP.
+    TlsReport tls;
+    EXPECT_EQ(runGet(plain.address(), {}, &tls), FtpOutcome::Done);
+    EXPECT_FALSE(tls.spokeTls);
 }

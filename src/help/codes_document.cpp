@@ -1,12 +1,10 @@
 #include "help/codes_document.h"
 
 #include <fstream>
-#include <system_error>
 
 #include "help/help_texts.h"
 #include "help/links.h"
 #include "platform/files.h"
-#include "screen/text_screen.h"
 
 bool writeCodesDocument(const std::filesystem::path& path)
 {
@@ -23,13 +21,10 @@ bool writeCodesDocument(const std::filesystem::path& path)
     return !out.fail();
 }
 
-void openCodesDocument(TextScreen& screen, const std::filesystem::path& tempFolder)
+void openCodesDocument(const std::filesystem::path& tempFolder)
 {
-    const std::filesystem::path path = tempFolder / "codes.txt";
+    const std::filesystem::path path = tempFolder / kCodesDocumentName;
     if (writeCodesDocument(path)) {
         openLink(path.string());
     }
-    screen.pause(500);
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }

@@ -11,7 +11,10 @@ class TextScreen;
 // file could not be written.
 bool writeCodesDocument(const std::filesystem::path& path);
 
-// Writes "codes.txt" in `tempFolder`, opens it with the desktop's program
-// for text files, waits half a second (less when a key comes) and deletes it
-// again: the viewer keeps what it has loaded.
-void openCodesDocument(TextScreen& screen, const std::filesystem::path& tempFolder);
+// Its name in the temporary folder.
+inline constexpr const char* kCodesDocumentName = "codes.txt";
+
+// Writes "codes.txt" in `tempFolder` and opens it with the desktop's program
+// for text files. The file stays until the shutdown: a viewer that starts
+// slowly must still find it.
+void openCodesDocument(const std::filesystem::path& tempFolder);

@@ -105,7 +105,7 @@ PageEnd showHelpSpecialCharacters(HelpScreen& help)
         }
         showLinkText(help, 17, 10, "hier");
         if (input.clicked && pointerIn(help.pointer, kCodesDocumentArea)) {
-            openCodesDocument(help.screen, help.tempFolder);
+            openCodesDocument(help.tempFolder);
         }
         showMakerLink(help);
         if (input.clicked && pointerIn(help.pointer, kMakerSiteArea)) {

@@ -224,7 +224,7 @@ TEST_F(HelpPages, TheLinksOfTheSpecialPageShowInTheLinkColour)
     EXPECT_TRUE(linkColours);
 }
 
-TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
+TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndLeavesItForTheViewer)
 {
     StandInOpener opener;
     screen.setMouse(80, 260, 1);
@@ -233,7 +233,7 @@ TEST_F(HelpPages, ClickingHierOpensTheCodesDocumentAndDeletesItAfterwards)
 
     const std::filesystem::path document = folder / "codes.txt";
     EXPECT_EQ(opener.targets(), std::vector<std::string>{document.string()});
-    EXPECT_FALSE(std::filesystem::exists(document));
+    EXPECT_TRUE(std::filesystem::exists(document));
     const std::string text = opener.copiedFile();
     EXPECT_EQ(text.substr(0, 4), "\r\n\r\n");
     EXPECT_NE(text.find("   \xC3\xA1 = &#225   \xC3\xA0 = &#224;"), std::string::npos);
@@ -264,10 +264,10 @@ TEST(CodesDocument, ReplacesAnOlderDocument)
     EXPECT_EQ(readWholeFile(folder / "codes.txt").find('z'), std::string::npos);
 }
 
-TEST_F(HelpPages, TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays)
+TEST_F(HelpPages, TheCodesDocumentStaysWhileTheViewerRuns)
 {
     // A viewer that stays open (at most 10 s, until the test lets it go):
-    // the help must not wait for it, and codes.txt goes after its 500 ms.
+    // the help must not wait for it, and codes.txt is still there for it.
     TestFolder bin;
     writeWholeFile(bin / "xdg-open",
                    "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n"
@@ -275,8 +275,8 @@ TEST_F(HelpPages, TheCodesDocumentGoesAfterItsPauseWhileTheViewerStays)
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     ScopedEnvironment path("PATH", (bin.path().string() + ":/usr/bin:/bin").c_str());
 
-    openCodesDocument(screen, folder.path());
-    EXPECT_FALSE(std::filesystem::exists(folder / "codes.txt"));
+    openCodesDocument(folder.path());
+    EXPECT_TRUE(std::filesystem::exists(folder / "codes.txt"));
     EXPECT_EQ(desktopOpenersRunning(), 1);
     writeWholeFile(bin / "release", "");
     StandInOpener::waitForOpeners();

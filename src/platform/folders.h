@@ -10,6 +10,10 @@
 // Created (mode 0700) when missing. Empty with `error` set when that fails.
 std::filesystem::path resolveAppDataFolder(std::string& error);
 
+// Where resolveAppDataFolder finds the folder, without making it (for the
+// help). Empty with `error` set when there is no place for it.
+std::filesystem::path appDataFolderLocation(std::string& error);
+
 // The folder for the program's own files beside the settings file (kept
 // edits, versions, remembered servers...): on Windows `Wexel` inside the
 // shared application-data folder, elsewhere the settings folder itself,

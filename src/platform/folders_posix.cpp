@@ -67,7 +67,7 @@ bool isOwnPrivateFolder(const fs::path& folder)
     return S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
-fs::path resolveAppDataFolder(std::string& error)
+fs::path appDataFolderLocation(std::string& error)
 {
     fs::path folder = environmentValue("appdata");
     if (folder.empty()) {
@@ -82,7 +82,14 @@ fs::path resolveAppDataFolder(std::string& error)
         }
         folder = config / "wexel";
     }
-    folder = fs::absolute(folder);
+    return fs::absolute(folder);
+}
+
+fs::path resolveAppDataFolder(std::string& error)
+{
+    const fs::path folder = appDataFolderLocation(error);
+    if (folder.empty())
+        return {};
     if (!makePrivateFolder(folder)) {
         error = "de map " + folder.string() + " kan niet worden aangemaakt";
         return {};

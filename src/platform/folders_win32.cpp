@@ -53,7 +53,7 @@ bool isOwnPrivateFolder(const fs::path& folder)
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-fs::path resolveAppDataFolder(std::string& error)
+fs::path appDataFolderLocation(std::string& error)
 {
     fs::path folder = environmentValue(L"appdata");
     if (folder.empty())
@@ -63,7 +63,14 @@ fs::path resolveAppDataFolder(std::string& error)
         return {};
     }
     std::error_code ec;
-    folder = fs::absolute(folder, ec);
+    return fs::absolute(folder, ec);
+}
+
+fs::path resolveAppDataFolder(std::string& error)
+{
+    const fs::path folder = appDataFolderLocation(error);
+    if (folder.empty())
+        return {};
     if (!makePrivateFolder(folder)) {
         error = "de map " + folder.string() + " kan niet worden aangemaakt";
         return {};

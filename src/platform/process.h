@@ -12,6 +12,10 @@
 // the signal number when a signal ended it), or nothing when it could not
 // be started. Standard input and output are the program's own, so a
 // terminal editor works.
+// True when standard output is a terminal (a console on Windows), not a
+// file or a pipe.
+bool standardOutputIsTerminal();
+
 std::optional<int> runProgram(const std::vector<std::string>& arguments);
 
 // The same, with standard output and error thrown away.

@@ -131,3 +131,8 @@ int desktopOpenersRunning()
 {
     return openersRunning;
 }
+
+bool standardOutputIsTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}

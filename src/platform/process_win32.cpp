@@ -129,3 +129,9 @@ int desktopOpenersRunning()
 {
     return 0;
 }
+
+bool standardOutputIsTerminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}

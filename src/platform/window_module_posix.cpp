@@ -32,7 +32,8 @@ std::vector<fs::path> moduleCandidates()
 
 }  // namespace
 
-int runInWindowModule(TextScreen& screen, std::function<void()> program)
+int runInWindowModule(TextScreen& screen, const WindowOptions& options,
+                      std::function<void()> program)
 {
     std::string reason = "niet gevonden";
     for (const fs::path& candidate : moduleCandidates()) {
@@ -52,7 +53,7 @@ int runInWindowModule(TextScreen& screen, std::function<void()> program)
             reason = candidate.string() + ": geen " + kWindowModuleEntryName;
             continue;
         }
-        return run(screen, program);
+        return run(screen, options, program);
     }
     std::fprintf(stderr, "wexel: de vensterbibliotheek %s ontbreekt: %s\n", kWindowModuleName,
                  reason.c_str());

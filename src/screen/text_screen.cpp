@@ -115,7 +115,7 @@ void TextScreen::write(std::string_view text)
             scrollUp(row_ - kScreenRows);
         }
     }
-    echo(cp437ToUtf8(std::string(text)));
+    echoText(cp437ToUtf8(std::string(text)));
 }
 
 void TextScreen::writeLine(std::string_view text)
@@ -347,6 +347,21 @@ void TextScreen::setClipboardReader(std::function<std::string()> reader)
     clipboardReader_ = std::move(reader);
 }
 
+void TextScreen::setFrontRequestHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(mutex_);
+    frontRequestHandler_ = std::move(handler);
+}
+
+bool TextScreen::requestFront()
+{
+    std::lock_guard lock(mutex_);
+    if (!frontRequestHandler_)
+        return false;
+    frontRequestHandler_();
+    return true;
+}
+
 uint64_t TextScreen::copyPixelsIfChanged(uint64_t seenGeneration, std::vector<Color>& out) const
 {
     std::lock_guard lock(mutex_);
@@ -365,21 +380,38 @@ void TextScreen::setChangeNotifier(std::function<void()> notifier)
 
 // ---- Console echo --------------------------------------------------------------------
 
-void TextScreen::attachConsole(std::ostream* console)
+void TextScreen::attachConsole(std::ostream* console, ConsoleKind kind)
 {
-    if (console_ != nullptr && console_ != console) {
+    if (console_ != nullptr && console_ != console && consoleKind_ == ConsoleKind::Terminal) {
         // Leave the terminal in its own colours for whatever runs next.
         *console_ << vtResetColors();
         console_->flush();
     }
     console_ = console;
+    consoleKind_ = kind;
 }
 
 void TextScreen::echo(const std::string& sequence)
 {
-    if (console_ == nullptr)
+    if (console_ == nullptr || consoleKind_ != ConsoleKind::Terminal)
         return;
     *console_ << sequence;
+    console_->flush();
+}
+
+void TextScreen::echoText(const std::string& text)
+{
+    if (console_ == nullptr)
+        return;
+    if (consoleKind_ == ConsoleKind::Terminal) {
+        *console_ << text;
+    } else if (text.find_first_not_of(' ') != std::string::npos) {
+        // A file or pipe gets what was written, a line at a time; blanking
+        // the message area says nothing there.
+        *console_ << text << '\n';
+    } else {
+        return;
+    }
     console_->flush();
 }
 

@@ -95,10 +95,17 @@ class TextScreen {
     // Called (under the screen's lock, so it must only post a wake-up) on the
     // first pixel change after each copyPixelsIfChanged.
     void setChangeNotifier(std::function<void()> notifier);
+    // A second start asks for the window in front. The window's handler
+    // must only post a wake-up; false when no window is there to ask.
+    void setFrontRequestHandler(std::function<void()> handler);
+    bool requestFront();
 
     // Command-line mode: writes, colours, cursor moves and clears are echoed
-    // to this stream as VT sequences (nullptr: none).
-    void attachConsole(std::ostream* console);
+    // to this stream as VT sequences (nullptr: none). PlainText, for output
+    // that is not a terminal: each write that is not all blanks on a line
+    // of its own, and no escape sequences at all.
+    enum class ConsoleKind { Terminal, PlainText };
+    void attachConsole(std::ostream* console, ConsoleKind kind = ConsoleKind::Terminal);
 
     // ---- Read-back for tests -------------------------------------------------
     Color pixelAt(int x, int y) const;
@@ -119,6 +126,7 @@ class TextScreen {
     void newLine();
     void markChanged();
     void echo(const std::string& sequence);
+    void echoText(const std::string& text);
     void echoCursor();
 
     mutable std::mutex mutex_;
@@ -138,5 +146,7 @@ class TextScreen {
     bool shiftDown_ = false;
     MouseState mouse_;
     std::function<std::string()> clipboardReader_;
+    std::function<void()> frontRequestHandler_;
     std::ostream* console_ = nullptr;
+    ConsoleKind consoleKind_ = ConsoleKind::Terminal;
 };

@@ -1,6 +1,6 @@
-// The window of window mode on Windows: a Win32 window of 576 x 352 client
-// pixels painted with GDI from the screen's pixel buffer. Same contract as
-// the SDL window (screen/sdl_window.h).
+// The window of window mode on Windows: a Win32 window that shows the
+// screen's 576 x 352 pixel buffer at a whole-number zoom, painted with GDI.
+// Same contract as the SDL window (screen/sdl_window.h).
 #include "screen/sdl_window.h"
 
 #include <windows.h>
@@ -10,14 +10,17 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/win32_text.h"
 #include "platform/cp437.h"
+#include "platform/front_request.h"
+#include "platform/win32_text.h"
 #include "screen/key_translation.h"
 #include "screen/text_screen.h"
+#include "screen/window_zoom.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ constexpr UINT kWakeForPixels = WM_APP + 1;
 constexpr UINT kWakeForClipboard = WM_APP + 2;
 constexpr UINT kProgramFinished = WM_APP + 3;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr wchar_t kClassName[] = L"WexelWindow";
+constexpr UINT kBaseDpi = 96;
 
 // The physical key of a set-1 PC scan code (E0-prefixed when `extended`),
 // numbered as USB usages like the SDL window's keys.
@@ -161,6 +164,62 @@ class ClipboardBridge {
     std::string answer_;
 };
 
+// The calls of newer Windows versions, looked up so the program still
+// starts where they are missing (it is then zoomed by the system, or not).
+template <typename Function> Function userCall(const char* name)
+{
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    return user != nullptr ? reinterpret_cast<Function>(
+                                 reinterpret_cast<void (*)()>(GetProcAddress(user, name)))
+                           : nullptr;
+}
+
+// Per-monitor DPI aware (v2): the window gets the monitor's real pixels and
+// is told when it moves to a monitor of another scale. The manifest says so
+// too; this covers a program started without it.
+void becomeDpiAware()
+{
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    if (auto set = userCall<SetContext>("SetProcessDpiAwarenessContext"))
+        set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));  // per monitor v2
+}
+
+UINT windowDpi(HWND window)
+{
+    using GetDpi = UINT(WINAPI*)(HWND);
+    if (auto get = userCall<GetDpi>("GetDpiForWindow")) {
+        if (UINT dpi = get(window))
+            return dpi;
+    }
+    HDC dc = GetDC(window);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+    if (dc != nullptr)
+        ReleaseDC(window, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kBaseDpi;
+}
+
+// The frame around a client area of `width` x `height` at `dpi`.
+RECT frameFor(int width, int height, UINT dpi)
+{
+    RECT frame{0, 0, width, height};
+    using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    if (auto adjust = userCall<Adjust>("AdjustWindowRectExForDpi"))
+        adjust(&frame, kWindowStyle, FALSE, 0, dpi);
+    else
+        AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    return frame;
+}
+
+// The person's choice (remembered between runs), else the monitor's scale.
+struct Zoom {
+    std::filesystem::path file;
+    std::optional<int> chosen;
+    int desktop = 1;
+    int shown = 1;
+
+    int wanted() const { return chosen.value_or(desktop); }
+};
+
 struct WindowState {
     TextScreen* screen = nullptr;
     ClipboardBridge clipboard;
@@ -168,7 +227,59 @@ struct WindowState {
     uint64_t shown = 0;
     bool mouseTracked = false;
     bool finished = false;
+    bool swallowChar = false;  // the character of a zoom key is still to come
+    Zoom zoom;
 };
+
+// The largest zoom whose window fits in the work area of `monitor`.
+int fittingOn(HMONITOR monitor, int wanted, UINT dpi)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info))
+        return fittingZoom(wanted, 0, 0);
+    const RECT frame = frameFor(0, 0, dpi);
+    return fittingZoom(wanted, (info.rcWork.right - info.rcWork.left) - (frame.right - frame.left),
+                       (info.rcWork.bottom - info.rcWork.top) - (frame.bottom - frame.top));
+}
+
+// Shows the picture at `zoom`: the client area becomes 576 x 352 times it.
+void applyZoom(HWND window, WindowState& state, int zoom, const RECT* place = nullptr)
+{
+    state.zoom.shown = zoom;
+    const RECT frame = frameFor(kScreenWidth * zoom, kScreenHeight * zoom, windowDpi(window));
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (place == nullptr)
+        flags |= SWP_NOMOVE;
+    SetWindowPos(window, nullptr, place ? place->left : 0, place ? place->top : 0,
+                 frame.right - frame.left, frame.bottom - frame.top, flags);
+    state.screen->setMouse(-1, -1, -1);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void stepZoom(HWND window, WindowState& state, int steps)
+{
+    const int next = fittingOn(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
+                               state.zoom.shown + steps, windowDpi(window));
+    if (next == state.zoom.shown)
+        return;
+    state.zoom.chosen = next;
+    if (!state.zoom.file.empty())
+        rememberZoom(state.zoom.file, next);
+    applyZoom(window, state, next);
+}
+
+// The character a zoom key types unshifted, whatever the layout.
+int zoomCharacter(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_OEM_PLUS:
+    case VK_ADD: return '+';
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return '-';
+    default: return 0;
+    }
+}
 
 int buttonBits(WPARAM flags)
 {
@@ -176,7 +287,9 @@ int buttonBits(WPARAM flags)
            ((flags & MK_MBUTTON) ? 4 : 0);
 }
 
-void handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
+// Returns the zoom step of Ctrl+Plus / Ctrl+Minus (0 for other keys); those
+// keys do not reach the program.
+int handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
 {
     int scanCode = (flags >> 16) & 0xFF;
     const bool extended = (flags >> 24) & 1;
@@ -192,7 +305,10 @@ void handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
         screen.setKeyDown(pcCode, down);
     screen.setShiftDown(GetKeyState(VK_SHIFT) < 0);
     if (!down)
-        return;
+        return 0;
+    const int step = zoomStepForKey(usbKey, zoomCharacter(virtualKey), GetKeyState(VK_CONTROL) < 0);
+    if (step != 0)
+        return step;
     KeyPress press;
     press.usbKey = usbKey;
     if (virtualKey >= 'A' && virtualKey <= 'Z')
@@ -203,6 +319,7 @@ void handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
     const std::string code = keyCodeForPress(press);
     if (!code.empty())
         screen.queueKey(code);
+    return 0;
 }
 
 void releaseAllKeys(TextScreen& screen)
@@ -219,7 +336,8 @@ void paint(HWND window, WindowState& state)
     HDC dc = BeginPaint(window, &ps);
     if (state.pixels.size() == static_cast<std::size_t>(kScreenWidth) * kScreenHeight) {
         // 0x00RRGGBB is the byte order of a 32-bit DIB; a negative height
-        // puts the first row at the top.
+        // puts the first row at the top. COLORONCOLOR repeats pixels,
+        // never blends them.
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = kScreenWidth;
@@ -227,8 +345,10 @@ void paint(HWND window, WindowState& state)
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, kScreenHeight,
-                          state.pixels.data(), &info, DIB_RGB_COLORS);
+        const int zoom = state.zoom.shown;
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, kScreenWidth * zoom, kScreenHeight * zoom, 0, 0, kScreenWidth,
+                      kScreenHeight, state.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(window, &ps);
 }
@@ -250,7 +370,11 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: {
         const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        handleKey(screen, wParam, lParam, down);
+        const int zoomStep = handleKey(screen, wParam, lParam, down);
+        if (down)
+            state->swallowChar = zoomStep != 0;
+        if (zoomStep != 0)
+            stepZoom(window, *state, zoomStep);
         // Alt+F4 still asks to close; other system keys (F10, Alt) must not
         // open the window menu.
         if (message == WM_SYSKEYDOWN && wParam == VK_F4)
@@ -258,6 +382,10 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_CHAR: {
+        if (state->swallowChar) {
+            state->swallowChar = false;
+            return 0;
+        }
         wchar_t text[2] = {static_cast<wchar_t>(wParam), 0};
         // Control characters come as key codes from the key-down instead.
         for (char byte : keyBytesForText(utf8FromWide(text)))
@@ -282,12 +410,25 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             SetCapture(window);
         else if (GetCapture() == window)
             ReleaseCapture();
-        const int x = static_cast<short>(LOWORD(lParam));
-        const int y = static_cast<short>(HIWORD(lParam));
-        if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)
+        // Window pixels to the picture's pixels, which the program reads.
+        const PicturePoint point =
+            picturePointAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                           state->zoom.shown);
+        if (point.x < 0)
             screen.setMouse(-1, -1, -1);
         else
-            screen.setMouse(x, y, buttons);
+            screen.setMouse(point.x, point.y, buttons);
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: follow it, unless the person
+        // chose a zoom; either way what fits there.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        const UINT dpi = LOWORD(wParam);
+        state->zoom.desktop = zoomForDpi(dpi);
+        const int zoom = fittingOn(MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST),
+                                   state->zoom.wanted(), dpi);
+        applyZoom(window, *state, zoom, suggested);
         return 0;
     }
     case WM_MOUSELEAVE:
@@ -321,26 +462,34 @@ HWND openWindow(HINSTANCE instance, WindowState& state)
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = kWindowClassName;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
-    RECT frame{0, 0, kScreenWidth, kScreenHeight};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-    HWND window = CreateWindowExW(0, kClassName, L"Wexel", kWindowStyle, CW_USEDEFAULT,
+    const RECT frame = frameFor(kScreenWidth, kScreenHeight, kBaseDpi);
+    HWND window = CreateWindowExW(0, kWindowClassName, L"Wexel", kWindowStyle, CW_USEDEFAULT,
                                   CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                                   nullptr, nullptr, instance, nullptr);
     if (window == nullptr)
         return nullptr;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    // The monitor it opened on decides the first zoom.
+    state.zoom.desktop = zoomForDpi(windowDpi(window));
+    applyZoom(window, state,
+              fittingOn(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), state.zoom.wanted(),
+                        windowDpi(window)));
     return window;
 }
 
 }  // namespace
 
-int runInWindow(TextScreen& screen, std::function<void()> program)
+int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<void()> program)
 {
+    becomeDpiAware();
     WindowState state;
     state.screen = &screen;
+    state.zoom.file = options.zoomFile;
+    if (!state.zoom.file.empty())
+        state.zoom.chosen = readRememberedZoom(state.zoom.file);
     HWND window = openWindow(GetModuleHandleW(nullptr), state);
     if (window == nullptr) {
         std::fprintf(stderr, "wexel: cannot open a window (error %lu)\n", GetLastError());

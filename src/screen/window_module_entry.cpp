@@ -7,9 +7,9 @@
 #include "screen/sdl_window.h"
 
 extern "C" __attribute__((visibility("default"))) int
-wexelRunInWindow(TextScreen& screen, std::function<void()>& program)
+wexelRunInWindow(TextScreen& screen, const WindowOptions& options, std::function<void()>& program)
 {
-    return runInWindow(screen, std::move(program));
+    return runInWindow(screen, options, std::move(program));
 }
 
 static_assert(std::is_same_v<decltype(&wexelRunInWindow), WindowModuleEntry>);

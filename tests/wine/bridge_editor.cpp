@@ -2,8 +2,9 @@
 // wait for a Linux program started from Windows, so the test wrapper
 // (scripts/wexel-wine) puts this program in the script's place for the run
 // and the script beside it as "<name>.linux-editor". It runs that script on
-// the edit file through /bin/sh, which leaves the exit status in a marker
-// file, and waits for the marker.
+// the editor's options and the edit file (the last argument) through
+// /bin/sh, which leaves the exit status in a marker file, and waits for the
+// marker.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,15 +24,24 @@ int main()
     if (length == 0 || length >= MAX_PATH * 4)
         return 125;
     const std::string script = unixPathOf(std::wstring(self, length)) + ".linux-editor";
-    const std::string file = unixPathOf(arguments[1]);
     const std::string marker = script + "." + std::to_string(GetCurrentProcessId()) + ".done";
     DeleteFileW(dosPathOf(marker).c_str());
 
-    const std::string shellLine = "\"$1\" \"$2\"; echo $? > \"$3.part\"; mv \"$3.part\" \"$3\"";
+    const std::string shellLine =
+        "s=\"$1\"; m=\"$2\"; shift 2; \"$s\" \"$@\"; echo $? > \"$m.part\"; mv \"$m.part\" \"$m\"";
     std::wstring commandLine =
         L"/bin/sh -c " + quotedArgument(std::wstring(shellLine.begin(), shellLine.end()));
-    for (const std::string& word : {std::string("bridge"), script, file, marker})
+    for (const std::string& word : {std::string("bridge"), script, marker})
         commandLine += L" " + quotedArgument(std::wstring(word.begin(), word.end()));
+    // The options as they came (ASCII), the edit file as a Linux path.
+    for (int i = 1; i < count; ++i) {
+        std::wstring word = arguments[i];
+        if (i == count - 1) {
+            const std::string file = unixPathOf(word);
+            word.assign(file.begin(), file.end());
+        }
+        commandLine += L" " + quotedArgument(word);
+    }
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

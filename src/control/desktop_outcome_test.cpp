@@ -1,0 +1,34 @@
+#include "control/desktop_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include "control/command_line_mode.h"
+
+TEST(DesktopOutcome, TheTextOfTheMessageBox)
+{
+    // What a cycle's console echo looks like: the message area drawn with VT
+    // sequences, cleared, then the message once more as a line.
+    const std::string echo = "\x1b[2J\x1b[11;25H\x1b[38;2;0;0;0m  Bezig met ophalen...  "
+                             "\x1b[11;25H wexel: niet dit \x1b[2J\x1b[H\x1b[0m";
+    struct Case {
+        const char* what;
+        std::string output;
+        std::string errors;
+        int exitCode;
+        std::string text;
+    } cases[] = {
+        {"success", echo + "wexel: Opgeslagen op de server\n", "", 0, "Opgeslagen op de server"},
+        {"failure, with the kept edit's place", echo,
+         "wexel: de bewerking is bewaard in C:\\x\\bewaard\nwexel: Opslaan op de server mislukt\n",
+         7, "de bewerking is bewaard in C:\\x\\bewaard\nOpslaan op de server mislukt"},
+        {"an error without the prefix", "", "iets anders\r\n", 1, "iets anders"},
+        {"the usage text, as written", "\n  Alleen wexel geeft\n", "", 0,
+         "\n  Alleen wexel geeft\n"},
+        {"nothing to send, nothing said", echo, "", 0, "Klaar."},
+        {"another copy runs", "", "", kExitAnotherCopyRuns,
+         "Wexel draait al; deze opdracht is niet uitgevoerd."},
+        {"silent failure", echo, "", 2, "Niet gelukt (afsluitcode 2)."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(desktopOutcomeText(c.output, c.errors, c.exitCode), c.text) << c.what;
+}

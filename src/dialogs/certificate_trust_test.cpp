@@ -1,0 +1,81 @@
+#include "dialogs/certificate_trust.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/messages.h"
+#include "core/screen_ops.h"
+#include "screen/text_screen.h"
+#include "test_support/dialog_test_fixture.h"
+#include "test_support/headless_screen.h"
+#include "test_support/settings_test_text.h"
+
+namespace {
+
+class CertificateTrust : public DialogTest {
+  protected:
+    CertificateTrust() { showForm(settingsWithRecords({profileRecord("1", "a")})); }
+
+    CertificateRefusal refusal() const
+    {
+        CertificateFacts facts;
+        facts.fingerprint = std::string(95, 'A');
+        facts.names = {"shared.provider.example"};
+        return {"ftp.a.nl", CertificateProblem::SelfSigned, facts, ""};
+    }
+};
+
+}  // namespace
+
+TEST_F(CertificateTrust, AnswerAndTheFormAfterwards)
+{
+    struct Case {
+        std::string key;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"j", true},          {"J", true},         {"n", false}, {"N", false},
+        {Key::Escape, false}, {Key::Close, false}, {"x", false},
+    };
+    for (const Case& c : cases) {
+        showMessage(state, kMessageFetching);
+        screen.queueKey(c.key);
+        EXPECT_EQ(askToTrustCertificate(state, refusal()), c.trusted) << c.key;
+        // The form is back with the profile's values, the message area blank.
+        EXPECT_EQ(rowText(3, 9, 19), "FTP-server:");
+        EXPECT_EQ(rowText(3, 21, 35), "ftp.a.nl/site  ");
+        EXPECT_EQ(messageArea(screen), std::string(44, ' '));
+    }
+
+    // A certificate that could not be read cannot be kept: no trust.
+    CertificateRefusal unread = refusal();
+    unread.certificate.reset();
+    screen.queueKey("j");
+    EXPECT_FALSE(askToTrustCertificate(state, unread));
+}
+
+TEST_F(CertificateTrust, ThePageIsShownInTheHelpColoursWhileItWaits)
+{
+    std::thread program([&] { askToTrustCertificate(state, refusal()); });
+    // The page is drawn before the key is read: wait for its last cell.
+    const auto rows = trustPageRows(refusal());
+    int questionRow = 0;
+    for (int i = 0; i < 22; ++i) {
+        if (rows[i].find("Vertrouwen? (j/n)") != std::string::npos)
+            questionRow = i + 1;
+    }
+    ASSERT_GT(questionRow, 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(rowText(questionRow) == rows[questionRow - 1] &&
+             screen.backgroundAt(22, 72) == state.theme.helpBack) &&
+           std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int row = 1; row <= 22; ++row)
+        EXPECT_EQ(rowText(row), rows[row - 1]) << row;
+    EXPECT_EQ(screen.backgroundAt(1, 1), state.theme.helpBack);
+    EXPECT_EQ(screen.foregroundAt(5, 5), state.theme.helpText);
+    screen.queueKey("n");
+    program.join();
+}

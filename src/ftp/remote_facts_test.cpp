@@ -1,0 +1,76 @@
+#include "ftp/remote_facts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 2026-12-15 12:05:33 UTC in seconds since 1970.
+constexpr long long kTime = 1797336333;
+
+struct Case {
+    const char* name;
+    const char* replies;
+    long long size;
+    long long time;
+    int mode;
+    const char* group;
+    bool link;
+    const char* linkTarget;
+    bool readOnly;
+};
+
+// Replies as vsftpd, proftpd and pure-ftpd give them.
+const Case kCases[] = {
+    {"MLST and STAT, proftpd",
+     "250-Start of list for g.html\r\n"
+     " modify=20261215120533;perm=adfrw;size=1;type=file;UNIX.group=33;UNIX.mode=0640; "
+     "/home/g.html\r\n250 End of list\r\n"
+     "213-Status of g.html:\r\n -rw-r-----   1 wexelftp www-data        1 Dec 15 12:05 "
+     "g.html\r\n213 End of status\r\n",
+     1, kTime, 0640, "www-data", false, "", false},
+    {"read-only by MLST's perm", " modify=20261215120533;perm=r;size=5;type=file; a\r\n", 5,
+     kTime, -1, "", false, "", true},
+    {"read-only by mode, pure-ftpd",
+     " type=file;size=5;modify=20261215120533;UNIX.mode=0444;UNIX.gid=1001; a b.html\r\n", 5,
+     kTime, 0444, "gid 1001", false, "", true},
+    {"link, pure-ftpd MLST and STAT",
+     " type=OS.unix=slink:;size=11;modify=20261215120533;UNIX.mode=0777; p.html\r\n"
+     "213-STAT\r\nlrwxrwxrwx    1 jan   jan    11 Dec 15 12:05 p.html -> echt/p.html\r\n"
+     "213 End.\r\n",
+     11, kTime, 0777, "jan", true, "echt/p.html", false},
+    {"no MLST, vsftpd SIZE MDTM and STAT",
+     "500 Unknown command.\r\n213-Status follows:\r\n"
+     "-r--r--r--    1 1001     33    203 Dec 15 12:05 p.html\r\n213 End of status\r\n"
+     "213 203\r\n213 20261215120533\r\n",
+     203, kTime, 0444, "33", false, "", true},
+    {"a time with a fraction", "213 20261215120533.250\r\n", -1, kTime, -1, "", false, "",
+     false},
+    {"all refused", "500 Unknown command.\r\n550 Permission denied.\r\n", -1, -1, -1, "", false,
+     "", false},
+    {"a bad date", "213 20261345120533\r\n", -1, -1, -1, "", false, "", false},
+};
+
+TEST(RemoteFactsTest, RepliesOfTheThreeServers)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const RemoteFacts facts = factsFromReplies(c.replies);
+        EXPECT_EQ(facts.stamp.size, c.size);
+        EXPECT_EQ(facts.stamp.time, c.time);
+        EXPECT_EQ(facts.mode, c.mode);
+        EXPECT_EQ(facts.group, c.group);
+        EXPECT_EQ(facts.link, c.link);
+        EXPECT_EQ(facts.linkTarget, c.linkTarget);
+        EXPECT_EQ(facts.readOnly, c.readOnly);
+    }
+}
+
+TEST(RemoteFactsTest, ALinksStampComesFromWhatFollowsTheLink)
+{
+    RemoteFacts facts = factsFromReplies(" type=OS.unix=slink:;size=11;modify=20261215120533; p\r\n");
+    addFacts(facts, factsFromReplies("213 203\r\n213 20261215120534\r\n"), true);
+    EXPECT_EQ(facts.stamp, (RemoteStamp{203, kTime + 1}));
+    EXPECT_TRUE(facts.link);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "platform/editor_command.h"
+
+CommandLineRules platformCommandLineRules()
+{
+    return CommandLineRules::Posix;
+}
+
+bool editorWantsByteOrderMark()
+{
+    return false;
+}

@@ -1,0 +1,11 @@
+#include "platform/editor_command.h"
+
+CommandLineRules platformCommandLineRules()
+{
+    return CommandLineRules::Windows;
+}
+
+bool editorWantsByteOrderMark()
+{
+    return true;
+}
