@@ -125,7 +125,10 @@ struct PageState {
         return field.status == FieldFile::Status::Found;
     }
 
-    bool rebuild() { return rebuildPage(page, {"A", editFile, fieldIndent}, rebuiltFile).has_value(); }
+    bool rebuild()
+    {
+        return rebuildPage(page, {"A", editFile, fieldIndent}, rebuiltFile).has_value();
+    }
 
     // The edit file as the editor leaves it: extracted, then normalised.
     bool prepareEditFile() { return extract() && normaliseEditFile(editFile, rebuiltFile); }

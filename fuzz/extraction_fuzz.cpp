@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
                    rebuilt.compare(0, before.size(), before) == 0 &&
                    rebuilt.compare(rebuilt.size() - after.size(), after.size(), after) == 0,
                "a byte outside the field was lost or changed");
-    FUZZ_CHECK(*comparison == comparePages(rebuiltFile, pageFile), "the rebuild judged the change wrongly");
+    FUZZ_CHECK(*comparison == comparePages(rebuiltFile, pageFile),
+               "the rebuild judged the change wrongly");
     return 0;
 }

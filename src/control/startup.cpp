@@ -215,7 +215,8 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     st.startFolder = fs::current_path(ec).string();
     moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
     if (settleSettingsFile(st))
-        st.lastCycle.outcomeMessage = kMessageSettingsKept;  // shown on the form, or after the cycle
+        st.lastCycle.outcomeMessage =
+            kMessageSettingsKept;  // shown on the form, or after the cycle
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 

@@ -334,9 +334,8 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     st.pageFile = "www/../index.html";
     st.lastCycle.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
-    for (const char* name :
-         {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans", "codes.txt",
-          "wexel.lock"})
+    for (const char* name : {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans",
+                             "codes.txt", "wexel.lock"})
         writeWholeFile(folders.temp / name, "work");
     writeWholeFile(folders.temp / "wexel.ini", kStore);
     writeWholeFile(folders.appdata / "wexel.ini", "older");

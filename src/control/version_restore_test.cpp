@@ -101,7 +101,8 @@ TEST_F(VersionRestoreTest, TheNewestVersionThatDiffersGoesBack)
     EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::Uploaded);
     EXPECT_EQ(messageArea(screen), kMessageRestored);
     // The page it replaced is the newest version now.
-    EXPECT_EQ(readWholeFile(pageVersions({st.appDataFolder, st.server, st.pageFile}).front()), "nu\n");
+    EXPECT_EQ(readWholeFile(pageVersions({st.appDataFolder, st.server, st.pageFile}).front()),
+              "nu\n");
     EXPECT_FALSE(fs::exists(st.tempFolder / "pagina.html"));
     EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.bak"));
 

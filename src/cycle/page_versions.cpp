@@ -96,7 +96,8 @@ std::string safeFolderName(std::string_view name)
 fs::path pageVersionsFolder(const VersionedPage& page)
 {
     const std::string server = joinServer(splitServer(page.server));
-    return ownFilesFolder(page.appDataFolder) / "versies" / safeFolderName(server) / safeFolderName(page.pageFile);
+    return ownFilesFolder(page.appDataFolder) / "versies" / safeFolderName(server) /
+           safeFolderName(page.pageFile);
 }
 
 bool keepPageVersion(const VersionedPage& page, const fs::path& file)

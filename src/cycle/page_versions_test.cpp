@@ -53,7 +53,8 @@ TEST(PageVersionsTest, NewestTwentyAreKeptOwnerOnly)
         EXPECT_EQ(readWholeFile(versions[i]), "versie " + std::to_string(21 - i) + "\n");
 
     const fs::path folder = pageVersionsFolder(versioned);
-    EXPECT_EQ(folder, ownFilesFolder(appData.path()) / "versies" / "ftp.voorbeeld.nl%2Fwww" / "%2E.%2Fpagina.html");
+    EXPECT_EQ(folder, ownFilesFolder(appData.path()) / "versies" / "ftp.voorbeeld.nl%2Fwww" /
+                          "%2E.%2Fpagina.html");
     for (const fs::path& level : {folder, folder.parent_path(), folder.parent_path().parent_path()})
         EXPECT_EQ(permissionBits(level), 0700u) << level;
     EXPECT_EQ(permissionBits(versions.front()), 0600u);

@@ -115,7 +115,8 @@ TEST_F(WholePageCycleTest, PageChangedMeanwhileIsNeverOverwritten)
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "<p>\r\neen\r\ntwee\r\n</p>\r\n<footer/>\r\n");
     EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     // The edited page is kept where failed uploads are kept.
-    const auto kept = std::filesystem::directory_iterator(ownFilesFolder(appData.path()) / "bewaard");
+    const auto kept =
+        std::filesystem::directory_iterator(ownFilesFolder(appData.path()) / "bewaard");
     ASSERT_NE(kept, std::filesystem::directory_iterator());
     EXPECT_EQ(readWholeFile(kept->path()),
               "<p>\r\neen\r\ntwee\r\n</p>\r\n<!-- 8746575538A1 -->\r\nx\r\n"

@@ -570,8 +570,7 @@ FtpOutcome uploadInPlace(Session& session, const std::string& address, const std
         return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
     const RemoteFacts after = factsOf(session, address, path);
     if (result != CURLE_OK) {
-        const bool untouched =
-            !before.link && before.stamp.known() && after.stamp == before.stamp;
+        const bool untouched = !before.link && before.stamp.known() && after.stamp == before.stamp;
         return untouched ? FtpOutcome::Failed : FtpOutcome::UploadCut;
     }
     // A server may take a dropped connection for the end of the file.
@@ -589,8 +588,8 @@ struct PageFile {
     RemoteFacts facts;
 };
 
-PageFile pageFileAt(Session& session, const std::string& address,
-                    std::vector<std::string> folders, std::string name)
+PageFile pageFileAt(Session& session, const std::string& address, std::vector<std::string> folders,
+                    std::string name)
 {
     PageFile file{std::move(folders), std::move(name), {}, {}};
     file.path = pathFromLogin(file.folders, file.name);

@@ -430,8 +430,7 @@ TEST_F(FtpClientTest, RefusedCertificateIsExplainedWithoutTheLogin)
         FtpOptions options;
         options.certificateAuthorities = c.authorities;
         TlsReport tls;
-        EXPECT_EQ(runGet(server.address(), options, &tls),
-                  FtpOutcome::CertificateNotTrusted);
+        EXPECT_EQ(runGet(server.address(), options, &tls), FtpOutcome::CertificateNotTrusted);
         EXPECT_EQ(tls.problem, c.problem);
         ASSERT_TRUE(tls.certificate.has_value());
         EXPECT_EQ(tls.certificate->fingerprint, made.facts(c.certificate).fingerprint);
@@ -469,8 +468,7 @@ TEST_F(FtpClientTest, KeptKeyTrustsThatCertificateOnly)
     FtpOptions changed;
     changed.pinnedKey = made.facts("other").pinnedKey;
     TlsReport refused;
-    EXPECT_EQ(runGet(server.address(), changed, &refused),
-              FtpOutcome::CertificateNotTrusted);
+    EXPECT_EQ(runGet(server.address(), changed, &refused), FtpOutcome::CertificateNotTrusted);
     EXPECT_EQ(refused.problem, CertificateProblem::Changed);
     ASSERT_TRUE(refused.certificate.has_value());
     EXPECT_EQ(refused.certificate->fingerprint, made.facts("own").fingerprint);
@@ -501,8 +499,7 @@ TEST_F(FtpClientTest, RequiredTlsRefusesAServerWithout)
     pinned.pinnedKey = "sha256//LL9drad7VyZFv853LkucUbEQA6V6BbJjc7py/a8hGnU=";
     for (const FtpOptions& options : {required, pinned}) {
         TlsReport tls;
-        EXPECT_EQ(runGet(plain.address(), options, &tls),
-                  FtpOutcome::TlsNotOffered);
+        EXPECT_EQ(runGet(plain.address(), options, &tls), FtpOutcome::TlsNotOffered);
         EXPECT_FALSE(tls.spokeTls);
         EXPECT_NE(plain.commands().find("AUTH TLS"), std::string::npos);
         EXPECT_FALSE(sentLogin(plain)) << plain.commands();

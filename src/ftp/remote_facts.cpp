@@ -86,13 +86,13 @@ int modeOf(std::string_view text)
 }
 
 struct Parsed {
-    RemoteFacts mlst;       // from an MLST fact line
+    RemoteFacts mlst;  // from an MLST fact line
     bool mlstSeen = false;
-    RemoteFacts listing;    // from a listing line (STAT)
+    RemoteFacts listing;  // from a listing line (STAT)
     bool listingSeen = false;
     std::optional<std::string> perm;
-    long long size = -1;    // from "213 N"
-    long long time = -1;    // from "213 YYYYMMDDHHMMSS"
+    long long size = -1;  // from "213 N"
+    long long time = -1;  // from "213 YYYYMMDDHHMMSS"
 };
 
 void readFactLine(std::string_view line, Parsed& parsed)
@@ -118,7 +118,8 @@ void readFactLine(std::string_view line, Parsed& parsed)
             facts.link = type.find("link") != std::string::npos;
         } else if (key == "unix.mode") {
             if (!value.empty() && value.size() <= 5 &&
-                std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '7'; }))
+                std::all_of(value.begin(), value.end(),
+                            [](char c) { return c >= '0' && c <= '7'; }))
                 facts.mode = std::stoi(std::string(value), nullptr, 8) & 0777;
         } else if (key == "unix.group" || key == "unix.gid") {
             if (allDigits(value))
@@ -195,8 +196,8 @@ RemoteFacts factsFromReplies(const std::string& replies)
         facts.linkTarget = parsed.listing.linkTarget;
         facts.group = parsed.listing.group;
     }
-    facts.found = parsed.mlstSeen || parsed.listingSeen || facts.stamp.size >= 0 ||
-                  facts.stamp.time >= 0;
+    facts.found =
+        parsed.mlstSeen || parsed.listingSeen || facts.stamp.size >= 0 || facts.stamp.time >= 0;
     // MLST's "perm" says what this user may do; without it the owner's
     // write permission is the best sign. A link's own mode says nothing.
     if (parsed.perm)

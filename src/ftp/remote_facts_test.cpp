@@ -28,11 +28,11 @@ const Case kCases[] = {
      "213-Status of g.html:\r\n -rw-r-----   1 wexelftp www-data        1 Dec 15 12:05 "
      "g.html\r\n213 End of status\r\n",
      1, kTime, 0640, "www-data", false, "", false},
-    {"read-only by MLST's perm", " modify=20261215120533;perm=r;size=5;type=file; a\r\n", 5,
-     kTime, -1, "", false, "", true},
+    {"read-only by MLST's perm", " modify=20261215120533;perm=r;size=5;type=file; a\r\n", 5, kTime,
+     -1, "", false, "", true},
     {"read-only by mode, pure-ftpd",
-     " type=file;size=5;modify=20261215120533;UNIX.mode=0444;UNIX.gid=1001; a b.html\r\n", 5,
-     kTime, 0444, "gid 1001", false, "", true},
+     " type=file;size=5;modify=20261215120533;UNIX.mode=0444;UNIX.gid=1001; a b.html\r\n", 5, kTime,
+     0444, "gid 1001", false, "", true},
     {"link, pure-ftpd MLST and STAT",
      " type=OS.unix=slink:;size=11;modify=20261215120533;UNIX.mode=0777; p.html\r\n"
      "213-STAT\r\nlrwxrwxrwx    1 jan   jan    11 Dec 15 12:05 p.html -> echt/p.html\r\n"
@@ -43,10 +43,9 @@ const Case kCases[] = {
      "-r--r--r--    1 1001     33    203 Dec 15 12:05 p.html\r\n213 End of status\r\n"
      "213 203\r\n213 20261215120533\r\n",
      203, kTime, 0444, "33", false, "", true},
-    {"a time with a fraction", "213 20261215120533.250\r\n", -1, kTime, -1, "", false, "",
+    {"a time with a fraction", "213 20261215120533.250\r\n", -1, kTime, -1, "", false, "", false},
+    {"all refused", "500 Unknown command.\r\n550 Permission denied.\r\n", -1, -1, -1, "", false, "",
      false},
-    {"all refused", "500 Unknown command.\r\n550 Permission denied.\r\n", -1, -1, -1, "", false,
-     "", false},
     {"a bad date", "213 20261345120533\r\n", -1, -1, -1, "", false, "", false},
 };
 
@@ -67,7 +66,8 @@ TEST(RemoteFactsTest, RepliesOfTheThreeServers)
 
 TEST(RemoteFactsTest, ALinksStampComesFromWhatFollowsTheLink)
 {
-    RemoteFacts facts = factsFromReplies(" type=OS.unix=slink:;size=11;modify=20261215120533; p\r\n");
+    RemoteFacts facts =
+        factsFromReplies(" type=OS.unix=slink:;size=11;modify=20261215120533; p\r\n");
     addFacts(facts, factsFromReplies("213 203\r\n213 20261215120534\r\n"), true);
     EXPECT_EQ(facts.stamp, (RemoteStamp{203, kTime + 1}));
     EXPECT_TRUE(facts.link);
