@@ -445,8 +445,9 @@ void explainRefusal(TlsReport& tls, const std::string& address, const std::strin
 
 // Downloads `url` into `local`; with `stamp`, also the page's stamp as
 // fetched: the bytes that arrived and the server's modification time.
+// `expectedSize` is the size the server gave for the page, -1 when unknown.
 FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path& local,
-                        RemoteStamp* stamp)
+                        RemoteStamp* stamp, long long expectedSize = -1)
 {
     OutputFile out;
     if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
@@ -460,20 +461,43 @@ FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path
         removeFile(local);
         return result == CURLE_OK ? FtpOutcome::Failed : outcomeOf(result);
     }
+    // A data connection closed early still ends with a success reply: the
+    // server's own size tells a page cut short on the way.
+    std::error_code error;
+    const auto arrived = fs::file_size(local, error);
+    if (error || (expectedSize >= 0 && static_cast<long long>(arrived) != expectedSize)) {
+        removeFile(local);
+        return FtpOutcome::Failed;
+    }
     if (stamp) {
-        std::error_code error;
-        const auto size = fs::file_size(local, error);
-        stamp->size = error ? -1 : static_cast<long long>(size);
+        stamp->size = static_cast<long long>(arrived);
         stamp->time = time;
     }
     return FtpOutcome::Done;
 }
 
+std::string pathFromLogin(const std::vector<std::string>& folders, const std::string& name);
+bool fitsInCommand(const std::string& path);
+
 FtpOutcome fetch(Session& session, const std::string& address,
                  const std::vector<std::string>& folders, const std::string& name,
                  const fs::path& local, RemoteStamp* stamp)
 {
-    return downloadInto(session, session.urlOf(address, folders, name), local, stamp);
+    // The size is asked by hand, so that a server refusing SIZE is no
+    // missing page: the size is then unknown. Servers give it in image mode
+    // only.
+    long long expectedSize = -1;
+    const std::string path = pathFromLogin(folders, name);
+    if (fitsInCommand(path)) {
+        std::string replies;
+        const CURLcode asked = session.ask(address, {"*TYPE I", "*SIZE " + path}, &replies);
+        if (asked == CURLE_COULDNT_RESOLVE_HOST || asked == CURLE_COULDNT_CONNECT ||
+            asked == CURLE_OPERATION_TIMEDOUT || asked == CURLE_LOGIN_DENIED)
+            return outcomeOf(asked);
+        // Only a "213" reply gives a size; a refusal leaves it unknown.
+        expectedSize = factsFromReplies(replies).stamp.size;
+    }
+    return downloadInto(session, session.urlOf(address, folders, name), local, stamp, expectedSize);
 }
 
 // Up to this size the lost-update check compares the page's bytes, fetched
@@ -515,7 +539,7 @@ RemoteFacts factsOf(Session& session, const std::string& address, const std::str
     RemoteFacts facts = factsFromReplies(replies);
     if (!facts.stamp.known() || facts.link) {
         replies.clear();
-        session.ask(address, {"*SIZE " + path, "*MDTM " + path}, &replies);
+        session.ask(address, {"*TYPE I", "*SIZE " + path, "*MDTM " + path}, &replies);
         addFacts(facts, factsFromReplies(replies), facts.link);
     }
     return facts;
@@ -529,7 +553,8 @@ FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
                               page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
     bool refetched = false;
     if (!stampIsProof) {
-        const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr);
+        const FtpOutcome again =
+            downloadInto(session, pageUrl, guard.refetchFile, nullptr, page.stamp.size);
         // A page that has gone from the server has changed as well.
         if (again == FtpOutcome::FileMissing)
             return FtpOutcome::PageChanged;
