@@ -222,28 +222,6 @@ class XvfbSession:
         finally:
             xlib.XCloseDisplay(display)
 
-
-import unittest  # noqa: E402
-
-
-@unittest.skipIf(tools_missing(), "missing: %s" % ", ".join(tools_missing()))
-class WindowTestCase(unittest.TestCase):
-    """A test of the real window: a private X server for each test, and the
-    program in `self.process` ended (if still running) before the server.
-    A subclass sets up what it needs with addCleanup first, then calls this
-    setUp: the program ends first, then the X server, then the rest."""
-
-    def setUp(self):
-        self.process = None
-        self.x = XvfbSession()
-        self.x.start()
-        self.addCleanup(self.x.stop)
-        self.addCleanup(self._end_program)
-
-    def _end_program(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
     # ---- the desktop's settings and the stacking of windows ----------------------------
 
     def _xlib(self):
@@ -319,3 +297,26 @@ class WindowTestCase(unittest.TestCase):
         size = subprocess.run(["xwininfo", "-id", str(window)], env=self.environment(),
                               capture_output=True, text=True, timeout=DEFAULT_TIMEOUT).stdout
         return (int(size.split("Width:")[1].split()[0]), int(size.split("Height:")[1].split()[0]))
+
+
+import unittest  # noqa: E402
+
+
+@unittest.skipIf(tools_missing(), "missing: %s" % ", ".join(tools_missing()))
+class WindowTestCase(unittest.TestCase):
+    """A test of the real window: a private X server for each test, and the
+    program in `self.process` ended (if still running) before the server.
+    A subclass sets up what it needs with addCleanup first, then calls this
+    setUp: the program ends first, then the X server, then the rest."""
+
+    def setUp(self):
+        self.process = None
+        self.x = XvfbSession()
+        self.x.start()
+        self.addCleanup(self.x.stop)
+        self.addCleanup(self._end_program)
+
+    def _end_program(self):
+        if self.process is not None and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()

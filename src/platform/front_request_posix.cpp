@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -55,10 +56,14 @@ bool FrontRequestListener::start(const fs::path& folder, std::function<void()> o
     path_ = folder / kFrontRequestName;
     // Whatever lies there was left by a copy that ended: this copy holds the lock.
     unlink(path_.c_str());
-    const bool listening =
-        withAddress(folder, [this](const sockaddr* address,
-                                   socklen_t size) { return bind(socket_, address, size) == 0; }) &&
-        listen(socket_, 4) == 0 && pipe2(stopPipe_, O_CLOEXEC) == 0;
+    // The socket file is the owner's alone from its first moment, like every
+    // file of the temporary folder.
+    const mode_t oldMask = umask(077);
+    const bool bound = withAddress(folder, [this](const sockaddr* address, socklen_t size) {
+        return bind(socket_, address, size) == 0;
+    });
+    umask(oldMask);
+    const bool listening = bound && listen(socket_, 4) == 0 && pipe2(stopPipe_, O_CLOEXEC) == 0;
     if (!listening) {
         stop();
         return false;
