@@ -83,10 +83,15 @@ FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastCo
                 case KeyName::F1:
                     showTechnicalHelpOverForm(st);
                     return {FieldExit::FormRedrawn, box.typed};
-                case KeyName::F2:
+                case KeyName::F2: {
                     copySettingsToStartFolder(st);
+                    // The message area is written; the caret goes back into the box.
+                    const int caretRow = box.screen.cursorRow();
+                    const int caretColumn = box.screen.cursorColumn();
                     reportSettingsExport(st);
+                    box.screen.moveCursor(caretRow, caretColumn);
                     continue;
+                }
                 default: break;
                 }
             }
