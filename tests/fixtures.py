@@ -274,6 +274,8 @@ FAILURE_EXIT_CODES = (
     ("De teksteditor kan niet worden gestart", 6),
     ("Opslaan op de server mislukt", 7),
     ("Pagina is intussen gewijzigd", 8),
+    ("Certificaat van de server niet vertrouwd", 11),
+    ("Server biedt geen TLS meer", 12),
 )
 
 

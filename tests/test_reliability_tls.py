@@ -140,7 +140,7 @@ class ExplicitTlsTest(unittest.TestCase):
         for name, trusted in (("unknown issuer", None), ("another certificate", "stranger")):
             with self.subTest(name):
                 console = self.run_with_trust(self.stranger if trusted else None)
-                self.assertIn("Ophalen mislukt", console)
+                self.assertIn("Certificaat van de server niet vertrouwd", console)
                 self.assertEqual(self.box.editor_calls(), [])
                 commands = self.server.commands()
                 self.assertEqual([c for c in commands if c.split(" ")[0] in ("USER", "PASS", "STOR")],

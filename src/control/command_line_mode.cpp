@@ -7,6 +7,7 @@
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
+#include "ftp/certificate_texts.h"
 #include "platform/cp437.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
@@ -21,7 +22,11 @@ void runCommandLineMode(AppState& st)
     // shown here, where the console is known.
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
-    runCycle(st, progress);
+    const std::optional<CertificateRefusal> refusal = runCycle(st, progress);
+    // What the person needs to decide whether to trust the certificate.
+    if (refusal)
+        for (const std::string& line : certificateConsoleLines(*refusal))
+            std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.
     if (st.lastCycle.editKept)
         std::cerr << "wexel: de bewerking is bewaard in "

@@ -15,11 +15,18 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         CycleOutcome outcome;
         int code;
     } table[] = {
-        {CycleOutcome::Uploaded, 0},     {CycleOutcome::Unchanged, 0},
-        {CycleOutcome::FetchFailed, 2},  {CycleOutcome::LoginFailed, 3},
-        {CycleOutcome::FileMissing, 4},  {CycleOutcome::FieldMissing, 5},
-        {CycleOutcome::EditorFailed, 6}, {CycleOutcome::UploadFailed, 7},
-        {CycleOutcome::PageChanged, 8},  {CycleOutcome::FileError, 9},
+        {CycleOutcome::Uploaded, 0},
+        {CycleOutcome::Unchanged, 0},
+        {CycleOutcome::FetchFailed, 2},
+        {CycleOutcome::LoginFailed, 3},
+        {CycleOutcome::FileMissing, 4},
+        {CycleOutcome::FieldMissing, 5},
+        {CycleOutcome::EditorFailed, 6},
+        {CycleOutcome::UploadFailed, 7},
+        {CycleOutcome::PageChanged, 8},
+        {CycleOutcome::FileError, 9},
+        {CycleOutcome::CertificateNotTrusted, 11},
+        {CycleOutcome::TlsNotOffered, 12},
         {CycleOutcome::None, 9},
     };
     std::set<int> failureCodes;
@@ -29,7 +36,7 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         if (row.outcome != CycleOutcome::None && row.code != 0)
             failureCodes.insert(row.code);
     }
-    EXPECT_EQ(failureCodes.size(), 8u);
+    EXPECT_EQ(failureCodes.size(), 10u);
     EXPECT_EQ(failureCodes.count(kExitAnotherCopyRuns), 0u);
 }
 

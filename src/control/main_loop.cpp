@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "cycle/cycle.h"
 #include "cycle/version_restore.h"
+#include "dialogs/certificate_trust.h"
 #include "dialogs/form_keys.h"
 #include "dialogs/profile_view.h"
 #include "dialogs/question_box.h"
@@ -28,7 +29,9 @@ void runWindowMode(AppState& st)
         case FormCommand::FetchWholePage:
             st.wholeDocumentMode = command == FormCommand::FetchWholePage;
             showCurrentProfile(st);
-            runCycle(st, progress);
+            runCycle(st, progress, [&st](const CertificateRefusal& refusal) {
+                return askToTrustCertificate(st, refusal);
+            });
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);

@@ -27,6 +27,10 @@ enum class CycleOutcome {
     PageReadOnly,  // the server shows the page read-only; nothing sent, the edit is kept
     UploadCut,     // writing the page itself broke off; the version before it is kept
     FileError,     // a work file could not be read or written
+    // Neither the system nor a kept trust vouches for the server's
+    // certificate; nothing was sent.
+    CertificateNotTrusted,
+    TlsNotOffered,  // the server spoke TLS before and no longer does; nothing sent
 };
 
 // What the last fetch left for the status line at the next profile load.

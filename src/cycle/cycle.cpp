@@ -130,12 +130,13 @@ std::string upperCase(std::string text)
     return text;
 }
 
-void runCycle(AppState& st, Progress& progress)
+std::optional<CertificateRefusal> runCycle(AppState& st, Progress& progress,
+                                           const TrustQuestion& askTrust)
 {
     st.lastCycle.editKept = false;
     st.lastCycle.outcome = CycleOutcome::None;
     st.lastCycle.outcomeMessage.clear();
-    CycleRun run(st, progress, takeAccount(st));
+    CycleRun run(st, progress, takeAccount(st), askTrust);
     // The copy of the page fetched last goes like that of this page in the
     // fetch, also when the profile names another page now; the shutdown
     // removes the one fetched now.
@@ -147,7 +148,8 @@ void runCycle(AppState& st, Progress& progress)
     if (st.wholeDocumentMode) {
         st.wholeDocumentMode = false;
         wholePageCycle(run, fetched);
-        return;
+        return run.refusal();
     }
     fieldCycle(run, fetched);
+    return run.refusal();
 }

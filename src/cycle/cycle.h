@@ -2,19 +2,22 @@
 // given in full on the command line.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "cycle/cycle_run.h"
 #include "ftp/ftp_client.h"
 #include "page/field_extraction.h"
 
 struct AppState;
-class CycleRun;
 class Progress;
 
 // Fetch, cut out the field, edit, put back, upload when changed, report.
 // With wholeDocumentMode set, the whole page is edited instead. How it
-// ended is in st.lastCycle.
-void runCycle(AppState& st, Progress& progress);
+// ended is in st.lastCycle; a certificate it ended on is returned.
+// `askTrust` asks about a refused certificate; without it the cycle ends.
+std::optional<CertificateRefusal> runCycle(AppState& st, Progress& progress,
+                                           const TrustQuestion& askTrust = {});
 
 // The account form of the command line: five arguments, the fifth exactly
 // one character long.

@@ -5,6 +5,7 @@
 #include "core/progress.h"
 #include "cycle/kept_edits.h"
 #include "cycle/outcome.h"
+#include "ftp/known_servers.h"
 #include "ftp/server_field.h"
 #include "page/same_field.h"
 #include "platform/file_compare.h"
@@ -61,18 +62,82 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     return UploadDecision::Upload;
 }
 
-CycleRun::CycleRun(AppState& state, Progress& progress, Account acc)
+CycleRun::CycleRun(AppState& state, Progress& progress, Account acc, TrustQuestion askTrust)
     : st(state), account(std::move(acc)), files(workFilesFor(state.tempFolder, account.pageFile)),
-      progress_(progress)
+      progress_(progress), askTrust_(std::move(askTrust))
 {}
+
+FtpResult CycleRun::transfer(const FtpRequest& request)
+{
+    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    std::vector<KnownServer> servers = readKnownServers(memoryFile);
+    const std::string key = serverKey(request.host);
+    const std::optional<KnownServer> known = findKnownServer(servers, key);
+    FtpOptions options;
+    options.requireTls = known && known->spokeTls;
+    options.pinnedKey = known ? known->pinnedKey : "";
+    if (!trustedKey_.empty()) {
+        // Trusted in this run though the memory could not keep it.
+        options.requireTls = true;
+        options.pinnedKey = trustedKey_;
+    }
+    const FtpResult result = ftp::run(request, options);
+    if (result.tls.spokeTls && !(known && known->spokeTls)) {
+        KnownServer server = known.value_or(KnownServer{});
+        server.hostPort = key;
+        server.spokeTls = true;
+        rememberServer(servers, server);
+        // Not kept: the next run asks nothing more of the server than this one did.
+        writeKnownServers(memoryFile, servers);
+    }
+    return result;
+}
+
+bool CycleRun::trustAfterRefusal(const FtpResult& result)
+{
+    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    std::vector<KnownServer> servers = readKnownServers(memoryFile);
+    const std::string key = serverKey(splitServer(account.server).host);
+    const std::optional<KnownServer> known = findKnownServer(servers, key);
+    refusal_ = CertificateRefusal{
+        .server = splitServer(account.server).host,
+        .problem = result.tls.problem.value_or(CertificateProblem::UnknownIssuer),
+        .certificate = result.tls.certificate,
+        .keptFingerprint = known ? known->fingerprint : "",
+    };
+    if (!askTrust_)
+        return false;
+    if (!askTrust_(*refusal_) || !result.tls.certificate) {
+        trustDeclined_ = true;
+        return false;
+    }
+    const CertificateFacts& facts = *result.tls.certificate;
+    rememberServer(servers, {.hostPort = key,
+                             .spokeTls = true,
+                             .fingerprint = facts.fingerprint,
+                             .pinnedKey = facts.pinnedKey});
+    trustedKey_ = facts.pinnedKey;
+    if (!writeKnownServers(memoryFile, servers)) {
+        say(kMessageTrustNotKept);
+        progress_.pause(1500);
+    }
+    refusal_.reset();
+    return true;
+}
 
 FtpOutcome CycleRun::fetch()
 {
     removeFile(files.pageCopy);
     removeFile(files.editFile);
+    refusal_.reset();
+    trustDeclined_ = false;
     // A slow server must not look like a dead program.
     say(kMessageFetching);
-    const FtpResult result = ftp::run(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+    FtpResult result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+    if (result.outcome == FtpOutcome::CertificateNotTrusted && trustAfterRefusal(result)) {
+        say(kMessageFetching);
+        result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+    }
     blank();
     fetchedStamp_ = result.stamp;
     st.lastCycle.pageFetched = result.outcome == FtpOutcome::Done;
@@ -91,7 +156,7 @@ UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
     };
     FtpRequest request = ftpRequestFor(account, FtpVerb::Put, files.pageCopy);
     request.guard = &guard;
-    const FtpResult result = ftp::run(request);
+    const FtpResult result = transfer(request);
     removeFile(files.refetchedPage);
     blank();
     switch (result.outcome) {
@@ -163,7 +228,12 @@ void CycleRun::blank()
 
 void CycleRun::finish(CycleOutcome outcome)
 {
-    finish(outcome, outcomeMessage(outcome));
+    // The person's own no says that nothing was sent, not only that the
+    // certificate was refused.
+    if (outcome == CycleOutcome::CertificateNotTrusted && trustDeclined_)
+        finish(outcome, kMessageCertificateRefused);
+    else
+        finish(outcome, outcomeMessage(outcome));
 }
 
 void CycleRun::finish(CycleOutcome outcome, std::string_view message)
@@ -179,6 +249,8 @@ CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
     switch (fetched) {
     case FtpOutcome::LoginRefused: return CycleOutcome::LoginFailed;
     case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
+    case FtpOutcome::CertificateNotTrusted: return CycleOutcome::CertificateNotTrusted;
+    case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
     case FtpOutcome::Done:
         return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
     default: break;

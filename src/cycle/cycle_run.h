@@ -3,6 +3,8 @@
 // sets the outcome and says it.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "cycle/lost_update.h"
 #include "cycle/page_versions.h"
 #include "cycle/work_files.h"
+#include "ftp/certificate_texts.h"
 #include "ftp/ftp_client.h"
 #include "page/rebuild.h"
 
@@ -53,17 +56,26 @@ struct UploadCheck {
 // edit put into a newer page replaces the local page.
 UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched);
 
+// Asks the person whether to trust a refused certificate; true for yes.
+using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
+
 class CycleRun {
   public:
-    CycleRun(AppState& st, Progress& progress, Account account);
+    // Without a question (the command line) a refused certificate ends the
+    // cycle; the refusal stays in refusal().
+    CycleRun(AppState& st, Progress& progress, Account account, TrustQuestion askTrust = {});
 
     AppState& st;
     const Account account;
     const WorkFiles files;
 
     // Fetches the page into files.pageCopy (the old copy and edit file go
-    // first) and notes in st.lastCycle what the fetch found.
+    // first) and notes in st.lastCycle what the fetch found. A certificate
+    // the person chooses to trust is kept and the page fetched again.
     FtpOutcome fetch();
+
+    // The certificate the last fetch was refused on, when it was.
+    const std::optional<CertificateRefusal>& refusal() const { return refusal_; }
 
     // Sends files.pageCopy up after the lost-update check.
     UploadResult upload(ChangedPage policy, const FieldEdit& edit);
@@ -96,8 +108,19 @@ class CycleRun {
     void finish(CycleOutcome outcome, std::string_view message);
 
   private:
+    // Runs one transfer with what the servers' memory requires of the host,
+    // and remembers a host that spoke TLS.
+    FtpResult transfer(const FtpRequest& request);
+    // Asks about the refused certificate of `result`; true when the person
+    // trusts it (it is then in the servers' memory, or at least in this run).
+    bool trustAfterRefusal(const FtpResult& result);
+
     Progress& progress_;
     RemoteStamp fetchedStamp_;
+    TrustQuestion askTrust_;
+    std::optional<CertificateRefusal> refusal_;
+    std::string trustedKey_;      // a key trusted in this run, kept or not
+    bool trustDeclined_ = false;  // the person answered no
 };
 
 // The outcome of a cycle that ended before the editor, from what the fetch

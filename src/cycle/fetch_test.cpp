@@ -86,6 +86,9 @@ TEST(FetchTest, EarlyOutcomes)
         {FtpOutcome::Done, FetchStatus::FieldMissing, CycleOutcome::FieldMissing},
         {FtpOutcome::Done, FetchStatus::KeepMessage, CycleOutcome::FieldMissing},
         {FtpOutcome::Done, FetchStatus::None, CycleOutcome::FetchFailed},
+        {FtpOutcome::CertificateNotTrusted, FetchStatus::FetchFailed,
+         CycleOutcome::CertificateNotTrusted},
+        {FtpOutcome::TlsNotOffered, FetchStatus::FetchFailed, CycleOutcome::TlsNotOffered},
     };
     for (const Case& c : cases)
         EXPECT_EQ(earlyOutcome(c.fetched, c.status), c.outcome);

@@ -24,6 +24,8 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::UploadCut: return {kMessageUploadCut, 7};
     case CycleOutcome::PageChanged: return {kMessagePageChanged, 8};
     case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
+    case CycleOutcome::CertificateNotTrusted: return {kMessageCertificateNotTrusted, 11};
+    case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, 12};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
