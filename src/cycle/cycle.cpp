@@ -70,7 +70,7 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent)
     if (!encoding || !convertFileForEditor(files.editFile, *encoding, editorWantsByteOrderMark()))
         return CycleOutcome::FileError;
     const bool kept = keepUneditedCopy(files.editFile, files.uneditedCopy);
-    const bool started = runEditorOn(run.editor(), files.editFile, run.progress());
+    const bool started = run.runEditor(files.editFile);
     run.progress().pause(500);
     if (!started) {
         removeFile(files.uneditedCopy);

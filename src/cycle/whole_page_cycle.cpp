@@ -48,7 +48,7 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     if (!encoding || !convertFileForEditor(files.pageCopy, *encoding, editorWantsByteOrderMark()))
         return CycleOutcome::FileError;
     const bool kept = keepUneditedCopy(files.pageCopy, files.uneditedCopy);
-    const bool started = runEditorOn(run.editor(), files.pageCopy, run.progress());
+    const bool started = run.runEditor(files.pageCopy);
     const bool untouched = started && kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
     removeFile(files.uneditedCopy);
     if (!started || untouched) {
