@@ -39,6 +39,9 @@ inline constexpr const char* kMessageFieldsRangeEnd = "             ";
 // --- The editor ----------------------------------------------------------------
 inline constexpr const char* kMessageEditorInTerminal =
     " De tekst staat open in het terminalvenster ";
+// While the editor runs, so a person who cannot find its window knows
+// what the program waits for.
+inline constexpr const char* kMessageEditorOpen = "   De tekst staat open in de teksteditor    ";
 inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
 
 // --- How a cycle ended -----------------------------------------------------------
@@ -74,6 +77,7 @@ inline constexpr const char* kAllMessages[] = {
     kMessageFieldsA,
     kMessageFieldsAToB,
     kMessageEditorInTerminal,
+    kMessageEditorOpen,
     kMessageEditorFailed,
     kMessageUploaded,
     kMessageUnchanged,

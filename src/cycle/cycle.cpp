@@ -10,6 +10,8 @@
 #include "cycle/whole_page_cycle.h"
 #include "page/edited_text.h"
 #include "page/field_extraction.h"
+#include "page/text_encoding.h"
+#include "platform/editor_command.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 #include "settings/profile_store.h"
@@ -62,8 +64,13 @@ namespace {
 CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent)
 {
     const WorkFiles& files = run.files;
+    // The editor gets UTF-8 whatever the page's encoding; converted before
+    // the unedited copy is kept, so the untouched check compares like with like.
+    const std::optional<DetectedEncoding> encoding = detectPageEncodingOfFile(files.pageCopy);
+    if (!encoding || !convertFileForEditor(files.editFile, *encoding, editorWantsByteOrderMark()))
+        return CycleOutcome::FileError;
     const bool kept = keepUneditedCopy(files.editFile, files.uneditedCopy);
-    const bool started = runEditorOn(run.editor(), files.editFile, run.progress());
+    const bool started = run.runEditor(files.editFile);
     run.progress().pause(500);
     if (!started) {
         removeFile(files.uneditedCopy);
@@ -77,6 +84,11 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent)
     if (untouched)
         return CycleOutcome::Unchanged;
 
+    // The text back in the page's encoding, whatever the editor saved it in.
+    if (!convertEditFileForPage(files.editFile, *encoding, false)) {
+        run.keepEdit();
+        return CycleOutcome::FileError;
+    }
     normaliseEditFile(files.editFile, files.rebuiltPage);
     const FieldEdit edit{run.account.fieldId, files.editFile, fieldIndent};
     const std::optional<PageComparison> comparison =

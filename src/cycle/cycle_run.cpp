@@ -204,6 +204,14 @@ CycleOutcome CycleRun::editorFailed()
     return CycleOutcome::EditorFailed;
 }
 
+bool CycleRun::runEditor(const fs::path& file)
+{
+    say(kMessageEditorOpen);
+    const bool started = runEditorOn(editor(), file, progress_);
+    blank();
+    return started;
+}
+
 EditorChoice CycleRun::editor() const
 {
     return {.command = st.editorCommand, .windowMode = !st.commandLineMode()};

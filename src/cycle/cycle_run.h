@@ -95,6 +95,11 @@ class CycleRun {
     // The editor could not be started: its message stays in view.
     CycleOutcome editorFailed();
 
+    // Runs the person's editor on `file` and waits until it is closed,
+    // saying so in the message area meanwhile. False when it could not be
+    // started.
+    bool runEditor(const std::filesystem::path& file);
+
     EditorChoice editor() const;
     VersionedPage versionedPage() const;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app_state.h"
 #include "core/messages.h"
+#include "cycle/cycle_run.h"
 #include "page/edited_text.h"
 #include "page/rebuild.h"
 #include "platform/file_compare.h"
@@ -302,3 +304,35 @@ TEST(EditorRunTest, SameFileBytesComparesWholeFiles)
     }
     EXPECT_FALSE(sameFileBytes(dir / "a", dir / "missing"));
 }
+
+#ifndef _WIN32
+// The message stands in the message area while the editor runs: shown
+// before it starts, cleared after it has ended.
+TEST(EditorRunTest, MessageStandsWhileTheEditorRuns)
+{
+    TestFolder tools;
+    const auto ran = tools / "ran";
+    const auto editor = writeScript(tools / "editor", "touch '" + ran.string() + "'\n");
+    struct WatchingProgress : Progress {
+        explicit WatchingProgress(std::filesystem::path file) : editorRan(std::move(file)) {}
+        void show(std::string_view message) override
+        {
+            events.push_back(std::string(message) + (exists(editorRan) ? " after" : " before"));
+        }
+        void clear() override
+        {
+            events.push_back(exists(editorRan) ? "clear after" : "clear before");
+        }
+        void pause(int) override {}
+        std::filesystem::path editorRan;
+        std::vector<std::string> events;
+    } progress(ran);
+    AppState st;
+    st.tempFolder = tools.path();
+    st.editorCommand = editor.string();
+    CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", "A"});
+    EXPECT_TRUE(run.runEditor(tools / "wexel.001"));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{
+                                   std::string(kMessageEditorOpen) + " before", "clear after"}));
+}
+#endif

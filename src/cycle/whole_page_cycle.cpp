@@ -5,6 +5,8 @@
 #include "core/messages.h"
 #include "cycle/cycle_run.h"
 #include "page/tags.h"
+#include "page/text_encoding.h"
+#include "platform/editor_command.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
 
@@ -41,8 +43,27 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     // anything changed (the editor changes the page copy itself).
     if (!copyFile(files.pageCopy, files.fetchedPage, FileAccess::OwnerOnly, Durability::WorkFile))
         return CycleOutcome::FileError;
-    if (!runEditorOn(run.editor(), files.pageCopy, run.progress()))
-        return run.editorFailed();  // nothing was edited, so nothing is sent
+    // The editor gets the page in UTF-8; the copy kept after that tells
+    // whether the editor changed anything.
+    const std::optional<DetectedEncoding> encoding = detectPageEncodingOfFile(files.fetchedPage);
+    if (!encoding || !convertFileForEditor(files.pageCopy, *encoding, editorWantsByteOrderMark()))
+        return CycleOutcome::FileError;
+    const bool kept = keepUneditedCopy(files.pageCopy, files.uneditedCopy);
+    const bool started = run.runEditor(files.pageCopy);
+    const bool untouched = started && kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
+    removeFile(files.uneditedCopy);
+    if (!started || untouched) {
+        // The page's own bytes again: nothing may change by the way there and
+        // back. Tags already in the page still become fields below.
+        if (!copyFile(files.fetchedPage, files.pageCopy, FileAccess::OwnerOnly,
+                      Durability::WorkFile))
+            return CycleOutcome::FileError;
+        if (!started)
+            return run.editorFailed();  // nothing was edited, so nothing is sent
+    } else if (!convertEditFileForPage(files.pageCopy, *encoding, true)) {
+        // Back in the page's encoding, with the page's own byte-order mark.
+        return CycleOutcome::FileError;
+    }
 
     if (!convertTagsInFile(files.pageCopy, files.editFile))
         return CycleOutcome::FileError;

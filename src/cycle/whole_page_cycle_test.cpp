@@ -189,3 +189,57 @@ TEST_F(WholePageCycleTest, AnEditorThatCannotStartIsReportedAndNothingGoesUp)
         EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     }
 }
+
+TEST_F(WholePageCycleTest, ThePageGoesBackInItsOwnEncoding)
+{
+    // The editor reads UTF-8 strictly (it stops without saving otherwise),
+    // adds a field with "ł é" unless told to keep the text, and saves in
+    // the encoding of the row.
+    const auto editor = [&](const std::string& name, const std::string& save, bool add) {
+        const auto path = tools / name;
+        writeWholeFile(path,
+                       "#!/usr/bin/python3\nimport sys\npath = sys.argv[1]\n"
+                       "text = open(path, 'rb').read().decode('utf-8-sig')\n" +
+                           std::string(add ? "text += '<wexel>\\u0142 \\u00e9</wexel>\\n'\n" : "") +
+                           "open(path, 'wb').write(" + save + ")\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    };
+    const std::string utf16 = "b'\\xff\\xfe' + text.encode('utf-16-le')";
+    const std::string utf8 = "text.encode('utf-8')";
+    const std::string field = "<!-- 8746575538A1 -->\n";
+    const std::string fieldEnd = "\n<!-- 8746575538A2 -->\n";
+    const struct {
+        const char* name;
+        std::string page;
+        std::string editor;
+        std::string after;
+        CycleOutcome outcome;
+    } cases[] = {
+        {"an ISO-8859-1 page saved as UTF-16", "<meta charset=\"iso-8859-1\">caf\xe9\n",
+         editor("utf16.py", utf16, true),
+         "<meta charset=\"iso-8859-1\">caf\xe9\n" + field + "&#322; \xe9" + fieldEnd,
+         CycleOutcome::Uploaded},
+        {"a UTF-8 page with a mark saved without one", "\xef\xbb\xbf<p>caf\xc3\xa9</p>\n",
+         editor("utf8.py", utf8, true),
+         "\xef\xbb\xbf<p>caf\xc3\xa9</p>\n" + field + "\xc5\x82 \xc3\xa9" + fieldEnd,
+         CycleOutcome::Uploaded},
+        {"an undeclared page saved unchanged as UTF-16", "<p>caf\xe9</p>\n",
+         editor("same.py", utf16, false), "<p>caf\xe9</p>\n", CycleOutcome::Unchanged},
+    };
+    FtpTestServer server(root.path(), work.path());
+    ASSERT_TRUE(server.running());
+    st.server = server.address();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(root / "pagina.html", c.page);
+        st.editorCommand = c.editor;
+        st.wholeDocumentMode = 1;
+        const std::size_t storesBefore = countOf(server.commands(), "STOR");
+        cycle();
+        EXPECT_EQ(readWholeFile(root / "pagina.html"), c.after);
+        EXPECT_EQ(st.lastCycle.outcome, c.outcome);
+        EXPECT_EQ(countOf(server.commands(), "STOR") - storesBefore,
+                  c.outcome == CycleOutcome::Uploaded ? 1u : 0u);
+    }
+}
