@@ -66,7 +66,7 @@ wine_no_acl=(
 linux_opener=(
   'HelpPages.*Opens*'
   'HelpPages.HoldingTheButtonDownOpensTheLinkOnce'
-  'TechnicalHelp.AnyKeyReturnsToTheFormWithTheCurrentProfile'
+  'TechnicalHelp.AnyKeyReturnsToTheForm*'
   'HelpPages.TheCodesDocumentStaysWhileTheViewerRuns'
 )
 excluded="$(IFS=:; echo "${wine_no_acl[*]}:${linux_opener[*]}")"

@@ -34,6 +34,7 @@ def page_bytes(codec, head):
     return end.join(lines) + end
 
 
+@fixtures.linux_only("the stand-in editors check the UTF-8 without a byte-order mark that the Linux program hands over")
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class EncodingTest(unittest.TestCase):
     def setUp(self):

@@ -223,12 +223,14 @@ class RealServerCases:
         self.assertIn(b"wexel: Opgeslagen op de server", out)
 
 
+@fixtures.linux_only("the servers' table runs against the Linux program; the Windows program shares its FTP client")
 class VsftpdTest(RealServerCases, unittest.TestCase):
     kind = "vsftpd"
     no_rename = ("cmds_denied=RNFR,RNTO",)
     no_size = ("cmds_denied=SIZE",)
 
 
+@fixtures.linux_only("the servers' table runs against the Linux program; the Windows program shares its FTP client")
 class ProftpdTest(RealServerCases, unittest.TestCase):
     kind = "proftpd"
     no_rename = ("<Limit RNFR RNTO>", "DenyAll", "</Limit>")
@@ -244,6 +246,7 @@ class ProftpdTest(RealServerCases, unittest.TestCase):
         self.assertIn(UPLOAD_FAILED, console)
 
 
+@fixtures.linux_only("the servers' table runs against the Linux program; the Windows program shares its FTP client")
 class PureFtpdTest(RealServerCases, unittest.TestCase):
     kind = "pure-ftpd"
     no_rename = ("-G",)

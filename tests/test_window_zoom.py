@@ -12,6 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
 BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
@@ -22,6 +23,7 @@ HELP_LINK = 0xB0C0FF
 WIDTH, HEIGHT = 576, 352
 
 
+@fixtures.linux_only("the desktop scale here comes from X resources; the Windows window takes the monitor's DPI")
 @unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipUnless(os.path.exists(BINARY), "program not built")
 class WindowZoomTest(unittest.TestCase):
