@@ -233,10 +233,12 @@ bool rewriteFile(const std::filesystem::path& file, std::size_t skip, std::strin
         return false;
     std::filesystem::path buffer = file;
     buffer += ".conv";
-    std::ofstream out(buffer, std::ios::binary | std::ios::trunc);
-    if (!out)
+    // Work files hold the person's text: the owner's alone, like the others.
+    OutputFile out;
+    if (out.open(buffer, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) !=
+        0)
         return false;
-    out << prefix;
+    out.write(prefix.data(), prefix.size());
     std::vector<char> chunk(kChunkSize);
     std::string converted;
     while (in) {
@@ -247,14 +249,14 @@ bool rewriteFile(const std::filesystem::path& file, std::size_t skip, std::strin
         skip -= skipped;
         converted.clear();
         converter.convert(bytes, converted);
-        out << converted;
+        out.write(converted.data(), converted.size());
     }
     converted.clear();
     converter.finish(converted);
-    out << converted;
-    out.close();
+    out.write(converted.data(), converted.size());
+    const bool written = out.close();
     std::error_code ignored;
-    if (in.bad() || out.fail()) {
+    if (in.bad() || !written) {
         std::filesystem::remove(buffer, ignored);
         return false;
     }
