@@ -59,8 +59,12 @@ class FormComesBackTest(xvfb.WindowTestCase):
         return window
 
     def working_copy(self):
-        with open(os.path.join(self.temp, "wexel.ini"), "rb") as f:
-            return f.read()
+        # The settings rewrite renames the working copy away for a moment.
+        try:
+            with open(os.path.join(self.temp, "wexel.ini"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def wait_for_working_copy(self, expected, what):
         xvfb.wait_until(lambda: self.working_copy() == expected, what=what)
