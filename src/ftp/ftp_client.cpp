@@ -478,6 +478,7 @@ FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path
 
 std::string pathFromLogin(const std::vector<std::string>& folders, const std::string& name);
 bool fitsInCommand(const std::string& path);
+bool beforeLogin(CURLcode result);
 
 FtpOutcome fetch(Session& session, const std::string& address,
                  const std::vector<std::string>& folders, const std::string& name,
@@ -491,8 +492,7 @@ FtpOutcome fetch(Session& session, const std::string& address,
     if (fitsInCommand(path)) {
         std::string replies;
         const CURLcode asked = session.ask(address, {"*TYPE I", "*SIZE " + path}, &replies);
-        if (asked == CURLE_COULDNT_RESOLVE_HOST || asked == CURLE_COULDNT_CONNECT ||
-            asked == CURLE_OPERATION_TIMEDOUT || asked == CURLE_LOGIN_DENIED)
+        if (beforeLogin(asked) || asked == CURLE_OPERATION_TIMEDOUT)
             return outcomeOf(asked);
         // Only a "213" reply gives a size; a refusal leaves it unknown.
         expectedSize = factsFromReplies(replies).stamp.size;
