@@ -3,6 +3,7 @@
 
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
+  src/control/cycle_questions.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
@@ -86,6 +87,7 @@ set(WEXEL_TEST_SOURCES
   src/core/messages_test.cpp
   src/cycle/editor_run_test.cpp
   src/cycle/lost_update_test.cpp
+  src/cycle/kept_edits_test.cpp
   src/cycle/page_versions_test.cpp
   src/cycle/work_files_test.cpp
   src/core/server_page_name_test.cpp

@@ -213,7 +213,35 @@ class Sandbox:
 
     def unchanging_editor(self):
         """An editor that saves the file as it was (and records the call)."""
-        return self.editor("niets.py", "open(%r, 'a').write(path + '\\n')\n" % self.editor_log())
+        return self.editor("niets.py", (
+            "import os\n"
+            "os.utime(path)\n"
+            "open(%r, 'a').write(path + '\\n')\n") % self.editor_log())
+
+    def detached_editor(self, old, new, delay=1.5):
+        """An editor as a single-window editor behaves: it hands the file to
+        a copy of itself that keeps running, and ends at once without
+        touching the file. The copy replaces `old` by `new` `delay` seconds
+        later (when the file is still there) and then leaves the file
+        `detached_done()`."""
+        return self.editor("doorgeven.py", (
+            "import os, subprocess, time\n"
+            "if path == '--copy':\n"
+            "    path = sys.argv[2]\n"
+            "    time.sleep(%r)\n"
+            "    try:\n"
+            "        data = open(path, 'rb').read()\n"
+            "        open(path, 'wb').write(data.replace(%r, %r))\n"
+            "    finally:\n"
+            "        open(%r, 'w').close()\n"
+            "else:\n"
+            "    subprocess.Popen([sys.executable, __file__, '--copy', path],\n"
+            "                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,\n"
+            "                     stderr=subprocess.DEVNULL, start_new_session=True)\n")
+            % (delay, old, new, self.detached_done()))
+
+    def detached_done(self):
+        return os.path.join(self.work, "copy.done")
 
     def editor_log(self):
         return os.path.join(self.work, "editor.log")
@@ -272,7 +300,10 @@ FAILURE_EXIT_CODES = (
     ("Geen ID gevonden", 5),
     ("Einde van het veld niet gevonden", 5),
     ("De teksteditor kan niet worden gestart", 6),
+    ("Bewerken niet afgerond", 6),
+    ("Teksteditor sloot meteen", 6),
     ("Opslaan op de server mislukt", 7),
+    ("Opslaan mislukt, tekst bewaard", 7),
     ("Pagina is intussen gewijzigd", 8),
     ("Certificaat van de server niet vertrouwd", 11),
     ("Server biedt geen TLS meer", 12),

@@ -45,7 +45,7 @@ class ExitCodeTest(unittest.TestCase):
             ("field missing", (), ("", "geheim", "pagina.html", "c"), changing, 5,
              "ID niet gevonden"),
             ("upload refused", ("--refuse-stor",), ("", "geheim", "pagina.html", "a"),
-             changing, 7, "Opslaan op de server mislukt"),
+             changing, 7, "Opslaan mislukt, tekst bewaard; probeer Home"),
         ]
         for name, options, profile, change, code, line in cases:
             with self.subTest(name):

@@ -255,7 +255,7 @@ class FailedUploadTest(CycleTestCase):
                 self.box.write_settings(editor, (server.address, "jan", "geheim",
                                                  "pagina.html", "a"))
                 console = self.run_cycle("a")
-                self.assertIn("Opslaan op de server mislukt", console)
+                self.assertIn("Opslaan mislukt, tekst bewaard; probeer Home", console)
                 self.assertNotIn("Aanwezige velden", console.split("mislukt")[-1])
                 self.assertEqual(self.box.served("pagina.html"), original)
                 self.assertEqual(os.listdir(self.box.root), ["pagina.html"])

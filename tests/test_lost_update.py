@@ -13,7 +13,7 @@ from test_cycle import START_A, END_A, CycleTestCase, closed_port, page
 UPLOADED = "          Opgeslagen op de server           "
 UNCHANGED = "      Niets gewijzigd, niets verstuurd      "
 PAGE_CHANGED = "Pagina is intussen gewijzigd, niet verstuurd"
-UPLOAD_FAILED = "        Opslaan op de server mislukt        "
+UPLOAD_FAILED = "Opslaan mislukt, tekst bewaard; probeer Home"
 FETCH_FAILED = "             Ophalen mislukt                "
 FILE_MISSING = "          Bestand niet gevonden             "
 FETCHING = "            Bezig met ophalen...            "

@@ -15,7 +15,7 @@ from test_cycle import page
 UPLOADED = "          Opgeslagen op de server           "
 PAGE_CHANGED = "Pagina is intussen gewijzigd, niet verstuurd"
 READ_ONLY = "   Pagina is alleen-lezen, niet verstuurd   "
-UPLOAD_FAILED = "        Opslaan op de server mislukt        "
+UPLOAD_FAILED = "Opslaan mislukt, tekst bewaard; probeer Home"
 
 ORIGINAL = page(b"\r\n")
 EDITED = ORIGINAL.replace(b"Wereld", b"Aarde")

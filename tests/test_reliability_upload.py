@@ -11,7 +11,7 @@ import fixtures
 
 START_A = b"<!-- 8746575538A1 -->"
 END_A = b"<!-- 8746575538A2 -->"
-FAILED = "Opslaan op de server mislukt"
+FAILED = "Opslaan mislukt, tekst bewaard; probeer Home"
 
 
 def page(filler_lines):

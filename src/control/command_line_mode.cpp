@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "control/cycle_questions.h"
 #include "core/app_state.h"
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
@@ -22,7 +23,7 @@ void runCommandLineMode(AppState& st)
     // shown here, where the console is known.
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
-    const std::optional<CertificateRefusal> refusal = runCycle(st, progress);
+    const std::optional<CertificateRefusal> refusal = runCycle(st, progress, consoleQuestions());
     // What the person needs to decide whether to trust the certificate.
     if (refusal)
         for (const std::string& line : certificateConsoleLines(*refusal))
@@ -31,6 +32,10 @@ void runCommandLineMode(AppState& st)
     if (st.lastCycle.editKept)
         std::cerr << "wexel: de bewerking is bewaard in "
                   << keptEditsFolder(st.appDataFolder).string() << "\n";
+    if (st.lastCycle.outcome == CycleOutcome::EditorEndedAtOnce)
+        std::cerr << "wexel: de teksteditor sloot meteen en niemand kon bevestigen dat het "
+                     "bewerken klaar was; kies een teksteditor die wacht tot zijn venster "
+                     "dicht is (zie README)\n";
 }
 
 std::string lastMessage(const AppState& st)

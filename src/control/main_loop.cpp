@@ -1,12 +1,11 @@
 #include "control/main_loop.h"
 
+#include "control/cycle_questions.h"
 #include "core/app_state.h"
 #include "cycle/cycle.h"
 #include "cycle/version_restore.h"
-#include "dialogs/certificate_trust.h"
 #include "dialogs/form_keys.h"
 #include "dialogs/profile_view.h"
-#include "dialogs/question_box.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
 
@@ -29,13 +28,11 @@ void runWindowMode(AppState& st)
         case FormCommand::FetchWholePage:
             st.wholeDocumentMode = command == FormCommand::FetchWholePage;
             showCurrentProfile(st);
-            runCycle(st, progress, [&st](const CertificateRefusal& refusal) {
-                return askToTrustCertificate(st, refusal);
-            });
+            runCycle(st, progress, windowQuestions(st));
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
-            restorePreviousVersion(st, progress, [&st] { return askYesNo(st, kRestoreQuestion); });
+            restorePreviousVersion(st, progress, windowQuestions(st));
             break;
         case FormCommand::Quit: return;
         }

@@ -14,7 +14,7 @@
 #include "core/messages.h"
 #include "cycle/page_versions.h"
 #include "screen/message_area.h"
-#include "dialogs/question_box.h"
+#include "control/cycle_questions.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +52,7 @@ class VersionRestoreTest : public ::testing::Test {
     void restore()
     {
         MessageAreaProgress progress(st);
-        restorePreviousVersion(st, progress, [this] { return askYesNo(st, kRestoreQuestion); });
+        restorePreviousVersion(st, progress, windowQuestions(st));
     }
 
     TestFolder folder;
@@ -87,7 +87,50 @@ TEST_F(VersionRestoreTest, AnswerNoLeavesThePage)
     screen.queueKey("n");
     restore();
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "nu\n");
-    EXPECT_EQ(server.commands().find("USER"), std::string::npos);
+    EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
+}
+
+// The question names the version; each further restore in the run goes one
+// version further back instead of swapping the last two.
+TEST_F(VersionRestoreTest, RestoresGoBackStepByStep)
+{
+    keepVersion("oudste\n");
+    keepVersion("vorige\n");
+    const auto kept = pageVersions({st.appDataFolder, st.server, st.pageFile});
+    std::vector<std::string> asked;
+    CycleQuestions questions;
+    questions.restoreVersion = [&asked](std::string_view when) {
+        asked.emplace_back(when);
+        return true;
+    };
+    const auto restoreAnswering = [&] {
+        MessageAreaProgress progress(st);
+        restorePreviousVersion(st, progress, questions);
+    };
+    restoreAnswering();
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
+    restoreAnswering();
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "oudste\n");
+    EXPECT_EQ(messageArea(screen), kMessageRestored);
+    EXPECT_EQ(asked, (std::vector<std::string>{versionTime(kept[0]), versionTime(kept[1])}));
+
+    // Past the oldest there is nothing further back.
+    restoreAnswering();
+    EXPECT_EQ(messageArea(screen), kMessageNoVersion);
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "oudste\n");
+
+    // Changed on the server since: the restore starts at the newest again.
+    writeWholeFile(root / "pagina.html", "ander\n");
+    restoreAnswering();
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
+}
+
+TEST(VersionTimeTest, TheQuestionNamesTheVersionsDayAndTime)
+{
+    EXPECT_EQ(versionTime("20261215-140305"), "15-12 14:03:05");
+    EXPECT_EQ(versionTime("/v/20261215-140305-01"), "15-12 14:03:05");
+    EXPECT_EQ(restoreQuestion(versionTime("20261215-140305")),
+              "Versie 15-12 14:03:05 terug? (j/n)");
 }
 
 TEST_F(VersionRestoreTest, TheNewestVersionThatDiffersGoesBack)

@@ -22,6 +22,10 @@ enum class CycleOutcome {
     FileMissing,   // the page or its folder does not exist on the server
     FieldMissing,  // no markers, the field does not exist, or it has no end
     EditorFailed,  // the editor could not be started; nothing sent
+    // The editor ended at once with the file as it was: the person said
+    // they were not done, or nobody could be asked. Nothing sent.
+    EditNotFinished,
+    EditorEndedAtOnce,
     UploadFailed,  // the upload did not reach the server; the edit is kept
     PageChanged,   // the page changed on the server meanwhile; the edit is kept
     PageReadOnly,  // the server shows the page read-only; nothing sent, the edit is kept
@@ -64,6 +68,12 @@ struct LastCycle {
     std::string fetchedPageFile;
 };
 
+struct RestoredVersion {
+    std::string server;
+    std::string pageFile;
+    std::string versionName;  // its file name in the page's versions folder
+};
+
 struct AppState {
     // --- Where the program runs -------------------------------------------
     std::vector<std::string> arguments;   // command-line arguments, program name excluded
@@ -97,6 +107,9 @@ struct AppState {
 
     // --- The last cycle ------------------------------------------------------
     LastCycle lastCycle;
+    // The version put back last in this run: a further restore of the same
+    // page, while it is still that version, goes one version further back.
+    RestoredVersion lastRestored;
 
     // --- Colours, from the colour scheme ------------------------------------
     Theme theme;

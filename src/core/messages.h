@@ -10,6 +10,9 @@ inline constexpr const char* kMessageFetchFailed = "             Ophalen mislukt
 inline constexpr const char* kMessageFileMissing = "          Bestand niet gevonden             ";
 inline constexpr const char* kMessageLoginFailed = "           Inloggen mislukt                 ";
 inline constexpr const char* kMessageUploadFailed = "        Opslaan op de server mislukt        ";
+// The same when the edited text was kept: the next Home offers it again.
+inline constexpr const char* kMessageUploadFailedKept =
+    "Opslaan mislukt, tekst bewaard; probeer Home";
 
 // --- Certificates and TLS ------------------------------------------------------
 // Neither the system nor a kept trust vouches for the server's certificate.
@@ -43,6 +46,12 @@ inline constexpr const char* kMessageEditorInTerminal =
 // what the program waits for.
 inline constexpr const char* kMessageEditorOpen = "   De tekst staat open in de teksteditor    ";
 inline constexpr const char* kMessageEditorFailed = "   De teksteditor kan niet worden gestart   ";
+// The editor ended at once with the file as it was, and the person said
+// they are not done, or nobody could be asked (no terminal).
+inline constexpr const char* kMessageEditNotFinished =
+    "  Bewerken niet afgerond, niets verstuurd   ";
+inline constexpr const char* kMessageEditorEndedAtOnce =
+    " Teksteditor sloot meteen, niets verstuurd  ";
 
 // --- How a cycle ended -----------------------------------------------------------
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
@@ -96,4 +105,7 @@ inline constexpr const char* kAllMessages[] = {
     kMessageNoVersion,
     kMessagePageReadOnly,
     kMessageUploadCut,
+    kMessageUploadFailedKept,
+    kMessageEditNotFinished,
+    kMessageEditorEndedAtOnce,
 };

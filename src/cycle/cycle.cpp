@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/progress.h"
 #include "cycle/cycle_run.h"
+#include "cycle/kept_edits.h"
 #include "cycle/outcome.h"
 #include "cycle/whole_page_cycle.h"
 #include "page/edited_text.h"
@@ -59,22 +60,48 @@ FieldFile extractForEditing(CycleRun& run, FtpOutcome fetched)
 
 namespace {
 
-// The editor on the field, the edited field back into the page, and the
-// page up when it changed.
-CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent)
+// The text kept from a failed upload of this field, when the person wants
+// to go on with it. Asked once: the text stays in the kept-edits folder.
+std::optional<std::filesystem::path> keptEditToUse(CycleRun& run)
+{
+    if (!run.questions().useKeptEdit)
+        return std::nullopt;
+    const Account& account = run.account;
+    const std::optional<std::filesystem::path> kept =
+        keptEditFor(run.st.appDataFolder, {account.server, account.pageFile, account.fieldId});
+    if (!kept)
+        return std::nullopt;
+    const bool use = run.questions().useKeptEdit();
+    forgetKeptEdit(run.st.appDataFolder, *kept);
+    return use ? kept : std::nullopt;
+}
+
+// The editor on the field (or on the kept text `keptText`), the edited field
+// back into the page, and the page up when it changed.
+CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
+                            const std::optional<std::filesystem::path>& keptText)
 {
     const WorkFiles& files = run.files;
     // The editor gets UTF-8 whatever the page's encoding; converted before
     // the unedited copy is kept, so the untouched check compares like with like.
     const std::optional<DetectedEncoding> encoding = detectPageEncodingOfFile(files.pageCopy);
-    if (!encoding || !convertFileForEditor(files.editFile, *encoding, editorWantsByteOrderMark()))
+    const bool withMark = editorWantsByteOrderMark();
+    if (!encoding || !convertFileForEditor(files.editFile, *encoding, withMark))
         return CycleOutcome::FileError;
     const bool kept = keepUneditedCopy(files.editFile, files.uneditedCopy);
-    const bool started = run.runEditor(files.editFile);
-    run.progress().pause(500);
-    if (!started) {
+    // The kept text was saved in the page's encoding; against the field as
+    // fetched it counts as an edit, also when the person leaves it as it is.
+    if (keptText &&
+        (!copyFile(*keptText, files.editFile, FileAccess::OwnerOnly, Durability::WorkFile) ||
+         !convertFileForEditor(files.editFile, *encoding, withMark))) {
         removeFile(files.uneditedCopy);
-        return run.editorFailed();
+        return CycleOutcome::FileError;
+    }
+    const EditorEnd end = run.runEditor(files.editFile);
+    run.progress().pause(500);
+    if (end != EditorEnd::Done) {
+        removeFile(files.uneditedCopy);
+        return run.editorOutcome(end);
     }
     // The way back from the edit lines is not exact for every field (a lone
     // "<br>" line, an empty field): a field the user did not touch must not
@@ -115,7 +142,7 @@ void fieldCycle(CycleRun& run, FtpOutcome fetched)
         run.finish(earlyOutcome(fetched, st.lastCycle.fetchStatus));
         return;
     }
-    const CycleOutcome outcome = editAndPutBack(run, field.fieldIndent);
+    const CycleOutcome outcome = editAndPutBack(run, field.fieldIndent, keptEditToUse(run));
     // The fields present are stored in the profile; the form's status line
     // shows them when the profile is loaded next. The outcome has the last
     // word here.
@@ -143,12 +170,12 @@ std::string upperCase(std::string text)
 }
 
 std::optional<CertificateRefusal> runCycle(AppState& st, Progress& progress,
-                                           const TrustQuestion& askTrust)
+                                           const CycleQuestions& questions)
 {
     st.lastCycle.editKept = false;
     st.lastCycle.outcome = CycleOutcome::None;
     st.lastCycle.outcomeMessage.clear();
-    CycleRun run(st, progress, takeAccount(st), askTrust);
+    CycleRun run(st, progress, takeAccount(st), questions);
     // The copy of the page fetched last goes like that of this page in the
     // fetch, also when the profile names another page now; the shutdown
     // removes the one fetched now.

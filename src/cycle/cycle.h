@@ -15,9 +15,11 @@ class Progress;
 // Fetch, cut out the field, edit, put back, upload when changed, report.
 // With wholeDocumentMode set, the whole page is edited instead. How it
 // ended is in st.lastCycle; a certificate it ended on is returned.
-// `askTrust` asks about a refused certificate; without it the cycle ends.
+// `questions` are what the person can be asked; a question left empty ends
+// the cycle where it would be asked (a refused certificate, an editor that
+// ended at once) or is not asked (a kept edit).
 std::optional<CertificateRefusal> runCycle(AppState& st, Progress& progress,
-                                           const TrustQuestion& askTrust = {});
+                                           const CycleQuestions& questions = {});
 
 // The account form of the command line: five arguments, the fifth exactly
 // one character long.

@@ -1,5 +1,7 @@
 #include "cycle/cycle_run.h"
 
+#include <chrono>
+
 #include "core/messages.h"
 #include "core/server_page_name.h"
 #include "core/progress.h"
@@ -62,9 +64,9 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     return UploadDecision::Upload;
 }
 
-CycleRun::CycleRun(AppState& state, Progress& progress, Account acc, TrustQuestion askTrust)
+CycleRun::CycleRun(AppState& state, Progress& progress, Account acc, CycleQuestions questions)
     : st(state), account(std::move(acc)), files(workFilesFor(state.tempFolder, account.pageFile)),
-      progress_(progress), askTrust_(std::move(askTrust))
+      progress_(progress), questions_(std::move(questions))
 {}
 
 FtpResult CycleRun::transfer(const FtpRequest& request)
@@ -105,9 +107,9 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
         .certificate = result.tls.certificate,
         .keptFingerprint = known ? known->fingerprint : "",
     };
-    if (!askTrust_)
+    if (!questions_.trust)
         return false;
-    if (!askTrust_(*refusal_) || !result.tls.certificate) {
+    if (!questions_.trust(*refusal_) || !result.tls.certificate) {
         trustDeclined_ = true;
         return false;
     }
@@ -184,8 +186,9 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
 void CycleRun::keepEdit()
 {
     st.lastCycle.editKept = true;
-    keepFailedUpload(st.appDataFolder, localPageName(account.pageFile), files.pageCopy,
-                     files.editFile);
+    editOfferedNextTime_ =
+        keepFailedUpload(st.appDataFolder, localPageName(account.pageFile), files.pageCopy,
+                         files.editFile, {account.server, account.pageFile, account.fieldId});
 }
 
 void CycleRun::reportFetchFailure(FtpOutcome fetched)
@@ -204,12 +207,36 @@ CycleOutcome CycleRun::editorFailed()
     return CycleOutcome::EditorFailed;
 }
 
-bool CycleRun::runEditor(const fs::path& file)
+EditorEnd CycleRun::runEditor(const fs::path& file)
 {
     say(kMessageEditorOpen);
+    const FileMark before = markOf(file);
+    const auto start = std::chrono::steady_clock::now();
     const bool started = runEditorOn(editor(), file, progress_);
+    const auto ran = std::chrono::steady_clock::now() - start;
     blank();
-    return started;
+    if (!started)
+        return EditorEnd::NotStarted;
+    if (!editorEndedAtOnce(before, markOf(file), ran))
+        return EditorEnd::Done;
+    // A single-window editor hands the file to its running copy and ends:
+    // going on now would send nothing and lose what the person types.
+    const std::optional<bool> done =
+        questions_.doneEditing ? questions_.doneEditing() : std::nullopt;
+    if (!done)
+        return EditorEnd::EndedAtOnce;
+    return *done ? EditorEnd::Done : EditorEnd::NotFinished;
+}
+
+CycleOutcome CycleRun::editorOutcome(EditorEnd end)
+{
+    switch (end) {
+    case EditorEnd::NotStarted: return editorFailed();
+    case EditorEnd::NotFinished: return CycleOutcome::EditNotFinished;
+    case EditorEnd::EndedAtOnce: return CycleOutcome::EditorEndedAtOnce;
+    case EditorEnd::Done: break;
+    }
+    return CycleOutcome::None;
 }
 
 EditorChoice CycleRun::editor() const
@@ -241,7 +268,7 @@ void CycleRun::finish(CycleOutcome outcome)
     if (outcome == CycleOutcome::CertificateNotTrusted && trustDeclined_)
         finish(outcome, kMessageCertificateRefused);
     else
-        finish(outcome, outcomeMessage(outcome));
+        finish(outcome, outcomeMessage(outcome, editOfferedNextTime_));
 }
 
 void CycleRun::finish(CycleOutcome outcome, std::string_view message)

@@ -59,11 +59,33 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched);
 // Asks the person whether to trust a refused certificate; true for yes.
 using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
 
+// What a cycle may ask the person, each a yes/no. A question left empty
+// cannot be asked (the command line without a terminal).
+struct CycleQuestions {
+    TrustQuestion trust;
+    // The editor ended at once and left the file as it was: done editing?
+    // Nothing when nobody could answer.
+    std::function<std::optional<bool>()> doneEditing;
+    // An edit kept from a failed upload of this field exists: open it
+    // instead of the field as fetched?
+    std::function<bool()> useKeptEdit;
+    // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
+    std::function<bool(std::string_view when)> restoreVersion;
+};
+
+// How the editor run ended.
+enum class EditorEnd {
+    NotStarted,   // the editor could not be started
+    Done,         // closed, or the person said they were done
+    NotFinished,  // it ended at once and the person said they were not done
+    EndedAtOnce,  // it ended at once and nobody could be asked
+};
+
 class CycleRun {
   public:
-    // Without a question (the command line) a refused certificate ends the
-    // cycle; the refusal stays in refusal().
-    CycleRun(AppState& st, Progress& progress, Account account, TrustQuestion askTrust = {});
+    // Without a trust question (the command line) a refused certificate
+    // ends the cycle; the refusal stays in refusal().
+    CycleRun(AppState& st, Progress& progress, Account account, CycleQuestions questions = {});
 
     AppState& st;
     const Account account;
@@ -96,9 +118,14 @@ class CycleRun {
     CycleOutcome editorFailed();
 
     // Runs the person's editor on `file` and waits until it is closed,
-    // saying so in the message area meanwhile. False when it could not be
-    // started.
-    bool runEditor(const std::filesystem::path& file);
+    // saying so in the message area meanwhile. An editor that ends at once
+    // and leaves the file as it was is asked about (doneEditing).
+    EditorEnd runEditor(const std::filesystem::path& file);
+
+    // The outcome of an editor run that gives no edit to go on with.
+    CycleOutcome editorOutcome(EditorEnd end);
+
+    const CycleQuestions& questions() const { return questions_; }
 
     EditorChoice editor() const;
     VersionedPage versionedPage() const;
@@ -122,10 +149,11 @@ class CycleRun {
 
     Progress& progress_;
     RemoteStamp fetchedStamp_;
-    TrustQuestion askTrust_;
+    CycleQuestions questions_;
     std::optional<CertificateRefusal> refusal_;
-    std::string trustedKey_;      // a key trusted in this run, kept or not
-    bool trustDeclined_ = false;  // the person answered no
+    std::string trustedKey_;            // a key trusted in this run, kept or not
+    bool trustDeclined_ = false;        // the person answered no
+    bool editOfferedNextTime_ = false;  // the kept edit is offered at the next cycle
 };
 
 // The outcome of a cycle that ended before the editor, from what the fetch

@@ -2,6 +2,8 @@
 // it to be closed.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,3 +41,21 @@ bool startEditor(const EditorLaunch& launch, bool windowMode, Progress& progress
 // A copy of `file` as it stands before the editor runs, to tell afterwards
 // whether the editor changed it. False when no copy could be made.
 bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+
+// What a file looked like: enough to tell whether an editor saved it.
+struct FileMark {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const FileMark&) const = default;
+};
+
+FileMark markOf(const std::filesystem::path& file);
+
+// An editor that ends this soon and leaves the file as it was has most
+// likely handed the file to a copy of itself that was running already: the
+// person is still editing.
+inline constexpr std::chrono::milliseconds kEditorEndsAtOnce{2000};
+
+bool editorEndedAtOnce(const FileMark& before, const FileMark& after,
+                       std::chrono::steady_clock::duration ran);

@@ -312,7 +312,7 @@ TEST(EditorRunTest, MessageStandsWhileTheEditorRuns)
 {
     TestFolder tools;
     const auto ran = tools / "ran";
-    const auto editor = writeScript(tools / "editor", "touch '" + ran.string() + "'\n");
+    const auto editor = writeScript(tools / "editor", "touch '" + ran.string() + "' \"$1\"\n");
     struct WatchingProgress : Progress {
         explicit WatchingProgress(std::filesystem::path file) : editorRan(std::move(file)) {}
         void show(std::string_view message) override
@@ -331,8 +331,50 @@ TEST(EditorRunTest, MessageStandsWhileTheEditorRuns)
     st.tempFolder = tools.path();
     st.editorCommand = editor.string();
     CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", "A"});
-    EXPECT_TRUE(run.runEditor(tools / "wexel.001"));
+    EXPECT_EQ(run.runEditor(tools / "wexel.001"), EditorEnd::Done);
     EXPECT_EQ(progress.events, (std::vector<std::string>{
                                    std::string(kMessageEditorOpen) + " before", "clear after"}));
+}
+
+// An editor that ends at once without saving has handed the file to a copy
+// of itself: the person is asked, or, with nobody to ask, the run ends.
+TEST(EditorRunTest, AnEditorThatEndsAtOnceUnsavedIsAskedAbout)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        std::optional<std::optional<bool>> answer;  // none: no question given
+        EditorEnd end;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"saved at once", "echo x >> \"$1\"\n", std::optional<bool>(true), EditorEnd::Done, false},
+        {"saved unchanged", "touch -d '+1 minute' \"$1\"\n", std::optional<bool>(false),
+         EditorEnd::Done, false},
+        {"done", "exit 0\n", std::optional<bool>(true), EditorEnd::Done, true},
+        {"not done", "exit 0\n", std::optional<bool>(false), EditorEnd::NotFinished, true},
+        {"nobody to answer", "exit 0\n", std::optional<bool>(), EditorEnd::EndedAtOnce, true},
+        {"no question", "exit 0\n", std::nullopt, EditorEnd::EndedAtOnce, false},
+        {"open for a while", "sleep 2.2\n", std::optional<bool>(false), EditorEnd::Done, false},
+    };
+    for (const Case& c : cases) {
+        TestFolder tools;
+        const auto editor = writeScript(tools / "editor", c.script);
+        writeWholeFile(tools / "wexel.001", "tekst\n");
+        AppState st;
+        st.tempFolder = tools.path();
+        st.editorCommand = editor.string();
+        bool asked = false;
+        CycleQuestions questions;
+        if (c.answer)
+            questions.doneEditing = [&] {
+                asked = true;
+                return *c.answer;
+            };
+        RecordedProgress progress;
+        CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", "A"}, questions);
+        EXPECT_EQ(run.runEditor(tools / "wexel.001"), c.end) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+    }
 }
 #endif

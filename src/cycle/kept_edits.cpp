@@ -1,5 +1,9 @@
 #include "cycle/kept_edits.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "core/line_io.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
@@ -11,15 +15,49 @@ fs::path keptEditsFolder(const fs::path& appDataFolder)
     return ownFilesFolder(appDataFolder) / "bewaard";
 }
 
-void keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
-                      const fs::path& page, const fs::path& editFile)
+namespace {
+
+fs::path openEditsFolder(const fs::path& appDataFolder)
 {
-    const fs::path folder = keptEditsFolder(appDataFolder);
-    // Made private at once: a folder open to others for a moment could be
-    // entered then.
+    return ownFilesFolder(appDataFolder) / "open-bewerkingen";
+}
+
+std::string noteText(const EditedField& field)
+{
+    return field.server + "\n" + field.pageFile + "\n" + field.fieldId + "\n";
+}
+
+EditedField readNote(const fs::path& note)
+{
+    LineReader reader(note);
+    EditedField field;
+    field.server = reader.readLine();
+    field.pageFile = reader.readLine();
+    field.fieldId = reader.readLine();
+    return field;
+}
+
+bool sameField(const EditedField& a, const EditedField& b)
+{
+    return a.server == b.server && a.pageFile == b.pageFile && a.fieldId == b.fieldId;
+}
+
+// Made private at once: a folder open to others for a moment could be
+// entered then.
+void makeOwnFolder(const fs::path& folder)
+{
     std::error_code error;
     makePrivateFolder(folder);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+}
+
+}  // namespace
+
+bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
+                      const fs::path& page, const fs::path& editFile, const EditedField& field)
+{
+    const fs::path folder = keptEditsFolder(appDataFolder);
+    makeOwnFolder(folder);
 
     const std::string stem = pageName + "-" + localTimeStamp();
     std::string name = stem;
@@ -29,6 +67,38 @@ void keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName
         name = stem + "-" + std::to_string(count);
 
     copyFile(page, fileInFolder(folder, name));
-    if (fs::exists(editFile))
-        copyFile(editFile, fileInFolder(folder, name + ".txt"));
+    if (!fs::exists(editFile) || !copyFile(editFile, fileInFolder(folder, name + ".txt")))
+        return false;
+    makeOwnFolder(openEditsFolder(appDataFolder));
+    return writeFileAtomically(fileInFolder(openEditsFolder(appDataFolder), name + ".txt"),
+                               noteText(field));
+}
+
+std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedField& field)
+{
+    std::vector<fs::path> matches;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(openEditsFolder(appDataFolder), error)) {
+        const fs::path text = keptEditsFolder(appDataFolder) / entry.path().filename();
+        if (sameField(readNote(entry.path()), field) && fs::is_regular_file(text, error))
+            matches.push_back(text);
+    }
+    if (matches.empty())
+        return std::nullopt;
+    // Newest first by the time it was kept; within a second a later one has
+    // a longer name ("-2", "-3", ...).
+    const auto older = [](const fs::path& a, const fs::path& b) {
+        std::error_code ignored;
+        const auto timeA = fs::last_write_time(a, ignored), timeB = fs::last_write_time(b, ignored);
+        if (timeA != timeB)
+            return timeA < timeB;
+        const std::string x = a.filename().string(), y = b.filename().string();
+        return x.size() != y.size() ? x.size() < y.size() : x < y;
+    };
+    return *std::max_element(matches.begin(), matches.end(), older);
+}
+
+void forgetKeptEdit(const fs::path& appDataFolder, const fs::path& keptText)
+{
+    removeFile(openEditsFolder(appDataFolder) / keptText.filename());
 }

@@ -5,15 +5,36 @@
 // the page's name and the time:
 //   <own>/bewaard/<page>-<yyyymmdd-hhmmss>        the whole page
 //   <own>/bewaard/<page>-<yyyymmdd-hhmmss>.txt    the edited text
+// An edited text not yet offered back has a note of its field, under the
+// same name, in <own>/open-bewerkingen: server, page file and field letter,
+// a line each.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The folder where kept edits go.
 std::filesystem::path keptEditsFolder(const std::filesystem::path& appDataFolder);
 
+// The field an edit was made of.
+struct EditedField {
+    std::string server;
+    std::string pageFile;
+    std::string fieldId;
+};
+
 // Copies `page` and, when there is one, the edit file `editFile` into the
-// kept-edits folder, named after the page's local name `pageName`.
-void keepFailedUpload(const std::filesystem::path& appDataFolder, const std::string& pageName,
-                      const std::filesystem::path& page, const std::filesystem::path& editFile);
+// kept-edits folder, named after the page's local name `pageName`. A kept
+// edit file is noted as not yet offered back for `field`; true when it was.
+bool keepFailedUpload(const std::filesystem::path& appDataFolder, const std::string& pageName,
+                      const std::filesystem::path& page, const std::filesystem::path& editFile,
+                      const EditedField& field);
+
+// The newest kept edited text of `field` not yet offered back.
+std::optional<std::filesystem::path> keptEditFor(const std::filesystem::path& appDataFolder,
+                                                 const EditedField& field);
+
+// The kept text has been offered: it is not offered again, and stays kept.
+void forgetKeptEdit(const std::filesystem::path& appDataFolder,
+                    const std::filesystem::path& keptText);

@@ -19,6 +19,8 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::FileMissing: return {kMessageFileMissing, 4};
     case CycleOutcome::FieldMissing: return {{}, 5};
     case CycleOutcome::EditorFailed: return {kMessageEditorFailed, 6};
+    case CycleOutcome::EditNotFinished: return {kMessageEditNotFinished, 6};
+    case CycleOutcome::EditorEndedAtOnce: return {kMessageEditorEndedAtOnce, 6};
     case CycleOutcome::UploadFailed: return {kMessageUploadFailed, 7};
     case CycleOutcome::PageReadOnly: return {kMessagePageReadOnly, 7};
     case CycleOutcome::UploadCut: return {kMessageUploadCut, 7};
@@ -34,9 +36,13 @@ OutcomeReport reportOf(CycleOutcome outcome)
 
 }  // namespace
 
-std::string_view outcomeMessage(CycleOutcome outcome)
+std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
 {
-    return reportOf(outcome).message;
+    const std::string_view message = reportOf(outcome).message;
+    // The person must know the text is not lost, and where to get it back.
+    if (editKept && message == kMessageUploadFailed)
+        return kMessageUploadFailedKept;
+    return message;
 }
 
 int exitCodeFor(CycleOutcome outcome)

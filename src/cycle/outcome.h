@@ -7,8 +7,10 @@
 #include "core/app_state.h"
 
 // The message of `outcome`; "" for the outcomes whose message is shown
-// where they happen (a missing field, a page without markers).
-std::string_view outcomeMessage(CycleOutcome outcome);
+// where they happen (a missing field, a page without markers). A failed
+// upload whose edited text is offered again at the next cycle (`editKept`)
+// says so.
+std::string_view outcomeMessage(CycleOutcome outcome, bool editKept = false);
 
 // The exit code of a command-line run for how its cycle ended: 0 when the
 // page went up or nothing had to go up, else one code per kind of failure.

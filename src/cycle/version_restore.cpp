@@ -1,7 +1,9 @@
 #include "cycle/version_restore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "core/app_state.h"
 #include "core/messages.h"
@@ -16,13 +18,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The newest version that is not the page as it is now: a version kept
-// before an upload that then failed equals the page on the server.
-std::optional<fs::path> versionToRestore(const VersionedPage& page, const fs::path& pageNow)
+// The version put back last in this run, when the page on the server is
+// still that version: a second restore goes one further back from there.
+std::vector<fs::path>::const_iterator stepBackFrom(const std::vector<fs::path>& versions,
+                                                   const VersionedPage& page,
+                                                   const RestoredVersion& last,
+                                                   const fs::path& pageNow)
 {
-    for (const fs::path& version : pageVersions(page)) {
-        if (!sameFileBytes(version, pageNow))
-            return version;
+    if (last.server != page.server || last.pageFile != page.pageFile)
+        return versions.begin();
+    const auto restored = std::find_if(versions.begin(), versions.end(), [&](const fs::path& v) {
+        return v.filename().string() == last.versionName;
+    });
+    if (restored == versions.end() || !sameFileBytes(*restored, pageNow))
+        return versions.begin();
+    return restored + 1;
+}
+
+// The newest version, from where a restore starts, that is not the page as
+// it is now: a version kept before an upload that then failed equals it.
+std::optional<fs::path> versionToRestore(const VersionedPage& page, const fs::path& pageNow,
+                                         const RestoredVersion& last)
+{
+    const std::vector<fs::path> versions = pageVersions(page);
+    for (auto version = stepBackFrom(versions, page, last, pageNow); version != versions.end();
+         ++version) {
+        if (!sameFileBytes(*version, pageNow))
+            return *version;
     }
     return std::nullopt;
 }
@@ -34,11 +56,16 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
         run.finish(earlyOutcome(fetched, run.st.lastCycle.fetchStatus));
         return;
     }
-    const std::optional<fs::path> version = versionToRestore(run.versionedPage(), files.pageCopy);
+    const VersionedPage page = run.versionedPage();
+    const std::optional<fs::path> version =
+        versionToRestore(page, files.pageCopy, run.st.lastRestored);
     if (!version) {
         run.finish(CycleOutcome::Unchanged, kMessageNoVersion);
         return;
     }
+    // Nothing is sent unless the person agrees to this version.
+    if (!run.questions().restoreVersion || !run.questions().restoreVersion(versionTime(*version)))
+        return;
     // The page as fetched, against which the upload checks.
     if (!replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile) ||
         !copyFile(*version, files.pageCopy, FileAccess::OwnerOnly, Durability::WorkFile)) {
@@ -47,7 +74,10 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
     }
     // The version itself stays where it is: nothing else to keep.
     switch (run.upload(ChangedPage::Refuse, {})) {
-    case UploadResult::Uploaded: run.finish(CycleOutcome::Uploaded, kMessageRestored); return;
+    case UploadResult::Uploaded:
+        run.st.lastRestored = {page.server, page.pageFile, version->filename().string()};
+        run.finish(CycleOutcome::Uploaded, kMessageRestored);
+        return;
     case UploadResult::Failed: run.finish(CycleOutcome::UploadFailed); return;
     case UploadResult::PageChanged: run.finish(CycleOutcome::PageChanged); return;
     case UploadResult::ReadOnly: run.finish(CycleOutcome::PageReadOnly); return;
@@ -57,19 +87,35 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
 
 }  // namespace
 
-void restorePreviousVersion(AppState& st, Progress& progress, const std::function<bool()>& confirm)
+std::string versionTime(const fs::path& version)
+{
+    // "yyyymmdd-hhmmss", maybe with "-nn" after it.
+    const std::string name = version.filename().string();
+    if (name.size() < 15 || name[8] != '-')
+        return name.substr(0, 14);
+    return name.substr(6, 2) + "-" + name.substr(4, 2) + " " + name.substr(9, 2) + ":" +
+           name.substr(11, 2) + ":" + name.substr(13, 2);
+}
+
+std::string restoreQuestion(std::string_view when)
+{
+    std::string question = "Versie " + std::string(when) + " terug? (j/n)";
+    question.resize(34, ' ');
+    return question;
+}
+
+void restorePreviousVersion(AppState& st, Progress& progress, const CycleQuestions& questions)
 {
     st.lastCycle.editKept = false;
     st.lastCycle.outcome = CycleOutcome::None;
     st.lastCycle.outcomeMessage.clear();
     loadCurrentProfile(st);
-    CycleRun run(st, progress, {st.server, st.userName, st.password, st.pageFile, st.fieldId});
+    CycleRun run(st, progress, {st.server, st.userName, st.password, st.pageFile, st.fieldId},
+                 questions);
     if (pageVersions(run.versionedPage()).empty()) {
         run.finish(CycleOutcome::None, kMessageNoVersion);
         return;
     }
-    if (!confirm())
-        return;
     const FtpOutcome fetched = run.fetch();
     putVersionBack(run, fetched);
     removeFile(run.files.pageCopy);

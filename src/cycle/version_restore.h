@@ -1,16 +1,26 @@
-// Insert, then Delete on the form: the previous version of the current
+// Insert, then Delete on the form: an earlier version of the current
 // profile's page goes back to the server.
 #pragma once
 
-#include <functional>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "cycle/cycle_run.h"
 
 struct AppState;
 class Progress;
 
-// Asks first (`confirm`); on yes fetches the page as it is now, takes the
-// newest kept version that differs from it and sends that up through the
-// same checked upload as an edit (the page now on the server is kept as a
-// version too). The message area says what happened.
-void restorePreviousVersion(AppState& st, Progress& progress, const std::function<bool()>& confirm);
+// Fetches the page as it is now, takes the newest kept version that differs
+// from it (or, when the page is still the version put back last in this
+// run, the one before that), asks (`questions.restoreVersion`, naming the
+// version's time) and on yes sends it up through the same checked upload as
+// an edit (the page now on the server is kept as a version too). The
+// message area says what happened.
+void restorePreviousVersion(AppState& st, Progress& progress, const CycleQuestions& questions);
 
-inline constexpr const char* kRestoreQuestion = " Vorige versie terugzetten? (j/n) ";
+// When a version was kept, from its file name: "dd-mm hh:mm:ss".
+std::string versionTime(const std::filesystem::path& version);
+
+// The question for the version of `when`, 34 characters for the j/n box.
+std::string restoreQuestion(std::string_view when);

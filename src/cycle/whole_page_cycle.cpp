@@ -49,17 +49,18 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     if (!encoding || !convertFileForEditor(files.pageCopy, *encoding, editorWantsByteOrderMark()))
         return CycleOutcome::FileError;
     const bool kept = keepUneditedCopy(files.pageCopy, files.uneditedCopy);
-    const bool started = run.runEditor(files.pageCopy);
-    const bool untouched = started && kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
+    const EditorEnd end = run.runEditor(files.pageCopy);
+    const bool edited = end == EditorEnd::Done;
+    const bool untouched = edited && kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
     removeFile(files.uneditedCopy);
-    if (!started || untouched) {
+    if (!edited || untouched) {
         // The page's own bytes again: nothing may change by the way there and
         // back. Tags already in the page still become fields below.
         if (!copyFile(files.fetchedPage, files.pageCopy, FileAccess::OwnerOnly,
                       Durability::WorkFile))
             return CycleOutcome::FileError;
-        if (!started)
-            return run.editorFailed();  // nothing was edited, so nothing is sent
+        if (!edited)
+            return run.editorOutcome(end);  // nothing was edited, so nothing is sent
     } else if (!convertEditFileForPage(files.pageCopy, *encoding, true)) {
         // Back in the page's encoding, with the page's own byte-order mark.
         return CycleOutcome::FileError;

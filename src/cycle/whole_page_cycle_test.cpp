@@ -134,7 +134,9 @@ TEST_F(WholePageCycleTest, OnlyAPageThatChangedGoesUp)
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path.string();
     };
-    const std::string untouched = editor("niets.py", "");
+    // Saved as it was: an editor that leaves the file alone and ends at once
+    // is asked about instead.
+    const std::string untouched = editor("niets.py", "import os\nos.utime(path)\n");
     const std::string filling =
         editor("vul.py", "open(path, 'ab').write(b'<wexel>nieuw</wexel>\\n')\n");
     const std::string emptying = editor("leeg.py", "open(path, 'wb').close()\n");

@@ -63,12 +63,12 @@ TEST(WholePageMemory, APageOf100MbIsConvertedLineByLine)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Nothing to edit ("true" changes nothing) and no server to take the
-        // page: the page is converted, the upload fails and the page is kept.
+        // Nothing to edit ("touch" saves it as it was) and no server to take
+        // the page: the page is converted, the upload fails and the page is kept.
         AppState st;
         st.tempFolder = temp.path();
         st.appDataFolder = appData.path();
-        st.editorCommand = "true";
+        st.editorCommand = "touch";
         RecordedProgress progress;
         CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", ""});
         long grown = -1;

@@ -12,11 +12,19 @@
 // the signal number when a signal ended it), or nothing when it could not
 // be started. Standard input and output are the program's own, so a
 // terminal editor works.
+std::optional<int> runProgram(const std::vector<std::string>& arguments);
+
 // True when standard output is a terminal (a console on Windows), not a
 // file or a pipe.
 bool standardOutputIsTerminal();
 
-std::optional<int> runProgram(const std::vector<std::string>& arguments);
+// True when standard input is a terminal (a console on Windows): someone
+// can answer a question there.
+bool standardInputIsTerminal();
+
+// One line typed on standard input, without its line end; nothing at its
+// end or on an error.
+std::optional<std::string> readConsoleLine();
 
 // The same, with standard output and error thrown away.
 std::optional<int> runProgramQuietly(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -135,4 +136,17 @@ int desktopOpenersRunning()
 bool standardOutputIsTerminal()
 {
     return isatty(STDOUT_FILENO) == 1;
+}
+
+bool standardInputIsTerminal()
+{
+    return isatty(STDIN_FILENO) == 1;
+}
+
+std::optional<std::string> readConsoleLine()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    return line;
 }

@@ -135,3 +135,28 @@ bool standardOutputIsTerminal()
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
+
+bool standardInputIsTerminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+// Read byte by byte from the handle itself: the C runtime of a windowed
+// program has no standard input of its own.
+std::optional<std::string> readConsoleLine()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    std::string line;
+    for (;;) {
+        char c = 0;
+        DWORD read = 0;
+        if (!ReadFile(input, &c, 1, &read, nullptr) || read == 0)
+            return line.empty() ? std::nullopt : std::optional<std::string>(line);
+        if (c == '\n')
+            break;
+        if (c != '\r')
+            line += c;
+    }
+    return line;
+}

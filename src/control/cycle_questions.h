@@ -1,0 +1,22 @@
+// What a cycle may ask the person: in the window the j/n box and the trust
+// page; on the command line the console, when it is a terminal.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "cycle/cycle_run.h"
+
+struct AppState;
+
+CycleQuestions windowQuestions(AppState& st);
+
+CycleQuestions consoleQuestions();
+
+// The questions in the j/n box, 34 characters each.
+inline constexpr std::string_view kDoneEditingQuestion = "     Klaar met bewerken? (j/n)    ";
+inline constexpr std::string_view kUseKeptEditQuestion = " Bewaarde tekst weer openen? (j/n)";
+
+// Asks `question` on the console until "j" or "n" is typed; nothing when
+// standard input is no terminal or ends.
+std::optional<bool> askOnConsole(std::string_view question);
