@@ -133,6 +133,8 @@ def main():
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--command-log")
     parser.add_argument("--refuse-stor", action="store_true")
+    # Refuses STOR while this file exists: a server that fails for a while.
+    parser.add_argument("--refuse-stor-while")
     parser.add_argument("--refuse-rename", action="store_true")
     parser.add_argument("--cut-stor", action="store_true")
     parser.add_argument("--silent", action="store_true")
@@ -190,7 +192,8 @@ def main():
             return super().pre_process_command(line, cmd, arg)
 
         def ftp_STOR(self, file, mode="w"):
-            if options.refuse_stor:
+            if options.refuse_stor or (options.refuse_stor_while
+                                       and os.path.exists(options.refuse_stor_while)):
                 self.respond("553 Storing refused.")
                 return
             return super().ftp_STOR(file, mode)

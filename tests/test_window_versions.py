@@ -1,7 +1,9 @@
 """The real program in a real window under Xvfb, with a real FTP server:
 the message area says the program is busy while a slow server sends the
 page, a whole page that changed on the server meanwhile is not overwritten,
-and Insert, Delete, j puts the previous version of the page back."""
+Insert, Delete, j puts the previous version of the page back (and once more
+the one before it), an edit kept from a failed upload is offered at the
+next Home, and an editor that ends at once is asked about."""
 
 import os
 import subprocess
@@ -47,6 +49,9 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         server = fixtures.FtpServer(self.box.root, self.box.work, *server_options)
         self.servers.append(server)
         self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+        return self.launch()
+
+    def launch(self):
         env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
         for variable in ("VISUAL", "EDITOR"):
             env.pop(variable, None)
@@ -55,6 +60,12 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         window = self.x.wait_for_window("Wexel")
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
         return window
+
+    def restart_program(self, editor):
+        """The program started again on the same server with `editor`."""
+        server = self.servers[-1]
+        self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+        return self.launch()
 
     def end_program(self, window):
         self.x.press(window, "Escape")
@@ -65,6 +76,15 @@ class WindowVersionsTest(xvfb.WindowTestCase):
             self.fail("the program did not end")
         self.assertEqual(self.process.returncode, 0, err)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
+
+    def wait_for_question_box(self, window):
+        # The question box covers the boxes' left edge at (158, 140).
+        xvfb.wait_until(lambda: self.x.screenshot(window).at(158, 140) != BEVEL_DARK,
+                        timeout=30, what="the question box")
+
+    def wait_for_message(self, window, columns, what):
+        xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == columns,
+                        timeout=30, what=what)
 
     def test_busy_message_while_a_slow_server_sends_the_page(self):
         window = self.start_program(self.box.unchanging_editor(), "--slow-retr", "1.5",
@@ -120,6 +140,79 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         xvfb.wait_until(lambda: text_columns(self.x.screenshot(window)) == (35, 58),
                         timeout=20, what="the message that the version is back")
         self.end_program(window)
+
+    def test_two_restores_go_two_versions_back(self):
+        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Wereld+"))
+        for plus in (b"+", b"++"):
+            self.x.press(window, "Home")
+            xvfb.wait_until(
+                lambda: self.box.served("pagina.html") == PAGE.replace(b"Wereld", b"Wereld" + plus),
+                timeout=30, what="edit %r on the server" % plus)
+            # "Opgeslagen op de server" is centred: columns 35 to 57.
+            self.wait_for_message(window, (35, 57), "the upload's message")
+        for back in (PAGE.replace(b"Wereld", b"Wereld+"), PAGE):
+            self.x.press(window, "Insert")
+            self.x.press(window, "Delete")
+            self.wait_for_question_box(window)
+            self.x.press(window, "j")
+            xvfb.wait_until(lambda: self.box.served("pagina.html") == back, timeout=30,
+                            what="the version before on the server")
+            self.wait_for_message(window, (35, 58), "the message that the version is back")
+            self.x.wait_for_pixel(window, 158, 140, BEVEL_DARK)
+        self.end_program(window)
+
+    def test_a_kept_edit_is_offered_at_the_next_home(self):
+        refusing = os.path.join(self.box.work, "refusing")
+        open(refusing, "w").close()
+        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"),
+                                    "--refuse-stor-while", refusing)
+        self.x.press(window, "Home")
+        # "Opslaan mislukt, tekst bewaard; probeer Home" fills the whole area.
+        self.wait_for_message(window, (25, 68), "the message that the text was kept")
+        self.end_program(window)
+        os.remove(refusing)
+
+        # Another day, the server takes pages again: the text kept is offered.
+        seen = os.path.join(self.box.work, "seen")
+        looking = self.box.editor("kijker.py", (
+            "import os\n"
+            "open(%r, 'ab').write(open(path, 'rb').read() + b'|')\n"
+            "os.utime(path)\n") % seen)
+        window = self.restart_program(looking)
+        self.x.press(window, "Home")
+        self.wait_for_question_box(window)
+        self.assertFalse(os.path.exists(seen), "the editor ran before the question")
+        self.x.press(window, "j")
+        xvfb.wait_until(lambda: self.box.served("pagina.html") == PAGE.replace(b"Wereld", b"Aarde"),
+                        timeout=30, what="the kept text on the server")
+        self.assertIn(b"Aarde", fixtures.read_bytes(seen))
+        self.wait_for_message(window, (35, 57), "the upload's message")
+
+        # Offered once: the next Home opens the field without asking.
+        self.x.press(window, "Home")
+        xvfb.wait_until(lambda: fixtures.read_bytes(seen).count(b"|") == 2, timeout=30,
+                        what="the editor without a question")
+        self.end_program(window)
+
+    def test_an_editor_that_ends_at_once_is_asked_about(self):
+        for answer, served, columns in (("j", PAGE.replace(b"Wereld", b"Aarde"), (35, 57)),
+                                        ("n", PAGE, (27, 65))):
+            with self.subTest(answer=answer):
+                self.box.serve("pagina.html", PAGE)
+                if os.path.exists(self.box.detached_done()):
+                    os.remove(self.box.detached_done())
+                window = self.start_program(self.box.detached_editor(b"Wereld", b"Aarde"))
+                self.x.press(window, "Home")
+                self.wait_for_question_box(window)
+                # The person saves in the editor's window, then answers.
+                xvfb.wait_until(lambda: os.path.exists(self.box.detached_done()), timeout=30,
+                                what="the editor's copy saving")
+                self.x.press(window, answer)
+                # "Opgeslagen op de server", or "Bewerken niet afgerond, niets
+                # verstuurd" (columns 27 to 65).
+                self.wait_for_message(window, columns, "the outcome")
+                self.assertEqual(self.box.served("pagina.html"), served)
+                self.end_program(window)
 
 
 if __name__ == "__main__":

@@ -64,9 +64,10 @@ void writeHelpText(std::ostream& console)
             << "   1  Wexel kan niet starten\n"
             << "   2  ophalen mislukt            3  inloggen mislukt\n"
             << "   4  bestand niet gevonden      5  veld niet gevonden\n"
-            << "   6  teksteditor start niet     7  opslaan mislukt (bewaard)\n"
-            << "   8  pagina intussen gewijzigd  9  werkbestand onleesbaar\n"
-            << "  10  Wexel draait al\n";
+            << "   6  teksteditor start niet, of sloot meteen zonder dat bewerken klaar was\n"
+            << "   7  opslaan mislukt (bewaard)  8  pagina intussen gewijzigd\n"
+            << "   9  werkbestand onleesbaar    10  Wexel draait al\n"
+            << "  11  certificaat niet vertrouwd 12  server biedt geen TLS meer\n";
     std::string error;
     const fs::path appDataFolder = appDataFolderLocation(error);
     if (!appDataFolder.empty())
