@@ -289,6 +289,17 @@ class Sandbox:
         return result.returncode, result.stdout, result.stderr
 
 
+def serving_sandbox(test, page):
+    """A Sandbox serving `page` as pagina.html, and its FTP server; both go
+    when `test` ends."""
+    box = Sandbox()
+    test.addCleanup(box.cleanup)
+    box.serve("pagina.html", page)
+    server = FtpServer(box.root, box.work)
+    test.addCleanup(server.stop)
+    return box, server
+
+
 # The exit code of a command-line cycle for the failure message it showed
 # last; 0 when it showed none of them. README.md and the man page have the
 # same table.

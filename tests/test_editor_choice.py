@@ -44,11 +44,7 @@ class Terminal:
 @fixtures.linux_only("the editors tried are Linux programs; on Windows it is Notepad")
 class EditorChoiceTestCase(unittest.TestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.server = fixtures.FtpServer(self.box.root, self.box.work)
-        self.addCleanup(self.server.stop)
+        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         self.box.write_settings("Notepad.exe",
                                 (self.server.address, "jan", "geheim", "pagina.html", "a"))
         self.path = os.path.join(self.box.base, "path")

@@ -20,11 +20,7 @@ QUESTION = b"Klaar met bewerken? (j/n)"
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class CommandLineEarlyEndTest(unittest.TestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.server = fixtures.FtpServer(self.box.root, self.box.work)
-        self.addCleanup(self.server.stop)
+        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         self.box.write_settings(self.box.detached_editor(b"Wereld", b"Aarde"),
                                 (self.server.address, "jan", "geheim", "pagina.html", "a"))
 

@@ -16,11 +16,7 @@ NOTICE = "Instellingen overgenomen, vorige bewaard"
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class SettingsTakeOverTest(unittest.TestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.server = fixtures.FtpServer(self.box.root, self.box.work)
-        self.addCleanup(self.server.stop)
+        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         self.editor = self.box.unchanging_editor()
 
     def settings(self, page):

@@ -20,11 +20,7 @@ PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class WindowCycleTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.server = fixtures.FtpServer(self.box.root, self.box.work)
-        self.addCleanup(self.server.stop)
+        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         super().setUp()
 
     def start_program(self, editor):
