@@ -210,14 +210,14 @@ CycleOutcome CycleRun::editorFailed()
 EditorEnd CycleRun::runEditor(const fs::path& file)
 {
     say(kMessageEditorOpen);
-    const FileMark before = markOf(file);
+    const FileMark before = fileStamp(file);
     const auto start = std::chrono::steady_clock::now();
     const bool started = runEditorOn(editor(), file, progress_);
     const auto ran = std::chrono::steady_clock::now() - start;
     blank();
     if (!started)
         return EditorEnd::NotStarted;
-    if (!editorEndedAtOnce(before, markOf(file), ran))
+    if (!editorEndedAtOnce(before, fileStamp(file), ran))
         return EditorEnd::Done;
     // A single-window editor hands the file to its running copy and ends:
     // going on now would send nothing and lose what the person types.

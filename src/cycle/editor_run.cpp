@@ -46,18 +46,6 @@ bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::
            !error;
 }
 
-FileMark markOf(const std::filesystem::path& file)
-{
-    std::error_code error;
-    FileMark mark;
-    mark.size = std::filesystem::file_size(file, error);
-    if (error)
-        return {};
-    mark.written = std::filesystem::last_write_time(file, error);
-    mark.exists = !error;
-    return mark.exists ? mark : FileMark{};
-}
-
 bool editorEndedAtOnce(const FileMark& before, const FileMark& after,
                        std::chrono::steady_clock::duration ran)
 {

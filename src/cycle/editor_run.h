@@ -3,12 +3,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/default_editor.h"
+#include "platform/files.h"
 
 class Progress;
 
@@ -42,15 +43,9 @@ bool startEditor(const EditorLaunch& launch, bool windowMode, Progress& progress
 // whether the editor changed it. False when no copy could be made.
 bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
 
-// What a file looked like: enough to tell whether an editor saved it.
-struct FileMark {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written{};
-    bool operator==(const FileMark&) const = default;
-};
-
-FileMark markOf(const std::filesystem::path& file);
+// What a file looked like before and after the editor; nothing when it
+// was not there.
+using FileMark = std::optional<FileStamp>;
 
 // An editor that ends this soon and leaves the file as it was has most
 // likely handed the file to a copy of itself that was running already: the

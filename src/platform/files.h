@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +107,18 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
 
 // Makes an existing file readable and writable by its owner only.
 bool restrictToOwner(const std::filesystem::path& path);
+
+// A file's size and the time it was last written, to the finest step the
+// file system keeps (nanoseconds on Linux, 100 ns on Windows; the C
+// runtime's stat on Windows gives whole seconds only).
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t written = 0;  // in the platform's own steps
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing when the file cannot be looked at.
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
 // True when both paths name the same existing file or folder.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);

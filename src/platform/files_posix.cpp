@@ -271,6 +271,16 @@ bool restrictToOwner(const fs::path& path)
     return ::chmod(path.c_str(), 0600) == 0;
 }
 
+std::optional<FileStamp> fileStamp(const fs::path& path)
+{
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0)
+        return std::nullopt;
+    return FileStamp{static_cast<std::uintmax_t>(facts.st_size),
+                     static_cast<std::int64_t>(facts.st_mtim.tv_sec) * 1000000000 +
+                         facts.st_mtim.tv_nsec};
+}
+
 bool isSameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;

@@ -386,6 +386,19 @@ bool restrictToOwner(const fs::path& path)
                                  nullptr, nullptr, ownerOnly.acl(), nullptr) == ERROR_SUCCESS;
 }
 
+std::optional<FileStamp> fileStamp(const fs::path& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &facts))
+        return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    return FileStamp{join(facts.nFileSizeHigh, facts.nFileSizeLow),
+                     static_cast<std::int64_t>(join(facts.ftLastWriteTime.dwHighDateTime,
+                                                    facts.ftLastWriteTime.dwLowDateTime))};
+}
+
 bool isSameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
