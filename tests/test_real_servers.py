@@ -10,12 +10,16 @@ import unittest
 
 import fixtures
 import real_servers
+from test_certificate_trust import fingerprint, pinned_key
 from test_cycle import page
 
 UPLOADED = "          Opgeslagen op de server           "
 PAGE_CHANGED = "Pagina is intussen gewijzigd, niet verstuurd"
 READ_ONLY = "   Pagina is alleen-lezen, niet verstuurd   "
 UPLOAD_FAILED = "Opslaan mislukt, tekst bewaard; probeer Home"
+
+# The system's authorities, which do not know the test authority.
+SYSTEM_AUTHORITIES = "/etc/ssl/certs/ca-certificates.crt"
 
 ORIGINAL = page(b"\r\n")
 EDITED = ORIGINAL.replace(b"Wereld", b"Aarde")
@@ -55,14 +59,17 @@ class RealServerCases:
     def served(self, name="pagina.html"):
         return fixtures.read_bytes(os.path.join(self.home, name))
 
-    def cycle(self, server, editor, page_name="pagina.html", field="a", folder=""):
+    def cycle(self, server, editor, page_name="pagina.html", field="a", folder="",
+              authorities=None):
         """One command-line cycle; returns (exit code, visible console text).
-        The page never leaves a file of the program's behind on the server."""
+        The page never leaves a file of the program's behind on the server.
+        The certificate is checked against the test authority unless other
+        `authorities` are given."""
         self.box.write_settings(editor)
         address = server.address + ("/" + folder if folder else "")
-        code, out, err = self.box.run_raw(address, server.user, server.password, page_name,
-                                          field,
-                                          env_extra={"SSL_CERT_FILE": server.authority})
+        code, out, err = self.box.run_raw(
+            address, server.user, server.password, page_name, field,
+            env_extra={"SSL_CERT_FILE": authorities or server.authority})
         console = fixtures.visible_text(out)
         details = "%s\n%s\n%s" % (console, err.decode("latin-1"), server.log_text())
         self.assertEqual(self.leftovers(), [], details)
@@ -109,6 +116,24 @@ class RealServerCases:
                     server, self.box.replacing_editor(b"Wereld", b"Aarde"))
                 self.assertEqual((code, self.served()), (0, EDITED), details)
                 self.assertIn(UPLOADED, console)
+
+    def test_a_certificate_trusted_by_its_fingerprint_carries_the_whole_cycle(self):
+        # A certificate no authority vouches for is refused before the login;
+        # once its fingerprint is kept (as the window's trust page keeps it)
+        # the pinned key carries the control and the data connections.
+        server = self.started(tls=True)
+        real_servers.put("pagina.html", ORIGINAL)
+        editor = self.box.replacing_editor(b"Wereld", b"Aarde")
+        certificate = (server.shared.certificate,)
+        code, console, details = self.cycle(server, editor, authorities=SYSTEM_AUTHORITIES)
+        self.assertEqual((code, self.served()), (11, ORIGINAL), details)
+        self.assertIn(fingerprint(certificate), details)
+        with open(os.path.join(fixtures.own_files_folder(self.box.appdata), "servers.txt"),
+                  "w", newline="") as f:
+            f.write("%s tls %s %s\r\n" % (server.address, fingerprint(certificate),
+                                           pinned_key(certificate)))
+        code, console, details = self.cycle(server, editor, authorities=SYSTEM_AUTHORITIES)
+        self.assertEqual((code, self.served()), (0, EDITED), details)
 
     def test_another_change_meanwhile_is_merged_or_refused(self):
         # (name, page name, server folder, builder's change, keep the time,
