@@ -6,6 +6,7 @@
 #include "control/own_files_move.h"
 #include "core/messages.h"
 #include "help/codes_document.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/front_request.h"
@@ -241,9 +242,13 @@ void shutDown(AppState& st)
 
     // The application-data file is replaced in one step, never deleted
     // first: if the copy fails, the working copy stays for the next start.
+    // Unchanged settings are already on the disk there: no rename, no flush.
     const fs::path workingCopy = settingsFile(st);
     if (canOpenForReading(workingCopy) && !st.appDataFolder.empty() &&
-        moveFile(workingCopy, appDataSettingsFile(st)))
+        sameFileBytes(workingCopy, appDataSettingsFile(st)))
+        removeFile(workingCopy);
+    else if (canOpenForReading(workingCopy) && !st.appDataFolder.empty() &&
+             moveFile(workingCopy, appDataSettingsFile(st)))
         restrictToOwner(appDataSettingsFile(st));
 
     if (st.screen)

@@ -141,6 +141,10 @@ FtpOutcome CycleRun::fetch()
         result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
     }
     blank();
+    // Kept as a version before an upload, and flushed then: the writing
+    // starts now, while the person edits.
+    if (result.outcome == FtpOutcome::Done)
+        startWritingToDisk(files.pageCopy);
     fetchedStamp_ = result.stamp;
     st.lastCycle.pageFetched = result.outcome == FtpOutcome::Done;
     st.lastCycle.loginRefused = result.outcome == FtpOutcome::LoginRefused;

@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The piece a transfer reads or writes at a time: 512 KB, the largest
+// libcurl takes for downloads.
+constexpr long kTransferBufferBytes = 512 * 1024;
+
 void ensureCurlReady()
 {
     static std::once_flag once;
@@ -257,6 +261,9 @@ class Session {
         curl_easy_setopt(curl_, CURLOPT_PASSWORD, request_.password.c_str());
         setUpTls();
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        // Large pages move in fewer, larger pieces (curl's own tool does the same).
+        curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
+        curl_easy_setopt(curl_, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
         curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, options_.connectSeconds);
         // libcurl 7.88 sometimes opens the passive data connection only when
         // this timer runs out (200 ms by default, on every transfer that hits

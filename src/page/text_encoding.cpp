@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -214,7 +216,8 @@ std::optional<DetectedEncoding> detectFile(const std::filesystem::path& file,
         return std::nullopt;
     EncodingDetector detector(kind);
     std::vector<char> chunk(kChunkSize);
-    while (in) {
+    // A page that says its encoding in its head is not read to the end.
+    while (in && !detector.settled()) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         detector.feed(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
     }
@@ -323,10 +326,20 @@ std::string declaredCharset(std::string_view head)
 
 void Utf8Validator::feed(std::string_view bytes)
 {
-    for (char c : bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
         if (!valid_)
             return;
-        const auto byte = static_cast<unsigned char>(c);
+        // Plain ASCII, the bulk of a page, eight bytes at a time.
+        if (remaining_ == 0) {
+            std::uint64_t word = 0;
+            while (at + 8 <= bytes.size() &&
+                   (std::memcpy(&word, bytes.data() + at, 8), (word & 0x8080808080808080ull) == 0))
+                at += 8;
+            if (at == bytes.size())
+                return;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
         if (remaining_ > 0) {
             if (byte < low_ || byte > high_) {
                 valid_ = false;
@@ -348,8 +361,12 @@ bool Utf8Validator::finish()
 
 void EncodingDetector::feed(std::string_view bytes)
 {
-    if (head_.size() < kCharsetSearchBytes)
+    if (head_.size() < kCharsetSearchBytes) {
         head_.append(bytes.substr(0, kCharsetSearchBytes - head_.size()));
+        settled_ = head_.size() == kCharsetSearchBytes &&
+                   (byteOrderMarkOf(head_).byteOrderMark > 0 ||
+                    (kind_ == Kind::Page && encodingForLabel(declaredCharset(head_))));
+    }
     utf8_.feed(bytes);
 }
 

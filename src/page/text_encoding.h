@@ -63,10 +63,14 @@ class EncodingDetector {
     enum class Kind { Page, EditFile };
     explicit EncodingDetector(Kind kind) : kind_(kind) {}
     void feed(std::string_view bytes);
+    // True once the head holds a byte-order mark or, in a page, a charset
+    // this program knows: the rest of the bytes cannot change the answer.
+    bool settled() const { return settled_; }
     DetectedEncoding finish();
 
   private:
     Kind kind_;
+    bool settled_ = false;
     std::string head_;  // the first kCharsetSearchBytes bytes
     Utf8Validator utf8_;
 };

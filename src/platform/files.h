@@ -101,6 +101,11 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // file that was written as a work file and is then kept (a hard link).
 bool flushToDisk(const std::filesystem::path& path);
 
+// Asks the system to start writing `path`'s data to the disk now, without
+// waiting for it, so that a later flushToDisk has little left to do. Does
+// nothing where the system has no such request.
+void startWritingToDisk(const std::filesystem::path& path);
+
 // Writes `bytes` as the new content of `target`, atomically as copyFile.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          FileAccess access = FileAccess::OwnerOnly);

@@ -266,6 +266,19 @@ bool flushToDisk(const fs::path& path)
     return ok;
 }
 
+void startWritingToDisk(const fs::path& path)
+{
+#ifdef __linux__
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+#else
+    (void)path;
+#endif
+}
+
 bool restrictToOwner(const fs::path& path)
 {
     return ::chmod(path.c_str(), 0600) == 0;

@@ -364,6 +364,9 @@ bool replaceFile(const fs::path& from, const fs::path& to, Durability)
     return renameOver(from, to);
 }
 
+// Windows has no request to start writing without waiting.
+void startWritingToDisk(const fs::path&) {}
+
 bool flushToDisk(const fs::path& path)
 {
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
