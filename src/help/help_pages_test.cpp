@@ -121,7 +121,7 @@ TEST_F(HelpPages, ThePageTextsHoldTheirCodePage437Letters)
 
 TEST_F(HelpPages, ProgramLineHoldsNameNoticeAndAddressInTheirColumns)
 {
-    EXPECT_EQ(kProgramLine.substr(0, 23), "    Wexel Updater 1.8  ");
+    EXPECT_EQ(kProgramLine.substr(0, 23), "    Wexel Updater " WEXEL_VERSION "  ");
     EXPECT_EQ(kProgramLine.substr(49, 3), " - ");
     EXPECT_EQ(kProgramLine.substr(52, 16), kMakerAddress);
     EXPECT_EQ(kProgramLine.substr(68), "    ");

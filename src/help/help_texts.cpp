@@ -17,7 +17,7 @@ template <typename Rows> constexpr bool allRowsFit(const Rows& rows)
 
 }  // namespace
 
-constexpr std::string_view kProgramLine = "    Wexel Updater 1.8  "
+constexpr std::string_view kProgramLine = "    Wexel Updater 1.9  "
                                           "(c) 2024 Wexel Software BV"
                                           " - "
                                           "https://wexel.nl"
