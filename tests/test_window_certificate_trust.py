@@ -34,13 +34,9 @@ class WindowTrustTest(xvfb.WindowTestCase):
     def start_and_answer(self, profile, answer):
         """The window, Home, and `answer` on the trust page."""
         self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"), profile)
-        env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
-        for variable in ("VISUAL", "EDITOR"):
-            env.pop(variable, None)
-        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
+        window = self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
+                                   self.box.start, stdout=subprocess.DEVNULL,
+                                   without=("VISUAL", "EDITOR"))
         self.x.press(window, "Home")
         self.x.wait_for_pixel(window, 4, 4, HELP_BACK, timeout=30)
         self.x.press(window, answer)

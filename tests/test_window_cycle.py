@@ -25,14 +25,9 @@ class WindowCycleTest(xvfb.WindowTestCase):
 
     def start_program(self, editor):
         self.box.write_settings(editor, (self.server.address, "jan", "geheim", "pagina.html", "a"))
-        env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
-        for variable in ("VISUAL", "EDITOR"):
-            env.pop(variable, None)
-        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-        return window
+        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
+                                 self.box.start, stdout=subprocess.DEVNULL,
+                                 without=("VISUAL", "EDITOR"))
 
     def end_program(self, window):
         self.x.press(window, "Escape")

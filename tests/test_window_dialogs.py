@@ -4,7 +4,6 @@ after "j", and F1 opens the help index over the whole window."""
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -53,21 +52,21 @@ class WindowDialogsTest(xvfb.WindowTestCase):
         super().setUp()
 
     def start_program(self):
-        env = self.x.environment({
+        return self.start_window({
             "appdata": self.appdata,
             "temp": self.temp,
             "HOME": os.path.join(self.root, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        })
-        self.process = subprocess.Popen([BINARY], cwd=self.start_folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        self.x.wait_for_pixel(window, 158, 40, SCHEME_1_BEVEL_DARK)
-        return window
+        }, self.start_folder)
 
     def stored(self):
-        with open(self.settings_file, "rb") as f:
-            return f.read()
+        # A settings rewrite replaces the file; under Wine it is missing for
+        # a moment then.
+        try:
+            with open(self.settings_file, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def wait_for_settings(self, expected, what):
         xvfb.wait_until(lambda: self.stored() == expected, what=what)

@@ -41,18 +41,12 @@ class WindowFormTest(xvfb.WindowTestCase):
         super().setUp()
 
     def start_program(self):
-        env = self.x.environment({
+        return self.start_window({
             "appdata": self.appdata,
             "temp": self.temp,
             "HOME": os.path.join(self.root, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        })
-        self.process = subprocess.Popen([BINARY], cwd=self.start_folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        # The form is up once the server box's dark left edge is drawn.
-        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-        return window
+        }, self.start_folder)
 
     def wait_for_exit(self):
         try:

@@ -46,17 +46,12 @@ class FormComesBackTest(xvfb.WindowTestCase):
     def start_program(self, settings):
         with open(self.settings_file, "wb") as f:
             f.write(settings)
-        env = self.x.environment({
+        return self.start_window({
             "appdata": self.appdata,
             "temp": self.temp,
             "HOME": os.path.join(self.root, "home"),
             "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        })
-        self.process = subprocess.Popen([BINARY], cwd=self.start_folder, env=env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-        return window
+        }, self.start_folder)
 
     def working_copy(self):
         # The settings rewrite renames the working copy away for a moment.

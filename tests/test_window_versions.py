@@ -52,14 +52,9 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         return self.launch()
 
     def launch(self):
-        env = self.x.environment({"appdata": self.box.appdata, "temp": self.box.temp})
-        for variable in ("VISUAL", "EDITOR"):
-            env.pop(variable, None)
-        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        window = self.x.wait_for_window("Wexel")
-        self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-        return window
+        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
+                                 self.box.start, stdout=subprocess.DEVNULL,
+                                 without=("VISUAL", "EDITOR"))
 
     def restart_program(self, editor):
         """The program started again on the same server with `editor`."""

@@ -301,6 +301,9 @@ class XvfbSession:
 
 import unittest  # noqa: E402
 
+# Scheme 1: the boxes' dark edge, drawn last on the form.
+FORM_BEVEL_DARK = 0x9C9E76
+
 
 @unittest.skipIf(tools_missing(), "missing: %s" % ", ".join(tools_missing()))
 class WindowTestCase(unittest.TestCase):
@@ -315,6 +318,21 @@ class WindowTestCase(unittest.TestCase):
         self.x.start()
         self.addCleanup(self.x.stop)
         self.addCleanup(self._end_program)
+
+    def start_window(self, variables, cwd, stdout=subprocess.PIPE, without=()):
+        """Starts the program (fixtures.binary()) in the private X session
+        with `variables` added to the environment and `without` taken out,
+        as `self.process`, and waits until the form stands: the server box's
+        dark left edge (scheme 1) is drawn last. Returns the window."""
+        import fixtures
+        env = self.x.environment(variables)
+        for variable in without:
+            env.pop(variable, None)
+        self.process = subprocess.Popen([fixtures.binary()], cwd=cwd, env=env, stdout=stdout,
+                                        stderr=subprocess.PIPE)
+        window = self.x.wait_for_window("Wexel")
+        self.x.wait_for_pixel(window, 158, 40, FORM_BEVEL_DARK)
+        return window
 
     def _end_program(self):
         if self.process is not None and self.process.poll() is None:
