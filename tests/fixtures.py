@@ -223,22 +223,21 @@ class Sandbox:
         a copy of itself that keeps running, and ends at once without
         touching the file. The copy replaces `old` by `new` `delay` seconds
         later (when the file is still there) and then leaves the file
-        `detached_done()`."""
-        return self.editor("doorgeven.py", (
-            "import os, subprocess, time\n"
-            "if path == '--copy':\n"
-            "    path = sys.argv[2]\n"
-            "    time.sleep(%r)\n"
-            "    try:\n"
-            "        data = open(path, 'rb').read()\n"
-            "        open(path, 'wb').write(data.replace(%r, %r))\n"
-            "    finally:\n"
-            "        open(%r, 'w').close()\n"
-            "else:\n"
-            "    subprocess.Popen([sys.executable, __file__, '--copy', path],\n"
-            "                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,\n"
-            "                     stderr=subprocess.DEVNULL, start_new_session=True)\n")
-            % (delay, old, new, self.detached_done()))
+        `detached_done()`. The part that must end within the program's 2 s
+        is one shell line, so a busy machine cannot stretch it past them."""
+        copy = self.editor("kopie.py", (
+            "import time\n"
+            "time.sleep(%r)\n"
+            "try:\n"
+            "    data = open(path, 'rb').read()\n"
+            "    open(path, 'wb').write(data.replace(%r, %r))\n"
+            "finally:\n"
+            "    open(%r, 'w').close()\n") % (delay, old, new, self.detached_done()))
+        path = os.path.join(self.tools, "doorgeven.sh")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nsetsid '%s' \"$1\" </dev/null >/dev/null 2>&1 &\n" % copy)
+        os.chmod(path, 0o700)
+        return path
 
     def detached_done(self):
         return os.path.join(self.work, "copy.done")

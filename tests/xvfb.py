@@ -301,6 +301,8 @@ class XvfbSession:
 
 import unittest  # noqa: E402
 
+import fixtures  # noqa: E402
+
 # Scheme 1: the boxes' dark edge, drawn last on the form.
 FORM_BEVEL_DARK = 0x9C9E76
 
@@ -324,7 +326,6 @@ class WindowTestCase(unittest.TestCase):
         with `variables` added to the environment and `without` taken out,
         as `self.process`, and waits until the form stands: the server box's
         dark left edge (scheme 1) is drawn last. Returns the window."""
-        import fixtures
         env = self.x.environment(variables)
         for variable in without:
             env.pop(variable, None)

@@ -242,14 +242,14 @@ void shutDown(AppState& st)
 
     // The application-data file is replaced in one step, never deleted
     // first: if the copy fails, the working copy stays for the next start.
-    // Unchanged settings are already on the disk there: no rename, no flush.
     const fs::path workingCopy = settingsFile(st);
-    if (canOpenForReading(workingCopy) && !st.appDataFolder.empty() &&
-        sameFileBytes(workingCopy, appDataSettingsFile(st)))
-        removeFile(workingCopy);
-    else if (canOpenForReading(workingCopy) && !st.appDataFolder.empty() &&
-             moveFile(workingCopy, appDataSettingsFile(st)))
-        restrictToOwner(appDataSettingsFile(st));
+    if (canOpenForReading(workingCopy) && !st.appDataFolder.empty()) {
+        // Unchanged settings are already on the disk there: no rename, no flush.
+        if (sameFileBytes(workingCopy, appDataSettingsFile(st)))
+            removeFile(workingCopy);
+        else if (moveFile(workingCopy, appDataSettingsFile(st)))
+            restrictToOwner(appDataSettingsFile(st));
+    }
 
     if (st.screen)
         st.screen->clearScreen();

@@ -37,27 +37,13 @@ EditedField readNote(const fs::path& note)
     return field;
 }
 
-bool sameField(const EditedField& a, const EditedField& b)
-{
-    return a.server == b.server && a.pageFile == b.pageFile && a.fieldId == b.fieldId;
-}
-
-// Made private at once: a folder open to others for a moment could be
-// entered then.
-void makeOwnFolder(const fs::path& folder)
-{
-    std::error_code error;
-    makePrivateFolder(folder);
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
-}
-
 }  // namespace
 
 bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
                       const fs::path& page, const fs::path& editFile, const EditedField& field)
 {
     const fs::path folder = keptEditsFolder(appDataFolder);
-    makeOwnFolder(folder);
+    makeOwnerOnlyFolder(folder);
 
     const std::string stem = pageName + "-" + localTimeStamp();
     std::string name = stem;
@@ -69,7 +55,7 @@ bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName
     copyFile(page, fileInFolder(folder, name));
     if (!fs::exists(editFile) || !copyFile(editFile, fileInFolder(folder, name + ".txt")))
         return false;
-    makeOwnFolder(openEditsFolder(appDataFolder));
+    makeOwnerOnlyFolder(openEditsFolder(appDataFolder));
     return writeFileAtomically(fileInFolder(openEditsFolder(appDataFolder), name + ".txt"),
                                noteText(field));
 }
@@ -80,7 +66,7 @@ std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedF
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(openEditsFolder(appDataFolder), error)) {
         const fs::path text = keptEditsFolder(appDataFolder) / entry.path().filename();
-        if (sameField(readNote(entry.path()), field) && fs::is_regular_file(text, error))
+        if (readNote(entry.path()) == field && fs::is_regular_file(text, error))
             matches.push_back(text);
     }
     if (matches.empty())

@@ -22,6 +22,7 @@ struct EditedField {
     std::string server;
     std::string pageFile;
     std::string fieldId;
+    bool operator==(const EditedField&) const = default;
 };
 
 // Copies `page` and, when there is one, the edit file `editFile` into the

@@ -39,17 +39,6 @@ std::uint64_t nameHash(std::string_view name)
     return hash;
 }
 
-bool makeOwnerOnlyFolder(const fs::path& folder)
-{
-    // Made private at once: a folder open to others for a moment could be
-    // entered then.
-    std::error_code error;
-    if (!makePrivateFolder(folder) || fs::is_symlink(folder, error))
-        return false;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
-    return !error;
-}
-
 // Oldest first: names start with the date and time.
 std::vector<fs::path> versionFiles(const fs::path& folder)
 {

@@ -29,5 +29,10 @@ std::filesystem::path resolveTempFolder(std::string& error);
 // Makes `folder` (and missing parents) exist; the last part gets mode 0700.
 bool makePrivateFolder(const std::filesystem::path& folder);
 
+// The same for a folder of the program's own (kept edits, versions): one
+// that exists already is made the owner's alone too. Made private at once:
+// a folder open to others for a moment could be entered then.
+bool makeOwnerOnlyFolder(const std::filesystem::path& folder);
+
 // True when `folder` is a real folder (not a link) owned by this user.
 bool isOwnPrivateFolder(const std::filesystem::path& folder);

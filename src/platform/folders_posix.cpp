@@ -59,6 +59,11 @@ bool makePrivateFolder(const fs::path& folder)
     return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool makeOwnerOnlyFolder(const fs::path& folder)
+{
+    return makePrivateFolder(folder) && ::chmod(folder.c_str(), 0700) == 0;
+}
+
 bool isOwnPrivateFolder(const fs::path& folder)
 {
     struct stat info {};

@@ -44,6 +44,12 @@ bool makePrivateFolder(const fs::path& folder)
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// A folder in the user's profile is the user's alone already.
+bool makeOwnerOnlyFolder(const fs::path& folder)
+{
+    return makePrivateFolder(folder);
+}
+
 bool isOwnPrivateFolder(const fs::path& folder)
 {
     // The folders come from the user's own profile; a junction is refused
