@@ -80,6 +80,7 @@ set(WEXEL_FTP_SOURCES src/ftp/ftp_client.cpp)
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
+  src/control/cycle_questions_test.cpp
   src/control/desktop_outcome_test.cpp
   src/control/own_files_move_test.cpp
   src/core/app_state_test.cpp

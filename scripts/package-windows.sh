@@ -12,9 +12,18 @@ bash scripts/build-windows.sh
 staging="$(mktemp -d)"
 trap 'rm -rf "$staging"' EXIT
 cp build-windows/wexel.exe build-windows/wexel.com "$staging/"
-sed 's/$/\r/' scripts/windows/LEESMIJ.txt > "$staging/LEESMIJ.txt"
+# LEESMIJ in two forms: lines marked "@zip" only in the zip (unpack, start
+# wexel.exe), lines marked "@setup" only in the installed one.
+leesmij_for() {
+  local keep="$1" drop="$2"
+  sed -e "/^@$drop\( \|\$\)/d" -e "s/^@$keep \?//" -e 's/$/\r/' scripts/windows/LEESMIJ.txt
+}
+mkdir "$staging/zip"
+cp build-windows/wexel.exe build-windows/wexel.com "$staging/zip/"
+leesmij_for zip setup > "$staging/zip/LEESMIJ.txt"
+leesmij_for setup zip > "$staging/LEESMIJ.txt"
 rm -f build-windows/wexel-windows.zip
-(cd "$staging" && /usr/bin/python3 -m zipfile -c "$root/build-windows/wexel-windows.zip" \
+(cd "$staging/zip" && /usr/bin/python3 -m zipfile -c "$root/build-windows/wexel-windows.zip" \
   wexel.exe wexel.com LEESMIJ.txt)
 
 # The version of project(), the one place it is set; four parts for Windows.

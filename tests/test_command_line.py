@@ -111,6 +111,9 @@ class ExitCodeTest(unittest.TestCase):
         out = b"".join(chunks)
         self.assertEqual(code, 0)
         self.assertIn(CLEAR, out)
+        # The messages stay in view: nothing clears the terminal after the
+        # last one, and the outcome is the last line.
+        self.assertLess(out.rindex(CLEAR), out.rindex(b"\x1b[11;25H"))
         self.assertTrue(out.endswith(b"wexel: Opgeslagen op de server\r\n"), out[-200:])
 
     @fixtures.linux_only("the test holds the lock with flock, which Windows does not see")

@@ -14,7 +14,8 @@ import fixtures  # noqa: E402
 
 PAGE = (b"<html>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
         b"<!-- 8746575538A2 -->\r\n</html>\r\n")
-QUESTION = b"Klaar met bewerken? (j/n)"
+# On a line of its own, saying that the answer ends with Enter.
+QUESTION = b"\r\nKlaar met bewerken? (j/n, dan Enter) "
 
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")

@@ -110,6 +110,8 @@ class ChangedMeanwhileTest(LostUpdateTestCase):
                 kept = os.path.join(fixtures.own_files_folder(self.box.appdata), "bewaard")
                 self.assertIn(fixtures.program_path(kept), self.box.last_errors)
                 page_copy, text = self.box.kept_edits()
+                # Both open with a program when opened by hand.
+                self.assertEqual((page_copy[-5:], text[-4:]), (".html", ".txt"))
                 self.assertEqual(fixtures.read_bytes(page_copy),
                                  original.replace(b"Wereld", b"Aarde"))
                 self.assertEqual(fixtures.read_bytes(text),

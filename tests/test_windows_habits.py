@@ -13,6 +13,7 @@ import time
 import unittest
 
 import fixtures
+import xvfb
 
 ROOT = os.path.dirname(fixtures.HERE)
 BUILD = os.environ.get("WEXEL_WINDOWS_BUILD", os.path.join(ROOT, "build-windows"))
@@ -158,14 +159,11 @@ class ResourcesTest(unittest.TestCase):
                 self.assertIn('level="asInvoker"', manifest)
 
 
-@windows_only
-class InstallerTest(unittest.TestCase):
-    """The installer's round trip in the run's Wine prefix, as a person
-    would do it silently: install, use, uninstall."""
+class InPrefix:
+    """Runs Windows programs in the run's Wine prefix as a person would: with
+    the prefix's own APPDATA and TEMP."""
 
-    UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Wexel"
-
-    def setUp(self):
+    def __init__(self):
         self.env = dict(os.environ)
         self.env.setdefault("WINEDEBUG", "-all")
         # No Linux menu entries for the shortcut in the real home folder.
@@ -183,6 +181,23 @@ class InstallerTest(unittest.TestCase):
         linux = subprocess.run(["winepath", "-u", windows], env=self.env, capture_output=True,
                                check=True).stdout.decode().strip()
         return linux
+
+    def program_folder(self):
+        return os.path.join(self.windows_folder("LOCALAPPDATA"), "Programs", "Wexel")
+
+
+@windows_only
+class InstallerTest(unittest.TestCase):
+    """The installer's round trip in the run's Wine prefix, as a person
+    would do it silently: install, use, uninstall."""
+
+    UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Wexel"
+
+    def setUp(self):
+        self.prefix = InPrefix()
+        self.env = self.prefix.env
+        self.wine = self.prefix.wine
+        self.windows_folder = self.prefix.windows_folder
 
     def uninstall_entry(self):
         result = self.wine("reg", "query", self.UNINSTALL_KEY)
@@ -233,6 +248,50 @@ class InstallerTest(unittest.TestCase):
         self.assertTrue(os.path.isfile(settings))
         self.assertEqual(fixtures.read_bytes(kept), b"pagina")
         os.remove(settings)
+
+    def test_each_readme_says_how_its_own_copy_is_started(self):
+        import zipfile
+        with zipfile.ZipFile(os.path.join(BUILD, "wexel-windows.zip")) as archive:
+            unpacked = archive.read("LEESMIJ.txt").decode("cp1252")
+        self.assertEqual(self.wine(os.path.join(BUILD, "wexel-setup.exe"), "/S").returncode, 0)
+        program_folder = os.path.join(self.windows_folder("LOCALAPPDATA"), "Programs", "Wexel")
+        with open(os.path.join(program_folder, "LEESMIJ.txt"), "rb") as f:
+            installed = f.read().decode("cp1252")
+        self.wine(os.path.join(program_folder, "uninstall.exe"), "/S")
+        for text, own, other in [(unpacked, "Pak dit zip-bestand uit", "Dubbelklik op wexel-setup"),
+                                 (installed, "Dubbelklik op wexel-setup", "Pak dit zip-bestand")]:
+            self.assertIn(own, text)
+            self.assertNotIn(other, text)
+            self.assertNotIn("@", text)
+            for seen in ("Pagina is alleen-lezen", "Vertrouwen? (j/n)", "Instellingen overgenomen",
+                         "vorige-instellingen", "GEEN nieuwe regel"):
+                self.assertIn(seen, text)
+            self.assertTrue(all(line.endswith("\r") for line in text.split("\n")[:-1]))
+
+
+@windows_only
+class InstallOverRunningWexelTest(xvfb.WindowTestCase):
+    """An update installed while Wexel is open: the installer asks the window
+    to close (the settings go back as at any end) and then writes."""
+
+    def test_the_running_window_is_closed_before_the_files_are_written(self):
+        installer = InPrefix()
+        setup = os.path.join(BUILD, "wexel-setup.exe")
+        self.assertEqual(installer.wine(setup, "/S").returncode, 0)
+        program_folder = installer.program_folder()
+        self.addCleanup(installer.wine, os.path.join(program_folder, "uninstall.exe"), "/S")
+        env = self.x.environment(installer.env)
+        env["DISPLAY"] = self.x.display
+        self.process = subprocess.Popen(["wine", os.path.join(program_folder, "wexel.exe")],
+                                        env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.x.wait_for_window("Wexel")
+
+        again = installer.wine(setup, "/S")
+        self.assertEqual(again.returncode, 0)
+        self.assertEqual(self.process.wait(timeout=60), 0)
+        settings = os.path.join(installer.windows_folder("APPDATA"), "wexel.ini")
+        self.assertTrue(os.path.isfile(settings))
 
 
 if __name__ == "__main__":

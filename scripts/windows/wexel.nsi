@@ -14,6 +14,7 @@ SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Wexel"
 
@@ -40,6 +41,11 @@ VIAddVersionKey /LANG=1043 "LegalCopyright" "Copyright 2024 Wexel Software BV"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "LEESMIJ lezen"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
+; The person reads on the uninstall page what stays behind, and where.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Wexel wordt verwijderd. Uw profielen, bewaarde teksten en \
+eerdere versies van uw pagina's blijven staan: wexel.ini en de map Wexel in $APPDATA. \
+Installeert u Wexel later opnieuw, dan zijn ze er meteen weer."
+
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -47,8 +53,46 @@ VIAddVersionKey /LANG=1043 "LegalCopyright" "Copyright 2024 Wexel Software BV"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Dutch"
 
+; A running Wexel holds wexel.exe: writing over it would fail halfway with
+; only "Fout bij het schrijven naar bestand". So the window (class
+; WexelWindow) is asked to close, as its close button does: the settings go
+; back as at any end. A run that does not end (a cycle with the editor open,
+; a command-line run) is waited for, and the person is told what to do.
+!macro WAIT_FOR_WEXEL_TO_CLOSE UN
+Function ${UN}WaitForWexelToClose
+  FindWindow $0 "WexelWindow"
+  StrCmp $0 0 check
+  MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Wexel is nog open. Kies OK om Wexel te sluiten; \
+uw profielen blijven bewaard." /SD IDOK IDOK close
+  Abort "Wexel is nog open; er is niets veranderd."
+close:
+  SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+check:
+  StrCpy $1 0
+retry:
+  IfFileExists "$INSTDIR\wexel.exe" 0 done
+  ClearErrors
+  FileOpen $2 "$INSTDIR\wexel.exe" a
+  IfErrors busy
+  FileClose $2
+  Goto done
+busy:
+  ; A window that was asked to close needs a moment to put its settings back.
+  IntOp $1 $1 + 1
+  Sleep 250
+  IntCmp $1 40 0 retry 0
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Wexel draait nog (misschien met een tekst \
+open in de teksteditor). Sluit de teksteditor en Wexel en kies Opnieuw." /SD IDCANCEL IDRETRY check
+  Abort "Wexel draait nog; er is niets veranderd. Sluit Wexel en probeer het opnieuw."
+done:
+FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_WEXEL_TO_CLOSE ""
+!insertmacro WAIT_FOR_WEXEL_TO_CLOSE "un."
+
 Section "Wexel"
   SetShellVarContext current
+  Call WaitForWexelToClose
   SetOutPath "$INSTDIR"
   File "${FILES}/wexel.exe"
   File "${FILES}/wexel.com"
@@ -74,6 +118,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.WaitForWexelToClose
   ; File by file: the folder may hold something the person put there.
   Delete "$INSTDIR\wexel.exe"
   Delete "$INSTDIR\wexel.com"
@@ -82,4 +127,11 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Wexel.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DetailPrint "Uw profielen (wexel.ini) en de map Wexel in $APPDATA blijven bewaard."
 SectionEnd
+
+Function un.onUninstSuccess
+  MessageBox MB_OK|MB_ICONINFORMATION "Wexel is verwijderd. Uw profielen, bewaarde teksten en \
+versies staan nog in $APPDATA (wexel.ini en de map Wexel). Wilt u ook die weg, verwijder ze dan \
+daar." /SD IDOK
+FunctionEnd

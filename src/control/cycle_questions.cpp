@@ -1,5 +1,6 @@
 #include "control/cycle_questions.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -28,8 +29,53 @@ CycleQuestions consoleQuestions()
     // The certificate is explained on standard error after the cycle; the
     // command line never trusts one by itself.
     CycleQuestions questions;
-    questions.doneEditing = [] { return askOnConsole("Klaar met bewerken? (j/n) "); };
+    questions.doneEditing = [] { return askOnConsole(kDoneEditingQuestion); };
     return questions;
+}
+
+namespace {
+
+constexpr std::size_t kConsoleWidth = 79;  // an 80-column terminal without wrapping
+
+std::string_view trimmedBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string consoleQuestionText(std::string_view question)
+{
+    std::string text(trimmedBlanks(question));
+    // On a terminal the answer only counts after Enter: say so.
+    constexpr std::string_view kYesNo = "(j/n)";
+    if (text.ends_with(kYesNo))
+        text.replace(text.size() - kYesNo.size(), kYesNo.size(), "(j/n, dan Enter)");
+    // The cursor may stand anywhere after the screen's echo: a line of its
+    // own, words wrapped before the terminal would cut them.
+    std::string lines = "
+                        ";
+        std::size_t lineLength = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = std::string_view(text).substr(at, end - at);
+        if (lineLength > 0 && lineLength + 1 + word.size() > kConsoleWidth) {
+            lines += "
+                     ";
+                lineLength = 0;
+        } else if (lineLength > 0) {
+            lines += ' ';
+            ++lineLength;
+        }
+        lines += word;
+        lineLength += word.size();
+        at = end + 1;
+    }
+    return lines + " ";
 }
 
 std::optional<bool> askOnConsole(std::string_view question)
@@ -37,7 +83,7 @@ std::optional<bool> askOnConsole(std::string_view question)
     if (!standardInputIsTerminal())
         return std::nullopt;
     for (;;) {
-        std::cerr << question << std::flush;
+        std::cerr << consoleQuestionText(question) << std::flush;
         const std::optional<std::string> line = readConsoleLine();
         if (!line)
             return std::nullopt;

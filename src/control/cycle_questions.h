@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cycle/cycle_run.h"
@@ -20,3 +21,7 @@ inline constexpr std::string_view kUseKeptEditQuestion = " Bewaarde tekst weer o
 // Asks `question` on the console until "j" or "n" is typed; nothing when
 // standard input is no terminal or ends.
 std::optional<bool> askOnConsole(std::string_view question);
+
+// `question` as the console shows it: on lines of its own that fit an
+// 80-column terminal, saying that the answer ends with Enter.
+std::string consoleQuestionText(std::string_view question);

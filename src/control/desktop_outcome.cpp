@@ -55,10 +55,12 @@ std::string desktopOutcomeText(std::string_view output, std::string_view errors,
         return text;
     if (!trimmed(errors).empty())
         return std::string(trimmed(errors));
-    if (output.find('\x1b') == std::string_view::npos && !trimmed(output).empty())
-        return std::string(output);  // the usage text, the version
+    // Without a terminal the echo is plain lines, one per message shown
+    // while the cycle ran; the outcome is the line with the prefix.
     if (std::string text = messageLines(afterEcho(output)); !text.empty())
         return text;
+    if (output.find('\x1b') == std::string_view::npos && !trimmed(output).empty())
+        return std::string(output);  // the usage text, the version
     switch (exitCode) {
     case 0: return "Klaar.";
     case kExitAnotherCopyRuns: return "Wexel draait al; deze opdracht is niet uitgevoerd.";

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "control/command_line_mode.h"
+#include "control/startup.h"
+#include "core/messages.h"
+#include "screen/text_screen.h"
 
 TEST(DesktopOutcome, TheTextOfTheMessageBox)
 {
@@ -31,4 +36,28 @@ TEST(DesktopOutcome, TheTextOfTheMessageBox)
     };
     for (const Case& c : cases)
         EXPECT_EQ(desktopOutcomeText(c.output, c.errors, c.exitCode), c.text) << c.what;
+}
+
+// The run without a console writes to a pipe: the screen's echo there is a
+// plain line per message the cycle showed. The box shows the outcome only.
+TEST(DesktopOutcome, ThePlainEchoOfACycleGivesTheOutcomeOnly)
+{
+    for (int exitCode : {0, 7}) {
+        std::ostringstream output;
+        std::ostringstream errors;
+        TextScreen screen;
+        screen.attachConsole(&output, TextScreen::ConsoleKind::PlainText);
+        for (const char* message : {kMessageFetching, kMessageEditorOpen, kMessageSaving,
+                                    exitCode == 0 ? kMessageUploaded : kMessageUploadFailed}) {
+            screen.moveCursor(11, 25);
+            screen.write(message);
+        }
+        screen.clearScreen();
+        screen.attachConsole(nullptr);
+        writeLastMessage(exitCode == 0 ? "Opgeslagen op de server" : "Opslaan op de server mislukt",
+                         exitCode, output, errors);
+        EXPECT_EQ(desktopOutcomeText(output.str(), errors.str(), exitCode),
+                  exitCode == 0 ? "Opgeslagen op de server" : "Opslaan op de server mislukt")
+            << output.str();
+    }
 }

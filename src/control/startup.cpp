@@ -1,6 +1,7 @@
 #include "control/startup.h"
 
 #include "core/app_state.h"
+#include "core/form_layout.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
@@ -251,7 +252,11 @@ void shutDown(AppState& st)
             restrictToOwner(appDataSettingsFile(st));
     }
 
-    if (st.screen)
+    // The window is cleared; a terminal keeps the cycle's messages in view
+    // and the outcome line comes below them.
+    if (st.screen && st.commandLineMode())
+        st.screen->moveCursor(kMessageRow + 1, 1);
+    else if (st.screen)
         st.screen->clearScreen();
 }
 

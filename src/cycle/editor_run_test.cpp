@@ -105,6 +105,20 @@ TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
          {true, true, false},
          {"mijn-editor", "--wait"},
          false},
+        {"window: a single-window VISUAL alone waits for its window",
+         {"mousepad", "gedit"},
+         "mousepad",
+         nullptr,
+         {true, true, false},
+         {"mousepad", "--disable-server"},
+         false},
+        {"command line: a single-window EDITOR alone waits too",
+         {"gedit"},
+         nullptr,
+         "gedit",
+         {false, true, false},
+         {"gedit", "--wait"},
+         false},
         {"window: VISUAL not on PATH is passed over",
          {"gedit"},
          "ontbreekt",
@@ -181,6 +195,23 @@ TEST(EditorRunTest, DefaultEditorIsWhereThePersonLooks)
         EXPECT_EQ(chosen.command, c.expected);
         EXPECT_EQ(chosen.inTerminal, c.inTerminal);
     }
+}
+
+// Where "Notepad.exe" stands for the desktop's editor, the person sees that
+// editor's own name.
+TEST(EditorRunTest, TheDefaultIsShownByTheDesktopEditorsName)
+{
+    TestFolder tools;
+    writeScript(tools / "gedit", "exit 0\n");
+    ScopedEnvironment path("PATH", tools.path().c_str());
+    ScopedEnvironment visual("VISUAL", nullptr);
+    ScopedEnvironment editor("EDITOR", nullptr);
+    const EditorSurroundings window{true, true, false};
+    EXPECT_EQ(shownEditorName("Notepad.exe", window), "gedit");
+    EXPECT_EQ(shownEditorName("notepad.EXE", window), "gedit");
+    EXPECT_EQ(shownEditorName("kate", window), "");
+    writeScript(tools / "Notepad.exe", "exit 0\n");
+    EXPECT_EQ(shownEditorName("Notepad.exe", window), "");
 }
 
 TEST(EditorRunTest, TerminalEditorFromTheWindowSaysWhereTheTextIs)

@@ -45,14 +45,18 @@ bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName
     const fs::path folder = keptEditsFolder(appDataFolder);
     makeOwnerOnlyFolder(folder);
 
+    // The edit is "<name>.txt"; the page it was made on ends in the page's
+    // own extension, so that both open with a program when opened by hand.
+    const std::string extension = openableExtension(pageName);
+    const std::string pageSuffix = extension == ".txt" ? ".pagina.txt" : extension;
     const std::string stem = pageName + "-" + localTimeStamp();
     std::string name = stem;
-    for (int count = 2;
-         fs::exists(fileInFolder(folder, name)) || fs::exists(fileInFolder(folder, name + ".txt"));
+    for (int count = 2; fs::exists(fileInFolder(folder, name + pageSuffix)) ||
+                        fs::exists(fileInFolder(folder, name + ".txt"));
          ++count)
         name = stem + "-" + std::to_string(count);
 
-    copyFile(page, fileInFolder(folder, name));
+    copyFile(page, fileInFolder(folder, name + pageSuffix));
     if (!fs::exists(editFile) || !copyFile(editFile, fileInFolder(folder, name + ".txt")))
         return false;
     makeOwnerOnlyFolder(openEditsFolder(appDataFolder));

@@ -1,6 +1,7 @@
 #include "cycle/page_versions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -39,7 +40,8 @@ std::uint64_t nameHash(std::string_view name)
     return hash;
 }
 
-// Oldest first: names start with the date and time.
+// Oldest first: names start with the date and time (the extension, which
+// came later, does not count: "-01" is newer than no count).
 std::vector<fs::path> versionFiles(const fs::path& folder)
 {
     std::vector<fs::path> files;
@@ -48,22 +50,33 @@ std::vector<fs::path> versionFiles(const fs::path& folder)
         if (entry.is_regular_file(error) && !entry.path().filename().string().starts_with("."))
             files.push_back(entry.path());
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.stem() < b.stem(); });
     return files;
 }
 
 // A name of its own: two versions in the same second get "-01", "-02", ...
-fs::path freeVersionName(const fs::path& folder)
+// It ends in the page's extension, so that opening it by hand finds a program.
+fs::path freeVersionName(const fs::path& folder, const std::string& extension)
 {
     const std::string stamp = localTimeStamp();
-    fs::path name = folder / stamp;
+    fs::path name = folder / (stamp + extension);
     std::error_code error;
     for (int count = 1; fs::exists(name, error); ++count)
-        name = folder / (stamp + "-" + (count < 10 ? "0" : "") + std::to_string(count));
+        name = folder / (stamp + "-" + (count < 10 ? "0" : "") + std::to_string(count) + extension);
     return name;
 }
 
 }  // namespace
+
+std::string openableExtension(std::string_view pageFile)
+{
+    const std::string extension = fs::path(std::string(pageFile)).extension().string();
+    const bool plain = extension.size() > 1 && extension.size() <= 8 &&
+                       std::all_of(extension.begin() + 1, extension.end(),
+                                   [](unsigned char c) { return std::isalnum(c) != 0; });
+    return plain ? extension : ".txt";
+}
 
 std::string safeFolderName(std::string_view name)
 {
@@ -97,7 +110,7 @@ bool keepPageVersion(const VersionedPage& page, const fs::path& file)
         if (!makeOwnerOnlyFolder(level))
             return false;
     }
-    const fs::path target = freeVersionName(folder);
+    const fs::path target = freeVersionName(folder, openableExtension(page.pageFile));
     // A link costs nothing for a large page; the page copy is never written
     // in place afterwards. Across file systems it is copied. The page copy
     // is a work file, not flushed when it was written: the version is.

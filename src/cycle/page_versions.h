@@ -1,6 +1,6 @@
 // Earlier versions of each page: before every upload the page as it was on
 // the server is kept in the program's own folder (ownFilesFolder),
-//   <own>/versies/<server>/<page>/<yyyymmdd-hhmmss>[-nn]
+//   <own>/versies/<server>/<page>/<yyyymmdd-hhmmss>[-nn]<.ext>
 // with the server (host and folders) and the page's name made into safe
 // folder names. The newest 20 of each page are kept.
 #pragma once
@@ -18,6 +18,11 @@ inline constexpr std::size_t kKeptVersions = 20;
 // ":" or ".." reaches the file system. Long names are cut and end in a hash
 // of the whole name, so two names never share a folder.
 std::string safeFolderName(std::string_view name);
+
+// The extension a kept copy of the page gets, so that a person who opens it
+// by hand gets a program: the page's own (".html") when it is a plain one,
+// else ".txt".
+std::string openableExtension(std::string_view pageFile);
 
 // Where the versions of one page are kept: the application-data folder and
 // the profile's server field and page name.

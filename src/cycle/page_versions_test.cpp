@@ -58,4 +58,18 @@ TEST(PageVersionsTest, NewestTwentyAreKeptOwnerOnly)
     for (const fs::path& level : {folder, folder.parent_path(), folder.parent_path().parent_path()})
         EXPECT_EQ(permissionBits(level), 0700u) << level;
     EXPECT_EQ(permissionBits(versions.front()), 0600u);
+    EXPECT_EQ(versions.front().extension(), ".html");
+}
+
+// A kept copy opened by hand finds a program: the page's own extension
+// when it is a plain one, else ".txt".
+TEST(PageVersionsTest, KeptCopiesEndInAnExtensionThatOpens)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"pagina.html", ".html"},  {"www/index.PHP", ".PHP"}, {"nieuws", ".txt"},
+        {"archief.tar.gz", ".gz"}, {"raar.ht ml", ".txt"},    {"punt.", ".txt"},
+        {".htaccess", ".txt"},
+    };
+    for (const auto& [page, extension] : cases)
+        EXPECT_EQ(openableExtension(page), extension) << page;
 }

@@ -7,6 +7,7 @@
 #include "core/form_layout.h"
 #include "core/line_io.h"
 #include "dialogs/input_editor.h"
+#include "platform/default_editor.h"
 #include "screen/key_wait.h"
 #include "screen/text_screen.h"
 #include "settings/editor_list.h"
@@ -75,8 +76,15 @@ void chooseEditor(AppState& state)
     drawEditorLine(state);
     FieldExit exit = FieldExit::Escape;
     for (bool choosing = true; choosing;) {
+        // The stored default is shown by the name of the editor it starts
+        // (gedit on Linux); left as shown, the stored entry stays.
+        const std::string shownName =
+            shownEditorName(state.editorCommand, currentSurroundings(true));
+        std::string shown = shownName.empty() ? state.editorCommand : shownName;
         // Typing an editor name is no change to the profile on the form.
-        exit = editField(state, state.editorCommand, kFirstColumn, kLastColumn, kFooterRow).exit;
+        exit = editField(state, shown, kFirstColumn, kLastColumn, kFooterRow).exit;
+        if (shown != (shownName.empty() ? state.editorCommand : shownName))
+            state.editorCommand = shown;
         switch (exit) {
         case FieldExit::FormRedrawn:
             // The technical help drew the form over the editor line.

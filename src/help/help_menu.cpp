@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "help/help_pages.h"
 #include "help/help_texts.h"
+#include "platform/default_editor.h"
 #include "screen/form.h"
 #include "screen/key_names.h"
 #include "screen/message_area.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kFirstEntryRow = 7;
-constexpr int kLastEntryRow = 17;
+constexpr int kLastEntryRow = 19;
 constexpr int kEntryRowStep = 2;
 
 // Repaints columns 3 to 70 of the row in the given colours; the text comes
@@ -36,7 +37,8 @@ PageEnd openPage(HelpScreen& help, int row)
     case 11: return showHelpFetching(help);
     case 13: return showHelpSwitching(help);
     case 15: return showHelpEditor(help);
-    default: return showHelpSpecialCharacters(help);
+    case 17: return showHelpSpecialCharacters(help);
+    default: return showHelpAdditions(help);
     }
 }
 
@@ -87,7 +89,11 @@ int runHelpIndex(HelpScreen& help)
 
 void showHelp(AppState& state)
 {
-    HelpScreen help{*state.screen, state.theme, state.tempFolder, {}};
+    HelpScreen help{*state.screen,
+                    state.theme,
+                    state.tempFolder,
+                    {},
+                    shownEditorName(state.editorCommand, currentSurroundings(true))};
     runHelpIndex(help);
     drawForm(state);
     // The form leaves the message area alone: the help's row would stay there.

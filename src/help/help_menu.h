@@ -1,4 +1,4 @@
-// The help index that F1 opens: six topics, one highlighted, Up and Down to
+// The help index that F1 opens: seven topics, one highlighted, Up and Down to
 // choose, Right or Enter to open.
 #pragma once
 

@@ -68,7 +68,7 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
     program.join();
 }
 
-TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
+TEST_F(HelpMenu, UpAndDownWrapAroundTheSevenEntries)
 {
     const std::string& up = Key::Up;
     const std::string& down = Key::Down;
@@ -77,12 +77,12 @@ TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
         int row;
     } cases[] = {
         {{}, 7},
-        {{up}, 17},
+        {{up}, 19},
         {{down}, 9},
-        {{down, down, down, down, down}, 17},
-        {{down, down, down, down, down, down}, 7},
-        {{up, up}, 15},
-        {{down, up, up}, 17},
+        {{down, down, down, down, down, down}, 19},
+        {{down, down, down, down, down, down, down}, 7},
+        {{up, up}, 17},
+        {{down, up, up}, 19},
         {{Key::Tab}, 7},  // Tab is no arrow: it ends the help
     };
     for (const Case& c : cases) {

@@ -91,7 +91,29 @@ PageEnd showHelpSwitching(HelpScreen& help)
 
 PageEnd showHelpEditor(HelpScreen& help)
 {
-    return showPlainPage(help, kEditorText);
+    if (help.editorName.empty())
+        return showPlainPage(help, kEditorText);
+    // The first line names the editor that really opens.
+    HelpPageText lines = kEditorText;
+    const std::string first = editorPageFirstLine(help.editorName);
+    lines[0] = first;
+    return showPlainPage(help, lines);
+}
+
+std::string editorPageFirstLine(std::string_view editorName)
+{
+    constexpr std::string_view kStart = "    Standaard opent de tekst in ";
+    constexpr std::string_view kEnd = "; dit kan";
+    const std::size_t room = kScreenColumns - kStart.size() - kEnd.size() - 4;
+    std::string line =
+        std::string(kStart) + std::string(editorName.substr(0, room)) + std::string(kEnd);
+    line.resize(kScreenColumns, ' ');
+    return line;
+}
+
+PageEnd showHelpAdditions(HelpScreen& help)
+{
+    return showPlainPage(help, kAdditionsText);
 }
 
 PageEnd showHelpSpecialCharacters(HelpScreen& help)

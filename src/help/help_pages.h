@@ -18,6 +18,9 @@ struct HelpScreen {
     const Theme& theme;
     std::filesystem::path tempFolder;  // where the character-code document is written
     MouseState pointer;
+    // The editor the stored default starts, by its own name ("gedit"),
+    // where that is not Notepad; empty: the help names Notepad.
+    std::string editorName = {};
 };
 
 // A help row of 72 blanks.
@@ -40,7 +43,12 @@ PageEnd showHelpProfile(HelpScreen& help);
 PageEnd showHelpFetching(HelpScreen& help);
 PageEnd showHelpSwitching(HelpScreen& help);
 PageEnd showHelpEditor(HelpScreen& help);
+// The editor page's first line when it names `editorName` instead of Notepad.
+std::string editorPageFirstLine(std::string_view editorName);
 PageEnd showHelpSpecialCharacters(HelpScreen& help);
+// What was added to the old help: versions, kept texts, certificates and
+// host keys, zoom, the keys without Insert.
+PageEnd showHelpAdditions(HelpScreen& help);
 
 // The page for the person who prepares the web pages (Insert, then F1).
 // Ends with the form drawn again (without values) and the message area

@@ -67,6 +67,7 @@ const PageCase kPages[] = {
     {"switching", showHelpSwitching, &kSwitchingText},
     {"editor", showHelpEditor, &kEditorText},
     {"special characters", showHelpSpecialCharacters, &kSpecialCharactersText},
+    {"additions", showHelpAdditions, &kAdditionsText},
 };
 
 }  // namespace
@@ -109,6 +110,27 @@ TEST_F(HelpPages, APageShowsItsTextWhileWaiting)
     EXPECT_TRUE(programLineKept);
     EXPECT_EQ(exampleServer, "ftp.voorbeeld.nl/submap");
     EXPECT_EQ(ended, PageEnd::Escape);
+}
+
+// Where the stored default starts another editor than Notepad, the editor
+// page names that editor; the rest of the page stays.
+TEST_F(HelpPages, TheEditorPageNamesTheEditorThatOpens)
+{
+    const std::string longName(60, 'x');
+    for (const std::string& name :
+         {std::string("gedit"), std::string("gnome-text-editor"), longName}) {
+        SCOPED_TRACE(name);
+        help.editorName = name;
+        HelpPageText expected = kEditorText;
+        const std::string first = editorPageFirstLine(name);
+        expected[0] = first;
+        EXPECT_EQ(first.size(), 72u);
+        EXPECT_NE(first.find("; dit kan"), std::string::npos);
+        EXPECT_TRUE(
+            runUntil([&] { showHelpEditor(help); }, [&] { return rowsShow(expected); }, "x"));
+    }
+    EXPECT_EQ(editorPageFirstLine("gedit"),
+              "    Standaard opent de tekst in gedit; dit kan" + std::string(26, ' '));
 }
 
 TEST_F(HelpPages, ThePageTextsHoldTheirCodePage437Letters)

@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 17> kHelpIndexRows = {
     kBlank,
     "    - Speciale tekens zoals: \xA0 \xA2 \xA1 \x94                              ->    ",
     kBlank,
-    kBlank,
+    "    - Versies, bewaarde tekst, certificaten, zoom en toetsen      ->    ",
 };
 static_assert(allRowsFit(kHelpIndexRows));
 
@@ -110,6 +110,20 @@ constexpr HelpPageText kEditorText = {
     "    twee kan ook, het aantal is feitelijk onbeperkt.                    ",
 };
 static_assert(allRowsFit(kEditorText));
+
+// What this program added to the help of old: versions, kept texts,
+// certificates and host keys, zoom and the keys without Insert.
+constexpr HelpPageText kAdditionsText = {
+    "    Versies: voor elke upload bewaart Wexel de pagina zoals die was.    ",
+    "    Insert en dan Delete (of Ctrl+Z) zet de vorige versie terug na j.   ",
+    "    Niet verstuurde tekst wordt bewaard; de volgende Home vraagt of u   ",
+    "    die weer wilt openen: Bewaarde tekst weer openen? (j/n).            ",
+    "    Onbekende server: Wexel toont de vingerafdruk van certificaat of    ",
+    "    sleutel. Gelijk aan die van uw provider: j. Twijfel of gewijzigd: n.",
+    "    Ctrl+Plus/Ctrl+Min: venster groter/kleiner. Zonder Insert-toets:    ",
+    "    Ctrl+P = Insert Home, Ctrl+T = Insert F1, Ctrl+E = Insert F2.       ",
+};
+static_assert(allRowsFit(kAdditionsText));
 
 // Line 5 carries the code list's address from column 35, line 8 the word
 // "hier" in columns 10 to 13; the page writes both again in the link colour.

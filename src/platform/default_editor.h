@@ -35,3 +35,8 @@ bool isTerminalEditor(const std::string& program);
 
 // True for the stored default editor name, in any letter case.
 bool isDefaultEditorName(const std::string& editorCommand);
+
+// The name the person knows the editor by where the stored default
+// "Notepad.exe" stands for another program (Linux: "gedit"); empty where
+// the stored entry is its own name (Windows, or a real Notepad.exe).
+std::string shownEditorName(const std::string& editorCommand, const EditorSurroundings& where);

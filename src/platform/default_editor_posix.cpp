@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/editor_command.h"
 #include "platform/process.h"
 
 namespace {
@@ -27,6 +28,9 @@ const std::vector<std::vector<std::string>> kGraphicalEditors = {
 const std::vector<std::vector<std::string>> kTerminalEditors = {{"nano"}, {"vi"}};
 
 // $VISUAL and $EDITOR may carry options ("code --wait"): split on blanks.
+// A known single-window editor named alone gets the option that keeps it
+// open until its window closes, as the chooser's entries do: without it the
+// text is handed to a window already open and the cycle ends at once.
 std::vector<std::string> commandFromEnvironment(const char* name)
 {
     std::vector<std::string> words;
@@ -36,6 +40,10 @@ std::vector<std::string> commandFromEnvironment(const char* name)
     std::istringstream in(value);
     for (std::string word; in >> word;)
         words.push_back(word);
+    if (words.size() == 1) {
+        const std::vector<std::string> options = blockingOptions(words.front());
+        words.insert(words.end(), options.begin(), options.end());
+    }
     return words;
 }
 
@@ -116,4 +124,14 @@ bool isDefaultEditorName(const std::string& editorCommand)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower == "notepad.exe";
+}
+
+std::string shownEditorName(const std::string& editorCommand, const EditorSurroundings& where)
+{
+    if (!isDefaultEditorName(editorCommand) || findOnPath(editorCommand))
+        return {};
+    const DesktopEditor editor = desktopEditor(where);
+    if (editor.command.empty())
+        return {};
+    return std::filesystem::path(editor.command.front()).filename().string();
 }

@@ -27,3 +27,9 @@ bool isDefaultEditorName(const std::string& editorCommand)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower == "notepad.exe";
 }
+
+// Notepad.exe is Notepad here: the stored name is its own.
+std::string shownEditorName(const std::string&, const EditorSurroundings&)
+{
+    return {};
+}
