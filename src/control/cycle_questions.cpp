@@ -56,17 +56,15 @@ std::string consoleQuestionText(std::string_view question)
         text.replace(text.size() - kYesNo.size(), kYesNo.size(), "(j/n, dan Enter)");
     // The cursor may stand anywhere after the screen's echo: a line of its
     // own, words wrapped before the terminal would cut them.
-    std::string lines = "
-                        ";
-        std::size_t lineLength = 0;
+    std::string lines = "\r\n";
+    std::size_t lineLength = 0;
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         const std::string_view word = std::string_view(text).substr(at, end - at);
         if (lineLength > 0 && lineLength + 1 + word.size() > kConsoleWidth) {
-            lines += "
-                     ";
-                lineLength = 0;
+            lines += "\r\n";
+            lineLength = 0;
         } else if (lineLength > 0) {
             lines += ' ';
             ++lineLength;
