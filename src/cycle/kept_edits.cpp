@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/line_io.h"
+#include "cycle/page_versions.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
