@@ -297,6 +297,8 @@ int runWexel(int argc, char** argv)
         screen.attachConsole(&std::cout, standardOutputIsTerminal()
                                              ? TextScreen::ConsoleKind::Terminal
                                              : TextScreen::ConsoleKind::PlainText);
+        // A clean terminal for the cycle's messages, which stay in view.
+        screen.clearScreen();
         const std::string startNotice = withoutPadding(st.lastCycle.outcomeMessage);
         runCommandLineMode(st);
         const int exitCode = exitCodeFor(st.lastCycle.outcome);
