@@ -12,8 +12,16 @@ bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
     TextScreen& screen = *state.screen;
     screen.setColors(state.theme.helpText, state.theme.helpBack);
     screen.clearScreen();
-    for (const std::string& row : trustPageRows(refusal))
+    const std::vector<std::string> rows = trustPageRows(refusal);
+    for (const std::string& row : rows)
         screen.write(row);
+    if (trustPageWarns(refusal)) {
+        // A warning looks like one: its heading row in reversed colours.
+        screen.moveCursor(3, 1);
+        screen.setColors(state.theme.helpBack, state.theme.helpText);
+        screen.write(rows[2]);
+        screen.setColors(state.theme.helpText, state.theme.helpBack);
+    }
 
     const std::string key = waitForKey(screen);
     const bool trusted = refusal.certificate && (key == "j" || key == "J");

@@ -25,6 +25,10 @@ class CertificateTrust : public DialogTest {
         facts.names = {"shared.provider.example"};
         return {"ftp.a.nl", CertificateProblem::SelfSigned, facts, ""};
     }
+
+    // Starts the question on `program` and waits until its page stands.
+    void showsThePage(const CertificateRefusal& shown);
+    std::thread program;
 };
 
 }  // namespace
@@ -58,9 +62,25 @@ TEST_F(CertificateTrust, AnswerAndTheFormAfterwards)
 
 TEST_F(CertificateTrust, ThePageIsShownInTheHelpColoursWhileItWaits)
 {
-    std::thread program([&] { askToTrustCertificate(state, refusal()); });
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "first meeting");
+        CertificateRefusal shown = refusal();
+        if (changed)
+            shown.keptFingerprint = std::string(95, 'B');
+        showsThePage(shown);
+        // A changed certificate's heading stands out as a warning.
+        EXPECT_EQ(screen.backgroundAt(3, 5), changed ? state.theme.helpText : state.theme.helpBack);
+        EXPECT_EQ(screen.backgroundAt(5, 5), state.theme.helpBack);
+        screen.queueKey("n");
+        program.join();
+    }
+}
+
+void CertificateTrust::showsThePage(const CertificateRefusal& shown)
+{
+    program = std::thread([this, shown] { askToTrustCertificate(state, shown); });
     // The page is drawn before the key is read: wait for its last cell.
-    const auto rows = trustPageRows(refusal());
+    const auto rows = trustPageRows(shown);
     int questionRow = 0;
     for (int i = 0; i < 22; ++i) {
         if (rows[i].find("Vertrouwen? (j/n)") != std::string::npos)
@@ -76,6 +96,4 @@ TEST_F(CertificateTrust, ThePageIsShownInTheHelpColoursWhileItWaits)
         EXPECT_EQ(rowText(row), rows[row - 1]) << row;
     EXPECT_EQ(screen.backgroundAt(1, 1), state.theme.helpBack);
     EXPECT_EQ(screen.foregroundAt(5, 5), state.theme.helpText);
-    screen.queueKey("n");
-    program.join();
 }

@@ -44,6 +44,14 @@ bool nameDiffers(const CertificateRefusal& refusal)
            !certificateNamesHost(*refusal.certificate, hostOf(refusal.server));
 }
 
+// Another name helps only where the name was all that failed: with an
+// unknown issuer or outside its dates the system refuses every name.
+bool nameHintHelps(const CertificateRefusal& refusal)
+{
+    return refusal.problem == CertificateProblem::NameMismatch && nameDiffers(refusal) &&
+           !trustPageWarns(refusal);
+}
+
 std::string joinedNames(const std::vector<std::string>& names)
 {
     std::string text;
@@ -124,7 +132,7 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
     }
     const CertificateFacts& facts = *refusal.certificate;
     lines.push_back("Geldig voor: " + joinedNames(facts.names));
-    if (nameDiffers(refusal))
+    if (nameHintHelps(refusal))
         lines.push_back("Gebruik een van deze namen als server in het profiel.");
     lines.push_back("Geldig van " + dutchDate(facts.validFrom) + " tot " +
                     dutchDate(facts.validUntil));
@@ -137,8 +145,11 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
 
 std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
 {
+    const bool warns = trustPageWarns(refusal);
     std::vector<std::string> lines = {"", ""};
-    lines.push_back(kIndent + std::string("Het certificaat van deze server wordt niet vertrouwd."));
+    lines.push_back(kIndent + std::string(warns ? kChangedHeading
+                                                : "Het certificaat van deze server wordt niet "
+                                                  "vertrouwd."));
     lines.push_back("");
     lines.push_back(labelled("Server:", refusal.server));
     lines.push_back(labelled("Reden:", problemText(refusal.problem)));
@@ -147,7 +158,7 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         const auto names = namesInRows(facts.names, kPageWidth - kLabelWidth);
         for (std::size_t i = 0; i < names.size(); ++i)
             lines.push_back(labelled(i == 0 ? "Geldig voor:" : "", names[i]));
-        if (nameDiffers(refusal))
+        if (nameHintHelps(refusal))
             lines.push_back(labelled("", "(gebruik die naam als FTP-server)"));
         lines.push_back(labelled("Geldig:", dutchDate(facts.validFrom) + " tot " +
                                                 dutchDate(facts.validUntil)));
@@ -163,7 +174,17 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         lines.push_back(labelled("", "(het certificaat kon niet worden gelezen)"));
     }
     lines.push_back("");
-    if (refusal.certificate) {
+    if (warns) {
+        // A changed certificate is what someone in between would show: the
+        // safe answer is n, unless the provider said it was replaced.
+        lines.push_back(kIndent + std::string("Een ander certificaat kan betekenen dat iemand "
+                                              "meekijkt."));
+        lines.push_back(kIndent + std::string("Druk n (veilig: er wordt niets verstuurd), tenzij "
+                                              "uw"));
+        lines.push_back(kIndent + std::string("provider meldde dat het certificaat vervangen is."));
+        lines.push_back("");
+        lines.push_back(kIndent + std::string("Vertrouwen? (j/n)"));
+    } else if (refusal.certificate) {
         lines.push_back(kIndent +
                         std::string("Vergelijk de vingerafdruk met die van uw provider."));
         lines.push_back(kIndent +
@@ -180,4 +201,10 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         rows.push_back(row(line));
     rows.resize(kPageRows, row(""));
     return rows;
+}
+
+bool trustPageWarns(const CertificateRefusal& refusal)
+{
+    return refusal.certificate && !refusal.keptFingerprint.empty() &&
+           refusal.keptFingerprint != refusal.certificate->fingerprint;
 }

@@ -33,3 +33,9 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
 // line when a kept certificate changed, and "Vertrouwen? (j/n)". Without a
 // certificate there is nothing to trust: the page only tells and waits.
 std::vector<std::string> trustPageRows(const CertificateRefusal& refusal);
+
+// True when the page is a warning: the certificate differs from the one
+// trusted before. Its first line (row 3) is kChangedHeading.
+bool trustPageWarns(const CertificateRefusal& refusal);
+inline constexpr const char* kChangedHeading =
+    "LET OP: het certificaat van deze server is veranderd!";

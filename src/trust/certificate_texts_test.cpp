@@ -89,7 +89,8 @@ TEST(CertificateTexts, TrustPageFillsTheWindowAndEndsWithTheQuestion)
         EXPECT_TRUE(holds(rows, "    Server:           ftp.klant.example:2121"));
         EXPECT_TRUE(holds(rows, "    Reden:            naam komt niet overeen"));
         EXPECT_TRUE(holds(rows, "shared.provider.example, *.provider.example"));
-        EXPECT_TRUE(holds(rows, "(gebruik die naam als FTP-server)"));
+        EXPECT_EQ(holds(rows, "(gebruik die naam als FTP-server)"),
+                  refusal.keptFingerprint.empty());
         EXPECT_TRUE(holds(rows, "15-12-2026 tot 12-12-2036"));
         // The fingerprint over two rows of 16 bytes.
         EXPECT_TRUE(holds(rows, "Vingerafdruk:     " + kFingerprint.substr(0, 47)));
@@ -114,4 +115,38 @@ TEST(CertificateTexts, ManyNamesAreCountedWhereTheyDoNotFit)
     EXPECT_TRUE(holds(rows, "klant0.provider.example, klant1.provider.example"));
     EXPECT_TRUE(holds(rows, ", nog "));
     EXPECT_TRUE(holds(rows, "Vertrouwen? (j/n)"));
+}
+
+// The name hint only where another name would pass the system's check; a
+// changed certificate warns and says that n is the safe answer.
+TEST(CertificateTexts, HintOnlyWhereItHelpsAndAChangedCertificateWarns)
+{
+    struct Case {
+        const char* what;
+        CertificateProblem problem;
+        std::string kept;
+        bool hint;
+        bool warns;
+    } cases[] = {
+        {"only the name differs", CertificateProblem::NameMismatch, "", true, false},
+        {"unknown issuer too", CertificateProblem::UnknownIssuer, "", false, false},
+        {"self-signed", CertificateProblem::SelfSigned, "", false, false},
+        {"expired", CertificateProblem::Expired, "", false, false},
+        {"changed since it was kept", CertificateProblem::Changed, kOtherFingerprint, false, true},
+        {"kept and the same", CertificateProblem::NameMismatch, kFingerprint, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CertificateRefusal refusal = providerRefusal();
+        refusal.problem = c.problem;
+        refusal.keptFingerprint = c.kept;
+        const auto rows = trustPageRows(refusal);
+        EXPECT_EQ(holds(rows, "(gebruik die naam als FTP-server)"), c.hint);
+        EXPECT_EQ(holds(certificateConsoleLines(refusal), "Gebruik een van deze namen"), c.hint);
+        EXPECT_EQ(trustPageWarns(refusal), c.warns);
+        EXPECT_EQ(holds(rows, kChangedHeading), c.warns);
+        EXPECT_EQ(holds(rows, "Druk n (veilig"), c.warns);
+        EXPECT_TRUE(holds(rows, "Vertrouwen? (j/n)"));
+        EXPECT_EQ(rows.size(), 22u);
+    }
 }
