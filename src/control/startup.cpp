@@ -87,8 +87,7 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
             << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
-            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string()
-            << "\n";
+            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)

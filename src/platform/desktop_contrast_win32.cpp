@@ -22,9 +22,8 @@ DesktopContrastReading readDesktopContrast()
         (contrast.dwFlags & HCF_HIGHCONTRASTON) == 0)
         return reading;
     reading.asked = true;
-    reading.colors = SystemContrastColors{systemColor(COLOR_WINDOW), systemColor(COLOR_WINDOWTEXT),
-                                          systemColor(COLOR_HIGHLIGHT),
-                                          systemColor(COLOR_HIGHLIGHTTEXT),
-                                          systemColor(COLOR_HOTLIGHT)};
+    reading.colors = SystemContrastColors{
+        systemColor(COLOR_WINDOW), systemColor(COLOR_WINDOWTEXT), systemColor(COLOR_HIGHLIGHT),
+        systemColor(COLOR_HIGHLIGHTTEXT), systemColor(COLOR_HOTLIGHT)};
     return reading;
 }

@@ -61,8 +61,7 @@ bool readUntilEnd(int fd, std::chrono::steady_clock::time_point deadline, std::s
 
 }  // namespace
 
-std::optional<std::string> programOutput(const std::vector<std::string>& arguments,
-                                         int timeLimitMs)
+std::optional<std::string> programOutput(const std::vector<std::string>& arguments, int timeLimitMs)
 {
     if (arguments.empty() || arguments[0].empty())
         return std::nullopt;

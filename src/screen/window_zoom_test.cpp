@@ -14,8 +14,8 @@ TEST(WindowZoom, DesktopDpiGivesTheNearestWholeZoom)
         int zoom;
     } cases[] = {
         {96, 1},  {120, 1}, {143.5, 1}, {144, 2},  // 150 % is 2x
-        {168, 2}, {192, 2}, {239.9, 2}, {240, 3}, {288, 3},
-        {384, 4}, {72, 1},  // below the base: never smaller than 1x
+        {168, 2}, {192, 2}, {239.9, 2}, {240, 3},
+        {288, 3}, {384, 4}, {72, 1},  // below the base: never smaller than 1x
         {0, 1},   {-96, 1}, {1e9, 16},
     };
     for (const auto& c : cases)
