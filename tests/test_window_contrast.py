@@ -17,7 +17,7 @@ import xvfb  # noqa: E402
 BLACK, WHITE, YELLOW = 0x000000, 0xFFFFFF, 0xFFFF00
 SCHEME_1_BEVEL_DARK = 0x9C9E76
 FOCUS_FRAME = (157, 30)  # one pixel outside the server box's top-left corner
-CARET_CELL = (164, 34)   # inside the server box's first cell
+CARET_CELL = (167, 33)   # the server box's first cell, where no glyph reaches
 
 
 @fixtures.linux_only("the desktop's wish comes from gsettings; Windows asks SPI_GETHIGHCONTRAST")
@@ -49,6 +49,14 @@ class WindowContrastTest(xvfb.WindowTestCase):
         window = self.x.wait_for_window("Wexel")
         return window, self.x.wait_for_pixel(window, *wait_for)
 
+    def wait_for_high_contrast_form(self, window):
+        """The form in high contrast with the server box in focus: framed,
+        and its cursor cell drawn."""
+        def drawn():
+            shot = self.x.screenshot(window)
+            return shot if (shot.at(*FOCUS_FRAME), shot.at(*CARET_CELL)) == (YELLOW, YELLOW) else None
+        return xvfb.wait_until(drawn, what="the form in high contrast")
+
     def end(self, window):
         self.x.press(window, "Escape")
         _, err = self.process.communicate(timeout=30)
@@ -64,11 +72,11 @@ class WindowContrastTest(xvfb.WindowTestCase):
     def test_the_desktops_high_contrast_until_the_person_chooses(self):
         self.box.write_settings("Notepad.exe", ("ftp.voorbeeld.nl", "jan", "geheim", "a.html", "a"))
         self.desktop_asks("true")
-        window, shot = self.start((*FOCUS_FRAME, YELLOW))
+        window, _ = self.start((*FOCUS_FRAME, YELLOW))
+        shot = self.wait_for_high_contrast_form(window)
         # Every pixel black, white or yellow; the labels white, the cursor
         # cell yellow, the box in focus framed in yellow.
         self.assertEqual(shot.colours_in(0, 0, 575, 351), {BLACK, WHITE, YELLOW})
-        self.assertEqual(shot.at(*CARET_CELL), YELLOW)
         self.assertIn(WHITE, shot.colours_in(64, 32, 151, 47))  # "FTP-server:"
         self.assertEqual(shot.at(157, 40), YELLOW)              # the frame's left side
         with open(self.asked) as f:
@@ -109,7 +117,8 @@ class WindowContrastTest(xvfb.WindowTestCase):
         with open(self.box.settings_path(), "wb") as f:
             f.write("\r\n".join(lines).encode("latin-1"))
         self.desktop_asks("false")
-        window, shot = self.start((*FOCUS_FRAME, YELLOW))
+        window, _ = self.start((*FOCUS_FRAME, YELLOW))
+        shot = self.wait_for_high_contrast_form(window)
         self.assertEqual(shot.colours_in(0, 0, 575, 351), {BLACK, WHITE, YELLOW})
         # F1: the help in high contrast too, the chosen entry marked by a pointer.
         self.x.press(window, "F1")

@@ -146,7 +146,7 @@ constexpr HelpPageText kKeysText = {
     "    Ctrl+P = Insert, Home: de hele pagina ophalen om voor te bereiden.  ",
     "    Ctrl+Z = Insert, Delete: de vorige versie terugzetten (na een j).   ",
     "    Ctrl+T = Insert, F1: de technische help.  Ctrl+E = Insert, F2: de   ",
-    "    instellingen (wexel.ini) kopi\x89ren, om mee te nemen.               ",
+    "    instellingen (wexel.ini) kopi\x89ren, om mee te nemen.                 ",
     "    Ctrl+Plus maakt het venster groter, Ctrl+Min weer kleiner.          ",
     "    F2 wisselt de kleuren; na de zesde komt hoog contrast: zwart, wit   ",
     "    en geel. Met een schermlezer: wexel b in een terminal.              ",
