@@ -25,8 +25,9 @@ TEST(DesktopContrastStart, HighContrastUnlessThePersonChoseSince)
         AppState st;
         st.appDataFolder = folder.path();
         st.colorScheme = 3;
-        if (c.chosenBefore)
+        if (c.chosenBefore) {
             ASSERT_TRUE(rememberSchemeChosenUnderContrast(st.appDataFolder));
+        }
         DesktopContrastReading reading;
         reading.asked = c.asked;
         followDesktopContrast(st, reading);
