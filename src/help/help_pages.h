@@ -36,8 +36,8 @@ enum class PageEnd {
     BackToIndex,  // any other key: the index again
 };
 
-// Topic pages: each draws over rows 3 to 17, waits for a key and draws the
-// index again.
+// Topic pages: each draws over rows 3 to 19 (its lines on rows 3 to 17),
+// waits for a key and draws the index again.
 PageEnd showHelpIntroduction(HelpScreen& help);
 PageEnd showHelpProfile(HelpScreen& help);
 PageEnd showHelpFetching(HelpScreen& help);
@@ -47,8 +47,9 @@ PageEnd showHelpEditor(HelpScreen& help);
 std::string editorPageFirstLine(std::string_view editorName);
 PageEnd showHelpSpecialCharacters(HelpScreen& help);
 // What was added to the old help: versions, kept texts, certificates and
-// host keys, zoom, the keys without Insert.
+// host keys; any key but Escape then shows the keys page.
 PageEnd showHelpAdditions(HelpScreen& help);
+PageEnd showHelpKeys(HelpScreen& help);
 
 // The page for the person who prepares the web pages (Insert, then F1).
 // Ends with the form drawn again (without values) and the message area

@@ -67,7 +67,7 @@ const PageCase kPages[] = {
     {"switching", showHelpSwitching, &kSwitchingText},
     {"editor", showHelpEditor, &kEditorText},
     {"special characters", showHelpSpecialCharacters, &kSpecialCharactersText},
-    {"additions", showHelpAdditions, &kAdditionsText},
+    {"keys", showHelpKeys, &kKeysText},
 };
 
 }  // namespace
@@ -85,6 +85,30 @@ TEST_F(HelpPages, EachPageShowsItsLinesBetweenBlankRowsUnderTheProgramLine)
         EXPECT_EQ(rowText(7), kHelpIndexRows[4]);
         EXPECT_EQ(rowText(20), kProgramLine);
     }
+}
+
+// The last entry: what was added, then a key turns to the keys page, whose
+// key brings back the index; Escape on the first page ends the help.
+TEST_F(HelpPages, WhatWasAddedIsFollowedByTheKeys)
+{
+    PageEnd ended = PageEnd::Escape;
+    std::thread program([&] { ended = showHelpAdditions(help); });
+    const auto waitFor = [&](const HelpPageText& page) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!rowsShow(page) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return rowsShow(page);
+    };
+    EXPECT_TRUE(waitFor(kAdditionsText));
+    screen.queueKey("x");
+    EXPECT_TRUE(waitFor(kKeysText));
+    screen.queueKey("x");
+    program.join();
+    EXPECT_EQ(ended, PageEnd::BackToIndex);
+
+    EXPECT_TRUE(runUntil([&] { ended = showHelpAdditions(help); },
+                         [&] { return rowsShow(kAdditionsText); }, std::string(Key::Escape)));
+    EXPECT_EQ(ended, PageEnd::Escape);
 }
 
 TEST_F(HelpPages, APageShowsItsTextWhileWaiting)

@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 17> kHelpIndexRows = {
     kBlank,
     "    - Speciale tekens zoals: \xA0 \xA2 \xA1 \x94                              ->    ",
     kBlank,
-    "    - Versies, bewaarde tekst, certificaten, zoom en toetsen      ->    ",
+    "    - Versies, bewaarde tekst, certificaten, toetsen en zoom      ->    ",
 };
 static_assert(allRowsFit(kHelpIndexRows));
 
@@ -112,7 +112,7 @@ constexpr HelpPageText kEditorText = {
 static_assert(allRowsFit(kEditorText));
 
 // What this program added to the help of old: versions, kept texts,
-// certificates and host keys, zoom and the keys without Insert.
+// certificates and host keys; the keys page follows it.
 constexpr HelpPageText kAdditionsText = {
     "    Versies: voor elke upload bewaart Wexel de pagina zoals die was.    ",
     "    Insert en dan Delete (of Ctrl+Z) zet de vorige versie terug na j.   ",
@@ -120,8 +120,8 @@ constexpr HelpPageText kAdditionsText = {
     "    die weer wilt openen: Bewaarde tekst weer openen? (j/n).            ",
     "    Onbekende server: Wexel toont de vingerafdruk van certificaat of    ",
     "    sleutel. Gelijk aan die van uw provider: j. Twijfel of gewijzigd: n.",
-    "    Ctrl+Plus/Ctrl+Min: venster groter/kleiner. Zonder Insert-toets:    ",
-    "    Ctrl+P = Insert Home, Ctrl+T = Insert F1, Ctrl+E = Insert F2.       ",
+    "    Vergeten: haal de regel van die server weg uit servers.txt.         ",
+    "    Een toets: de toetsen, een groter venster en hoog contrast.         ",
 };
 static_assert(allRowsFit(kAdditionsText));
 
@@ -152,6 +152,20 @@ constexpr HelpPageText kTechnicalText = {
     "    wilt meegeven, kunt u wexel.ini ophalen met 'Insert' en 'F2'.       ",
 };
 static_assert(allRowsFit(kTechnicalText));
+
+// Keyboards without Insert, the window's size, high contrast and where a
+// screen reader can follow the program.
+constexpr HelpPageText kKeysText = {
+    "    Zonder Insert-toets (laptop, Apple) gaan de Insert-opdrachten zo:   ",
+    "    Ctrl+P = Insert, Home: de hele pagina ophalen om voor te bereiden.  ",
+    "    Ctrl+Z = Insert, Delete: de vorige versie terugzetten (na een j).   ",
+    "    Ctrl+T = Insert, F1: de technische help.  Ctrl+E = Insert, F2: de   ",
+    "    instellingen (wexel.ini) kopi\x89ren, om mee te nemen.                 ",
+    "    Ctrl+Plus maakt het venster groter, Ctrl+Min weer kleiner.          ",
+    "    F2 wisselt de kleuren; na de zesde komt hoog contrast: zwart, wit   ",
+    "    en geel. Met een schermlezer: wexel b in een terminal.              ",
+};
+static_assert(allRowsFit(kKeysText));
 
 // The first code of every line has no closing ";", and "&#8364" is followed
 // by two blanks: the columns line up on screen in a fixed-width font.

@@ -31,6 +31,7 @@ extern const HelpPageText kSwitchingText;
 extern const HelpPageText kEditorText;
 extern const HelpPageText kSpecialCharactersText;
 extern const HelpPageText kAdditionsText;
+extern const HelpPageText kKeysText;
 extern const HelpPageText kTechnicalText;
 
 // The six lines of the character-code document, in UTF-8.
