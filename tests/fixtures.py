@@ -156,6 +156,9 @@ class Sandbox:
         self.root = self._folder("served")
         self.work = self._folder("work")
         self.tools = self._folder("editor tools")
+        self.home = self._folder("home")
+        # Stand-ins for the desktop's programs (xdg-open), first on PATH.
+        self.bin = self._folder("bin")
 
     def _folder(self, name):
         path = os.path.join(self.base, name)
@@ -194,6 +197,21 @@ class Sandbox:
     def settings_lines(self):
         with open(self.settings_path(), "rb") as f:
             return f.read().decode("latin-1").split("\r\n")
+
+    def stand_in(self, name, script):
+        """A shell script in `bin`, found on PATH before the system's programs."""
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + script)
+        os.chmod(path, 0o700)
+        return path
+
+    def variables(self):
+        """The environment of a run in this sandbox: its folders for the
+        program's files, a home of its own, its stand-ins first on PATH."""
+        return {"appdata": self.appdata, "temp": self.temp, "HOME": self.home,
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "PATH": self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}
 
     def editor(self, name, body):
         """An editor script (python) that gets the file to edit as argv[1]."""
@@ -288,15 +306,21 @@ class Sandbox:
         return result.returncode, result.stdout, result.stderr
 
 
+def serving(test, box, page, *options, **account):
+    """The FTP server of `box`, serving `page` as pagina.html; it stops when
+    `test` ends."""
+    box.serve("pagina.html", page)
+    server = FtpServer(box.root, box.work, *options, **account)
+    test.addCleanup(server.stop)
+    return server
+
+
 def serving_sandbox(test, page):
     """A Sandbox serving `page` as pagina.html, and its FTP server; both go
     when `test` ends."""
     box = Sandbox()
     test.addCleanup(box.cleanup)
-    box.serve("pagina.html", page)
-    server = FtpServer(box.root, box.work)
-    test.addCleanup(server.stop)
-    return box, server
+    return box, serving(test, box, page)
 
 
 # The exit code of a command-line cycle for the failure message it showed

@@ -183,7 +183,7 @@ class RealServer:
             lines += ["ssl_enable=YES", "rsa_cert_file=" + self.shared.certificate,
                       "rsa_private_key_file=" + self.shared.key, "allow_anon_ssl=NO",
                       "force_local_logins_ssl=NO", "force_local_data_ssl=NO",
-                      "require_ssl_reuse=NO", "ssl_tlsv1=NO", "ssl_sslv2=NO", "ssl_sslv3=NO"]
+                      "ssl_tlsv1=NO", "ssl_sslv2=NO", "ssl_sslv3=NO"]
         return [self._binary("vsftpd"), self._write("vsftpd.conf", lines + extra)]
 
     def _proftpd(self, extra):
@@ -208,7 +208,6 @@ class RealServer:
                       "TLSProtocol TLSv1.2 TLSv1.3",
                       "TLSRSACertificateFile " + self.shared.certificate,
                       "TLSRSACertificateKeyFile " + self.shared.key,
-                      "TLSOptions NoSessionReuseRequired",
                       "TLSLog " + os.path.join(self.work, "tls.log")]
         return [self._binary("proftpd"), "--nodaemon", "-c",
                 self._write("proftpd.conf", lines + extra)]

@@ -155,6 +155,16 @@ class Session {
     }
     const std::string& detail() const { return detail_; }
 
+    // The server's last reply refused the file (550 to 553), whatever
+    // libcurl made of it: with TLS, libcurl 7.88 takes the data connection
+    // that the server closes on such a reply to STOR for a failed EPSV.
+    bool fileRefused()
+    {
+        long reply = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply);
+        return reply >= 550 && reply <= 553;
+    }
+
     // The URL of `name` in the remote folder of the page. Every name is
     // escaped, so blanks, "#", "?" and "%" reach the server as they are.
     std::string urlOf(const std::string& address, const std::vector<std::string>& folders,
@@ -541,13 +551,25 @@ bool fitsInCommand(const std::string& path)
 // refuses here counts as an error: an unknown fact stays unknown.
 RemoteFacts factsOf(Session& session, const std::string& address, const std::string& path)
 {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string replies;
     session.ask(address, {"*MLST " + path, "*STAT " + path}, &replies);
-    RemoteFacts facts = factsFromReplies(replies);
+    RemoteFacts facts = factsFromReplies(replies, name);
     if (!facts.stamp.known() || facts.link) {
         replies.clear();
         session.ask(address, {"*TYPE I", "*SIZE " + path, "*MDTM " + path}, &replies);
         addFacts(facts, factsFromReplies(replies), facts.link);
+    }
+    // vsftpd's STAT of a link to a file in the same folder lists nothing;
+    // the folder's listing shows the link.
+    if (facts.found && facts.mode < 0 && !facts.link) {
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        replies.clear();
+        session.ask(address, {"*STAT " + folder}, &replies);
+        addFacts(facts, factsFromReplies(replies, name), false);
     }
     return facts;
 }
@@ -700,10 +722,11 @@ FtpOutcome store(Session& session, const std::string& address,
     if (result != CURLE_OK) {
         if (beforeLogin(result))
             return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+        const bool saidNo = refused(result) || session.fileRefused();
         // Part of it may be there.
         session.ask(address, {"*DELE " + temporaryPath});
         // A folder that takes no new file may still let the page be written.
-        if (refused(result))
+        if (saidNo)
             return uploadInPlace(session, address, path, fileUrl, local, size, page);
         return FtpOutcome::Failed;
     }
