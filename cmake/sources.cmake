@@ -115,6 +115,7 @@ set(WEXEL_TEST_SOURCES
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/editor_command_test.cpp
+  src/platform/file_compare_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp
