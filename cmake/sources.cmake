@@ -52,6 +52,8 @@ set(WEXEL_CORE_SOURCES
   src/page/tags.cpp
   src/platform/cp437.cpp
   src/platform/file_compare.cpp
+  src/platform/files.cpp
+  src/platform/folders.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
