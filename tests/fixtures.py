@@ -59,6 +59,23 @@ def linux_only(reason):
     return unittest.skipIf(ON_WINDOWS, "Linux only: " + reason)
 
 
+def sanitized():
+    """True when the program is the sanitizer build (WEXEL_SANITIZE), which
+    takes about twice the memory of the plain one. The binary is read a
+    block at a time: a test may measure its own memory."""
+    marker = b"__asan_init"
+    tail = b""
+    try:
+        with open(binary(), "rb") as f:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                if marker in tail + block:
+                    return True
+                tail = block[-len(marker):]
+    except OSError:
+        pass
+    return False
+
+
 def pyftpdlib_missing():
     """True when Debian's python has no pyftpdlib."""
     result = subprocess.run([PYTHON, "-c", "import pyftpdlib"], capture_output=True)
