@@ -58,26 +58,48 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
     alternately. `wexel` is the program's command (a list for a wrapper);
     with `peaks` (a list), the peak memory in KB of each Wexel run goes
     there."""
+    times = measure_times(size_text, runs, wexel, curl, extra_env, peaks)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def measure_times(size_text, runs, wexel, curl, extra_env=None, peaks=None, site=None):
+    """The times in ms of every Wexel and curl run of one page size, taken
+    alternately, as measure() takes them. `site`: another server than
+    pyftpdlib (bench/real_servers.py), with its `address`, `user`,
+    `password`, the folder it serves (`folder`), `put(path, master)` that
+    puts the page there as the server's user, and `authority` for TLS
+    (None for plain FTP)."""
     wexel = wexel if isinstance(wexel, list) else [wexel]
     folders = bench_support.WorkFolders("wexel-cycle-")
     server = None
     try:
         master = os.path.join(folders.root, "page.master")
         bench_support.generate_page(master, parse_size(size_text))
-        served = os.path.join(folders.site, "page.html")
         editor = os.path.join(folders.root, "editor.sh")
         with open(editor, "w") as out:
             out.write(f"#!/bin/sh\nexec sed -i 's/{OLD_WORD}/{NEW_WORD}/' \"$1\"\n")
         os.chmod(editor, stat.S_IRWXU)
         bench_support.write_settings(folders.appdata, editor)
-        server = bench_support.LoopbackFtpServer(folders.site)
+        if site is None:
+            server = bench_support.LoopbackFtpServer(folders.site)
+            address, user, password = server.address, bench_support.USER, bench_support.PASSWORD
+            served = os.path.join(folders.site, "page.html")
+        else:
+            address, user, password = site.address, site.user, site.password
+            served = os.path.join(site.folder, "page.html")
+            site.put(served, master)
         env = folders.env(**(extra_env or {}))
-        url = f"ftp://{server.address}/page.html"
+        url = f"ftp://{address}/page.html"
         local = os.path.join(folders.root, "curl-page.html")
-        wexel_run = [*wexel, server.address, bench_support.USER, bench_support.PASSWORD, "page.html", "a"]
-        credentials = f"{bench_support.USER}:{bench_support.PASSWORD}"
-        curl_get = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-o", local, url]
-        curl_put = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-T", local, url]
+        wexel_run = [*wexel, address, user, password, "page.html", "a"]
+        tls = ["--ssl"]
+        if site is not None and site.authority:
+            # Required, checked against the test authority, as Wexel checks it.
+            env["SSL_CERT_FILE"] = site.authority
+            tls = ["--ssl-reqd", "--cacert", site.authority]
+        credentials = f"{user}:{password}"
+        curl_get = [curl, "-q", "-s", "-S", *tls, "--user", credentials, "-o", local, url]
+        curl_put = [curl, "-q", "-s", "-S", *tls, "--user", credentials, "-T", local, url]
 
         run_peaks = []
         if peaks is not None:
@@ -114,7 +136,7 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
                     times[name].append(elapsed * 1000)
         if peaks is not None:
             peaks.extend(run_peaks)
-        return {name: statistics.median(values) for name, values in times.items()}
+        return times
     finally:
         if server:
             server.stop()

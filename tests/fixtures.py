@@ -100,10 +100,24 @@ def visible_text(console_output):
     return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
 
 
-class FtpServer:
-    """The test FTP server on a free loopback port, serving `root`."""
+def stop_process(process):
+    """Ends a server the tests started: asked first, killed after 10 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
-    def __init__(self, root, work, *options, user="jan", password="geheim"):
+
+class FtpServer:
+    """The test FTP server on a free loopback port, serving `root`; with
+    `tls` (a certificate file and its key) it offers explicit TLS."""
+
+    def __init__(self, root, work, *options, user="jan", password="geheim", tls=None):
+        if tls:
+            options += ("--tls-cert", tls[0], "--tls-key", tls[1])
         self.root = root
         self.port_file = os.path.join(work, "server.port")
         self.command_log = os.path.join(work, "server.commands")
@@ -147,13 +161,7 @@ class FtpServer:
         return [c for c in self.commands() if c.startswith("STOR")]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
     def __enter__(self):
         return self

@@ -23,6 +23,8 @@ import subprocess
 import tempfile
 import time
 
+import fixtures
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETUP = os.path.join(HERE, "servers", "setup.sh")
 KINDS = ("vsftpd", "proftpd", "pure-ftpd")
@@ -266,13 +268,7 @@ class RealServer:
         return self.shared.authority
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        fixtures.stop_process(self.process)
         self._log_file.close()
 
 

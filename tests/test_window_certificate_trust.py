@@ -23,9 +23,8 @@ class WindowTrustTest(xvfb.WindowTestCase):
     def setUp(self):
         os.environ.pop("SSL_CERT_FILE", None)
         super().setUp()
-        certificate, key = make_certificate(self.box.work, "zelf")
-        self.server = fixtures.serving(self, self.box, PAGE, "--tls-cert", certificate,
-                                       "--tls-key", key, password=PASSWORD)
+        self.server = fixtures.serving(self, self.box, PAGE, password=PASSWORD,
+                                       tls=make_certificate(self.box.work, "zelf"))
 
     def start_and_answer(self, profile, answer):
         """The window, Home, and `answer` on the trust page."""

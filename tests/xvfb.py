@@ -17,6 +17,8 @@ import shutil
 import subprocess
 import time
 
+import fixtures
+
 DEFAULT_TIMEOUT = 20.0
 
 
@@ -120,12 +122,7 @@ class XvfbSession:
             xlib.XCloseDisplay(display)
             self._cover_display = None
         if self._server is not None:
-            self._server.terminate()
-            try:
-                self._server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._server.kill()
-                self._server.wait()
+            fixtures.stop_process(self._server)
             self._server = None
 
     def environment(self, extra=None):
@@ -300,8 +297,6 @@ class XvfbSession:
 
 
 import unittest  # noqa: E402
-
-import fixtures  # noqa: E402
 
 # Scheme 1: the boxes' dark edge, drawn last on the form.
 FORM_BEVEL_DARK = 0x9C9E76
