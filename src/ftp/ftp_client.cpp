@@ -157,12 +157,17 @@ class Session {
 
     // The server's last reply refused the file (550 to 553), whatever
     // libcurl made of it: with TLS, libcurl 7.88 takes the data connection
-    // that the server closes on such a reply to STOR for a failed EPSV.
+    // that the server closes on such a reply to STOR for a failed EPSV, and
+    // the refusal for the reply to the PASV it tries next. Its replies are
+    // out of step with its commands then: the next transfer goes on a new
+    // connection. For a failure libcurl gave another reason for.
     bool fileRefused()
     {
         long reply = 0;
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply);
-        return reply >= 550 && reply <= 553;
+        const bool saidNo = reply >= 550 && reply <= 553;
+        freshConnection_ = freshConnection_ || saidNo;
+        return saidNo;
     }
 
     // The URL of `name` in the remote folder of the page. Every name is
@@ -259,6 +264,12 @@ class Session {
     void prepare(const std::string& url)
     {
         curl_easy_reset(curl_);  // keeps the open connection
+        if (freshConnection_) {
+            // Closes the connection kept, so that none of its replies is read again.
+            curl_multi_cleanup(multi_);
+            multi_ = curl_multi_init();
+            freshConnection_ = false;
+        }
         error_[0] = '\0';
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -385,6 +396,7 @@ class Session {
     const FtpOptions& options_;
     TlsReport* tls_ = nullptr;
     bool probing_ = false;
+    bool freshConnection_ = false;  // the next transfer on a new connection
     long verifyResult_ = 0;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
