@@ -65,7 +65,7 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
 def measure_times(size_text, runs, wexel, curl, extra_env=None, peaks=None, site=None):
     """The times in ms of every Wexel and curl run of one page size, taken
     alternately, as measure() takes them. `site`: another server than
-    pyftpdlib (bench/real_servers.py), with its `address`, `user`,
+    pyftpdlib (bench/real_server_cycle.py), with its `address`, `user`,
     `password`, the folder it serves (`folder`), `put(path, master)` that
     puts the page there as the server's user, and `authority` for TLS
     (None for plain FTP)."""

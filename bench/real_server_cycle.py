@@ -3,7 +3,7 @@
 pure-ftpd as Debian ships them, plain and with TLS.
 
 Usage (as root, like the tests against these servers):
-    /usr/bin/python3 bench/real_servers.py [build-folder] [--runs N] [--sizes 10K,10M]
+    /usr/bin/python3 bench/real_server_cycle.py [build-folder] [--runs N] [--sizes 10K,10M]
         [--servers vsftpd,proftpd,pure-ftpd]
 
 The servers run as tests/real_servers.py starts them (their own TLS
