@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 struct RemoteFacts {
     RemoteStamp stamp;
