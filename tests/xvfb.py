@@ -327,20 +327,21 @@ class WindowTestCase(unittest.TestCase):
                 process.kill()
                 process.wait()
 
-    def environment(self, variables=None):
+    def environment(self, variables=None, without=()):
         """The program's environment: the X session, the sandbox's folders,
-        no editor named by VISUAL or EDITOR, and `variables` on top."""
+        no editor named by VISUAL or EDITOR, `variables` on top and
+        `without` taken out."""
         env = self.x.environment(self.box.variables())
-        for variable in ("VISUAL", "EDITOR"):
+        for variable in ("VISUAL", "EDITOR", *without):
             env.pop(variable, None)
         env.update(variables or {})
         return env
 
-    def launch(self, variables=None, stdout=subprocess.PIPE):
+    def launch(self, variables=None, stdout=subprocess.PIPE, without=()):
         """Starts the program (fixtures.binary()) in the sandbox and the X
         session as `self.process`, and returns it."""
         self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start,
-                                        env=self.environment(variables), stdout=stdout,
+                                        env=self.environment(variables, without), stdout=stdout,
                                         stderr=subprocess.PIPE)
         self.processes.append(self.process)
         return self.process
