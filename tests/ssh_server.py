@@ -124,15 +124,16 @@ class SshServer:
     """sshd with the host keys `keys` (paths of private keys, default the
     shared three), password logins only for the test user."""
 
-    def __init__(self, keys=None, extra=()):
+    def __init__(self, keys=None, extra=(), host="127.0.0.1", port=None):
         shared = prepare()
         self.shared = shared
         self.work = tempfile.mkdtemp(prefix="wexel-sshd-run-")
-        self.port = free_port()
+        self.host = host
+        self.port = port or free_port()
         self.keys = list(keys or [os.path.join(shared.keys, k) for k in KEY_KINDS])
         self.log = os.path.join(self.work, "sshd.log")
         config = os.path.join(self.work, "sshd_config")
-        lines = ["Port %d" % self.port, "ListenAddress 127.0.0.1"]
+        lines = ["Port %d" % self.port, "ListenAddress %s" % host]
         lines += ["HostKey %s" % key for key in self.keys]
         lines += ["PidFile %s" % os.path.join(self.work, "sshd.pid"),
                   "UsePAM no", "PasswordAuthentication yes", "KbdInteractiveAuthentication no",
@@ -153,7 +154,7 @@ class SshServer:
                 raise ServerError("sshd ended: %s %s" % (
                     self.process.stderr.read().decode(errors="replace"), self.log_text()))
             try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=2) as s:
+                with socket.create_connection((self.host, self.port), timeout=2) as s:
                     if s.recv(8).startswith(b"SSH-2.0-"):
                         return
             except OSError:
@@ -164,7 +165,7 @@ class SshServer:
 
     @property
     def address(self):
-        return "sftp://127.0.0.1:%d" % self.port
+        return "sftp://%s:%d" % (self.host, self.port)
 
     @property
     def user(self):
@@ -193,6 +194,7 @@ class SshServer:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.process.stderr.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
 

@@ -22,6 +22,7 @@ KEY_UNKNOWN = "  Serversleutel onbekend, niets verstuurd   "
 KEY_DECLINED = "  Serversleutel geweigerd, niets verstuurd  "
 KEY_CHANGED = "Serversleutel wijkt af van bewaarde: gestopt"
 LOGIN_FAILED = "Inloggen mislukt"
+SFTP_ONLY = " Alleen SFTP: zet sftp:// voor de servernaam"
 QUESTION = b"Vertrouwen? (j/n)"
 
 ORIGINAL = page(b"\r\n")
@@ -218,6 +219,21 @@ class SftpTest(unittest.TestCase):
         log = self.log()
         self.assertEqual(log.count("Failed password"), 1, log)
         self.assertNotIn("publickey", log)
+
+    def test_a_plain_server_name_that_speaks_only_ssh_gets_a_hint(self):
+        # FTP's port 21 refuses on this address while port 22 greets as SSH.
+        try:
+            server = ssh_server.SshServer(host="127.0.0.2", port=22)
+        except ssh_server.ServerError as error:
+            self.skipTest("port 22 on 127.0.0.2 is not free: %s" % error)
+        self.addCleanup(server.stop)
+        self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"))
+        code, out, _ = self.box.run_raw("127.0.0.2", server.user, server.password,
+                                        "pagina.html", "a")
+        console = fixtures.visible_text(out)
+        self.assertEqual(code, 2, console)
+        self.assertIn(SFTP_ONLY, console)
+        self.assertEqual(len(SFTP_ONLY), 44)
 
     # ---- the cycle -----------------------------------------------------------
 
