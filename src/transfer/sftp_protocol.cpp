@@ -32,9 +32,13 @@ enum : std::uint8_t {
 constexpr std::uint32_t kHasSize = 0x1, kHasOwner = 0x2, kHasPermissions = 0x4, kHasTimes = 0x8,
                         kHasExtended = 0x80000000;
 
-// The piece of one read or write request, and how many are in flight: what
-// OpenSSH's own client uses.
+// The piece of one read request, and how many are in flight: what OpenSSH's
+// own client uses.
 constexpr std::uint32_t kPieceBytes = 32 * 1024;
+// A write request with its data fits in one SSH packet of 32 KB (the
+// largest OpenSSH takes on a session), as libssh2's own writes do: a piece
+// of 32 KB would go out as a full packet and a small one.
+constexpr std::uint32_t kWritePieceBytes = 30000;
 constexpr std::size_t kInFlight = 64;
 // No reply of this protocol is near this; a larger length is not ours.
 constexpr std::uint32_t kLongestPacket = 1024 * 1024;
@@ -447,7 +451,7 @@ bool SftpClient::writeAll(const std::string& handle,
     std::uint64_t offset = 0;
     bool ended = false;
     bool ok = true;
-    std::string piece(kPieceBytes, '\0');
+    std::string piece(kWritePieceBytes, '\0');
     while (!ended || !pending.empty()) {
         while (ok && !ended && pending.size() < kInFlight) {
             const long long got = source(piece.data(), piece.size());
