@@ -14,7 +14,7 @@ using namespace sftp_wire;
 // protocol allows.
 class FileServer : public ByteChannel {
   public:
-    explicit FileServer(std::string file) : file(std::move(file)) {}
+    explicit FileServer(std::string contents) : file(std::move(contents)) {}
     std::string file;
     bool shuffle = true;
 
