@@ -2,11 +2,13 @@
 # are chosen here for the system being built for.
 
 set(WEXEL_CORE_SOURCES
+  src/control/account_password.cpp
   src/control/command_line_mode.cpp
   src/control/cycle_questions.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
+  src/control/settings_takeover.cpp
   src/control/startup.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
@@ -32,7 +34,9 @@ set(WEXEL_CORE_SOURCES
   src/ftp/server_field.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
+  src/dialogs/settings_copy_memory.cpp
   src/dialogs/settings_export.cpp
+  src/dialogs/settings_takeover_question.cpp
   src/ftp/certificate.cpp
   src/ftp/certificate_texts.cpp
   src/ftp/known_servers.cpp
@@ -66,6 +70,7 @@ set(WEXEL_CORE_SOURCES
   src/screen/window_zoom.cpp
   src/settings/editor_list.cpp
   src/settings/password_codec.cpp
+  src/settings/profile_changes.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
@@ -107,6 +112,7 @@ set(WEXEL_TEST_SOURCES
   src/page/field_extraction_test.cpp
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
+  src/dialogs/settings_copy_memory_test.cpp
   src/dialogs/settings_export_test.cpp
   src/ftp/certificate_test.cpp
   src/ftp/certificate_texts_test.cpp
@@ -125,6 +131,7 @@ set(WEXEL_TEST_SOURCES
   src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
   src/settings/password_codec_test.cpp
+  src/settings/profile_changes_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
@@ -140,7 +147,10 @@ if(WIN32)
     src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
+    src/platform/file_trust_win32.cpp
+    src/platform/process_hardening_win32.cpp
     src/platform/process_win32.cpp
+    src/platform/settings_copy_place_win32.cpp
     src/screen/window_in_program_win32.cpp
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
@@ -156,7 +166,10 @@ else()
     src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
+    src/platform/file_trust_posix.cpp
+    src/platform/process_hardening_posix.cpp
     src/platform/process_posix.cpp
+    src/platform/settings_copy_place_posix.cpp
     src/platform/window_module_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
@@ -164,6 +177,7 @@ else()
   # FTP client against the Python test server, which they start themselves.
   list(APPEND WEXEL_TEST_SOURCES
     src/control/main_loop_test.cpp
+    src/control/settings_takeover_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp

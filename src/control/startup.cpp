@@ -1,9 +1,11 @@
 #include "control/startup.h"
 
 #include "core/app_state.h"
+#include "control/account_password.h"
 #include "control/command_line_mode.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
+#include "control/settings_takeover.h"
 #include "core/messages.h"
 #include "help/codes_document.h"
 #include "platform/file_compare.h"
@@ -13,6 +15,7 @@
 #include "platform/instance_lock.h"
 #include "platform/local_time.h"
 #include "platform/process.h"
+#include "platform/process_hardening.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
@@ -60,6 +63,10 @@ void writeHelpText(std::ostream& console)
             << "  wexel --help      deze tekst, met de afsluitcodes\n"
             << "  wexel --version   het versienummer\n"
             << "\n"
+            << "  Voor scripts: - als wachtwoord neemt het uit WEXEL_PASSWORD, of anders\n"
+            << "  de eerste regel van de standaardinvoer (niet op de opdrachtregel, die\n"
+            << "  iedereen kan lezen):  wexel ftp.voorbeeld.nl user - file.ext a\n"
+            << "\n"
             << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n"
             << "   0  opgeslagen op de server, of niets te versturen\n"
             << "   1  Wexel kan niet starten\n"
@@ -103,31 +110,10 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
     out.flush();
 }
 
-bool settleSettingsFile(AppState& st)
+void settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     const fs::path workingCopy = settingsFile(st);
-
-    // Settings brought along from another machine take over; different
-    // settings already here are kept first.
-    bool keptPrevious = false;
-    if (!st.startFolder.empty()) {
-        const fs::path broughtAlong = fs::path(st.startFolder) / kSettingsFileName;
-        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy)) {
-            bool takeOver = true;
-            if (canOpenForReading(appDataCopy) && !sameFileContent(broughtAlong, appDataCopy)) {
-                // Never replaced without a copy: when none can be made, they stay.
-                const fs::path keptFolder =
-                    ownFilesFolder(st.appDataFolder) / kKeptSettingsFolderName;
-                takeOver =
-                    !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
-                keptPrevious = takeOver;
-            }
-            if (takeOver)
-                moveFile(broughtAlong, appDataCopy);
-        }
-    }
-
     if (!canOpenForReading(appDataCopy)) {
         if (canOpenForReading(workingCopy))
             copyFile(workingCopy, appDataCopy);
@@ -137,7 +123,6 @@ bool settleSettingsFile(AppState& st)
     // It holds passwords, also when it came from elsewhere.
     restrictToOwner(appDataCopy);
     copyFile(appDataCopy, workingCopy);
-    return keptPrevious;
 }
 
 void setStartValues(AppState& st)
@@ -216,9 +201,11 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     std::error_code ec;
     st.startFolder = fs::current_path(ec).string();
     moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
-    if (settleSettingsFile(st))
-        st.lastCycle.outcomeMessage =
-            kMessageSettingsKept;  // shown on the form, or after the cycle
+    // A usage request changes no settings. What the take-over has to say is
+    // shown on the form, or after the cycle.
+    if (!isUsageRequest(st))
+        settleBroughtAlongSettings(st, errors);
+    settleSettingsFile(st);
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 
@@ -279,10 +266,15 @@ void hidePasswordArgument(int argc, char** argv)
 
 int runWexel(int argc, char** argv)
 {
+    // Passwords are in memory from here to the end: a core dump would hold
+    // them in clear.
+    forbidCoreDumps();
     AppState st;
     RunLocks locks;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     hidePasswordArgument(argc, argv);
+    if (!takeAccountPassword(arguments, std::cerr))
+        return 1;
     if (std::optional<int> exitCode = startUp(st, arguments, locks, std::cout, std::cerr))
         return *exitCode;
 
@@ -309,6 +301,7 @@ int runWexel(int argc, char** argv)
             // A second start pokes this copy to bring the window forward.
             FrontRequestListener frontRequests;
             frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
+            askAboutBroughtAlongSettings(st);
             runWindowMode(st);
             frontRequests.stop();
             shutDown(st);

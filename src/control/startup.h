@@ -57,13 +57,12 @@ void writeVersion(std::ostream& console);
 void writeLastMessage(const std::string& message, int exitCode, std::ostream& console,
                       std::ostream& errors);
 
-// The settings file's places at start: a "wexel.ini" in the start folder
-// is moved into the application-data folder; when that folder has none, the
-// working copy an earlier run left in the temporary folder is taken back,
-// else a default file is created; then the application-data file is copied
-// over the working copy. Different settings that a brought-along file
-// replaces are kept first as a dated copy: true then.
-bool settleSettingsFile(AppState& st);
+// The settings file's places at start: when the application-data folder
+// has none, the working copy an earlier run left in the temporary folder is
+// taken back, else a default file is created; then the application-data
+// file is copied over the working copy. (A settings file in the start
+// folder is settled before, by settings_takeover.)
+void settleSettingsFile(AppState& st);
 
 // The start values of a run (fieldsPresent, folders, fetchStatus, ...).
 void setStartValues(AppState& st);

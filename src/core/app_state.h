@@ -81,6 +81,9 @@ struct AppState {
     std::filesystem::path appDataFolder;  // home of the settings file between runs
     std::filesystem::path tempFolder;     // all work files; the current folder while running
     std::string startFolder;              // folder that was current at start
+    // A settings file in the start folder that would drop or change profiles:
+    // taken over only when the window's question is answered with j.
+    std::filesystem::path settingsAwaitingConsent;
     TextScreen* screen = nullptr;         // window or console; never null once started
 
     // --- Start-up ----------------------------------------------------------

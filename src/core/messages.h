@@ -65,7 +65,17 @@ inline constexpr const char* kMessageRestored = "          Vorige versie terugge
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
 
 // --- Settings ------------------------------------------------------------------
-inline constexpr const char* kMessageSettingsKept = "  Instellingen overgenomen, vorige bewaard  ";
+// The settings that a take-over replaced are in the folder it names.
+inline constexpr const char* kMessageSettingsKept = " Overgenomen; vorige in vorige-instellingen ";
+inline constexpr const char* kMessageSettingsTakenOver =
+    "   Instellingen uit startmap overgenomen    ";
+inline constexpr const char* kMessageSettingsNotTakenOver =
+    " Instellingen uit startmap niet overgenomen ";
+// Another user could have written it: its editor line would run as us.
+inline constexpr const char* kMessageSettingsNotTrusted =
+    " Startmap: wexel.ini niet veilig, genegeerd ";
+inline constexpr const char* kMessageSettingsExportedToDocuments =
+    " Instellingen opgeslagen in map Documenten  ";
 inline constexpr const char* kMessageSettingsExported =
     "   Instellingen opgeslagen in de startmap   ";
 inline constexpr const char* kMessageSettingsNotExported =
@@ -94,6 +104,10 @@ inline constexpr const char* kAllMessages[] = {
     kMessageRestored,
     kMessageNoVersion,
     kMessageSettingsKept,
+    kMessageSettingsTakenOver,
+    kMessageSettingsNotTakenOver,
+    kMessageSettingsNotTrusted,
+    kMessageSettingsExportedToDocuments,
     kMessageSettingsExported,
     kMessageSettingsNotExported,
     kMessageCertificateNotTrusted,

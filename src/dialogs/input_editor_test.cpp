@@ -1,4 +1,6 @@
 #include "dialogs/input_editor.h"
+#include "dialogs/settings_copy_memory.h"
+#include "platform/folders.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +409,8 @@ TEST_F(EditorTest, InsertThenF2CopiesTheSettingsFileToTheStartFolder)
 {
     const std::string settings = "-Notepad.exe\r\n[colors]\r\n1\r\n[profiles]\r\n";
     writeWholeFile(temp / "wexel.ini", settings);
+    TestFolder appData;
+    st.appDataFolder = appData.path();
     queue({Key::Insert, Key::F2});
     queue(typed("x"));
     queue({Key::Enter});
@@ -415,6 +419,8 @@ TEST_F(EditorTest, InsertThenF2CopiesTheSettingsFileToTheStartFolder)
     EXPECT_EQ(readWholeFile(start / "wexel.ini"), settings);
     EXPECT_EQ(text, "x");  // editing went on after the copy
     EXPECT_EQ(permissionBits(start / "wexel.ini"), 0600u);
+    // So that the next start does not take it back.
+    EXPECT_TRUE(wasWrittenByThisProgram(ownFilesFolder(appData.path()), settings));
 }
 
 TEST_F(EditorTest, PasswordEntryStartsEmptyInEveryVisit)
