@@ -156,7 +156,8 @@ if(WIN32)
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
   set(WEXEL_CONSOLE_MAIN_SOURCE src/control/main_console_win32.cpp)
-  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
+  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp
+    src/platform/settings_copy_place_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp

@@ -51,8 +51,8 @@ void tellTakeOver(AppState& st, TakeOverResult result, const fs::path& file, std
     case TakeOverResult::Taken: return;
     case TakeOverResult::TakenPreviousKept:
         st.lastCycle.outcomeMessage = kMessageSettingsKept;
-        errors << "wexel: instellingen uit " << file.string()
-               << " overgenomen; de vorige staan in " << keptSettingsFolder(st).string() << "\n";
+        errors << "wexel: instellingen uit " << file.string() << " overgenomen; de vorige staan in "
+               << keptSettingsFolder(st).string() << "\n";
         return;
     case TakeOverResult::Failed:
         st.lastCycle.outcomeMessage = kMessageSettingsNotTakenOver;
@@ -118,8 +118,8 @@ void settleBroughtAlongSettings(AppState& st, std::ostream& errors)
     case BroughtAlongSettings::Kind::OwnCopy: return;
     case BroughtAlongSettings::Kind::NotTrusted:
         st.lastCycle.outcomeMessage = kMessageSettingsNotTrusted;
-        errors << "wexel: " << found.file.string() << " niet overgenomen: "
-               << whyNotTrusted(found.trust)
+        errors << "wexel: " << found.file.string()
+               << " niet overgenomen: " << whyNotTrusted(found.trust)
                << "; alleen een eigen wexel.ini in een map waarin niemand anders kan schrijven "
                   "wordt overgenomen\n";
         return;

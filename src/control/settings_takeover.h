@@ -14,10 +14,10 @@ struct AppState;
 
 struct BroughtAlongSettings {
     enum class Kind {
-        None,           // nothing there, or it is the settings file itself
-        NotTrusted,     // another user could have written it: left alone
-        OwnCopy,        // the copy Insert then F2 wrote, unchanged: left alone
-        Safe,           // no profile held now is dropped or changed
+        None,        // nothing there, or it is the settings file itself
+        NotTrusted,  // another user could have written it: left alone
+        OwnCopy,     // the copy Insert then F2 wrote, unchanged: left alone
+        Safe,        // no profile held now is dropped or changed
         ChangesProfiles,
     };
     Kind kind = Kind::None;

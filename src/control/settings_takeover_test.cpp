@@ -19,8 +19,9 @@ namespace {
 const std::string kOneProfile =
     "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n1\r\nftp.a.nl\r\njan\r\nxx\r\na.html\r\na\r\n\r\n";
 // The same profile (another current flag and fields present), one more.
-const std::string kOneMore = "-gedit\r\n[colors]\r\n2\r\n[profiles]\r\n0\r\nftp.a.nl\r\njan\r\nxx\r\n"
-                             "a.html\r\na\r\nB\r\n1\r\nftp.b.nl\r\npiet\r\nyy\r\nb.html\r\nb\r\n\r\n";
+const std::string kOneMore =
+    "-gedit\r\n[colors]\r\n2\r\n[profiles]\r\n0\r\nftp.a.nl\r\njan\r\nxx\r\n"
+    "a.html\r\na\r\nB\r\n1\r\nftp.b.nl\r\npiet\r\nyy\r\nb.html\r\nb\r\n\r\n";
 const std::string kOtherPassword =
     "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n1\r\nftp.a.nl\r\njan\r\nzz\r\na.html\r\na\r\n\r\n";
 const std::string kNoProfiles = "-vi\r\n[colors]\r\n3\r\n[profiles]\r\n";
@@ -48,9 +49,9 @@ struct Folders {
     fs::path kept() const { return appdata / "vorige-instellingen"; }
     int keptCount() const
     {
-        return fs::is_directory(kept()) ? static_cast<int>(std::distance(
-                                              fs::directory_iterator(kept()), {}))
-                                        : 0;
+        return fs::is_directory(kept())
+                   ? static_cast<int>(std::distance(fs::directory_iterator(kept()), {}))
+                   : 0;
     }
 };
 
@@ -93,8 +94,9 @@ TEST(SettingsTakeOver, WhatIsFoundInTheStartFolder)
         writeWholeFile(brought, c.brought);
         chmod(brought.c_str(), c.fileMode);
         chmod(folders.start.c_str(), c.folderMode);
-        if (c.otherOwner)
+        if (c.otherOwner) {
             ASSERT_EQ(chown(brought.c_str(), 65534, 65534), 0);
+        }
         const BroughtAlongSettings found = lookAtBroughtAlongSettings(folders.state({}));
         EXPECT_EQ(found.kind, c.kind);
         EXPECT_EQ(found.trust, c.trust);
@@ -142,16 +144,56 @@ TEST(SettingsTakeOver, WhatStartUpDoesAndSays)
         std::string errorsHold;
         bool awaitsConsent;
     } cases[] = {
-        {"safe: taken over, the previous kept", kOneMore, 0755, {"b"}, false, kOneMore, false,
-         kMessageSettingsKept, "de vorige staan in", false},
-        {"safe, but no copy of the previous can be made", kOneMore, 0755, {"b"}, true,
-         kOneProfile, true, kMessageSettingsNotTakenOver, "niet worden overgenomen", false},
-        {"not trusted: left alone", kOneMore, 0777, {"b"}, false, kOneProfile, true,
-         kMessageSettingsNotTrusted, "anderen kunnen in de map schrijven", false},
-        {"drops a profile, command line without a terminal", kNoProfiles, 0755, {"b"}, false,
-         kOneProfile, true, kMessageSettingsNotTakenOver, "zonder terminal", false},
-        {"drops a profile, window: asked there", kNoProfiles, 0755, {}, false, kOneProfile, true,
-         "", "", true},
+        {"safe: taken over, the previous kept",
+         kOneMore,
+         0755,
+         {"b"},
+         false,
+         kOneMore,
+         false,
+         kMessageSettingsKept,
+         "de vorige staan in",
+         false},
+        {"safe, but no copy of the previous can be made",
+         kOneMore,
+         0755,
+         {"b"},
+         true,
+         kOneProfile,
+         true,
+         kMessageSettingsNotTakenOver,
+         "niet worden overgenomen",
+         false},
+        {"not trusted: left alone",
+         kOneMore,
+         0777,
+         {"b"},
+         false,
+         kOneProfile,
+         true,
+         kMessageSettingsNotTrusted,
+         "anderen kunnen in de map schrijven",
+         false},
+        {"drops a profile, command line without a terminal",
+         kNoProfiles,
+         0755,
+         {"b"},
+         false,
+         kOneProfile,
+         true,
+         kMessageSettingsNotTakenOver,
+         "zonder terminal",
+         false},
+        {"drops a profile, window: asked there",
+         kNoProfiles,
+         0755,
+         {},
+         false,
+         kOneProfile,
+         true,
+         "",
+         "",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

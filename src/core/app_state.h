@@ -84,7 +84,7 @@ struct AppState {
     // A settings file in the start folder that would drop or change profiles:
     // taken over only when the window's question is answered with j.
     std::filesystem::path settingsAwaitingConsent;
-    TextScreen* screen = nullptr;         // window or console; never null once started
+    TextScreen* screen = nullptr;  // window or console; never null once started
 
     // --- Start-up ----------------------------------------------------------
     std::string editorCommand;

@@ -47,7 +47,7 @@ void reportSettingsExport(AppState& st)
     const fs::path target = settingsCopyTarget(st);
     const bool written = !target.empty() && sameFileContent(settingsFile(st), target);
     const bool inStartFolder = target.parent_path() == fs::path(st.startFolder);
-    showMessage(st, !written         ? kMessageSettingsNotExported
+    showMessage(st, !written        ? kMessageSettingsNotExported
                     : inStartFolder ? kMessageSettingsExported
                                     : kMessageSettingsExportedToDocuments);
 }

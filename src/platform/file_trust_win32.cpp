@@ -9,8 +9,8 @@
 namespace {
 
 // Rights that change a file, or add, delete or rename a folder's entries.
-constexpr DWORD kWritingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD |
-                                 DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+constexpr DWORD kWritingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_DELETE_CHILD | DELETE |
+                                 WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
 // The user this program runs as.
 std::vector<unsigned char> currentUser()
@@ -36,8 +36,7 @@ bool isWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
 // The installer's service account, "NT SERVICE\TrustedInstaller".
 bool isTrustedInstaller(PSID sid)
 {
-    static const DWORD parts[] = {956008885u, 3418522649u, 1831038044u, 1853292631u,
-                                  2271478464u};
+    static const DWORD parts[] = {956008885u, 3418522649u, 1831038044u, 1853292631u, 2271478464u};
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     PSID installer = nullptr;
     if (!AllocateAndInitializeSid(&nt, 6, SECURITY_SERVICE_ID_BASE_RID, parts[0], parts[1],
@@ -63,9 +62,8 @@ struct Security {
     {
         std::wstring name = path.wstring();
         read = GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
-                                     OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                     &owner, nullptr, &list, nullptr,
-                                     &descriptor) == ERROR_SUCCESS;
+                                     OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                                     nullptr, &list, nullptr, &descriptor) == ERROR_SUCCESS;
     }
     ~Security() { LocalFree(descriptor); }
     Security(const Security&) = delete;

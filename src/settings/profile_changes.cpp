@@ -52,8 +52,8 @@ std::vector<StoredProfile> profilesOf(std::string_view bytes)
         return profiles;
     std::size_t first = static_cast<std::size_t>(at - lines.begin()) + 1;
     for (; first + 4 < lines.size(); first += static_cast<std::size_t>(kRecordLines))
-        profiles.push_back({lines[first + 1], lines[first + 2], lines[first + 3],
-                            lines[first + 4], first + 5 < lines.size() ? lines[first + 5] : ""});
+        profiles.push_back({lines[first + 1], lines[first + 2], lines[first + 3], lines[first + 4],
+                            first + 5 < lines.size() ? lines[first + 5] : ""});
     return profiles;
 }
 
