@@ -72,7 +72,9 @@ BroughtAlongSettings lookAtBroughtAlongSettings(const AppState& st)
     found.file = fs::path(st.startFolder) / kSettingsFileName;
     const fs::path appDataCopy = appDataSettingsFile(st);
     found.trust = trustOfFile(found.file);
-    if (found.trust == FileTrust::Missing || isSameFile(found.file, appDataCopy))
+    // Started in the settings folder or the temporary one: the file is ours.
+    if (found.trust == FileTrust::Missing || isSameFile(found.file, appDataCopy) ||
+        isSameFile(found.file, settingsFile(st)))
         return found;
     if (found.trust != FileTrust::Own) {
         found.kind = BroughtAlongSettings::Kind::NotTrusted;

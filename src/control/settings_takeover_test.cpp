@@ -30,10 +30,12 @@ struct Folders {
     TestFolder root;
     fs::path start = root / "start";
     fs::path appdata = root / "appdata";
+    fs::path temp = root / "temp";
     Folders()
     {
         fs::create_directory(start);
         fs::create_directory(appdata);
+        fs::create_directory(temp);
         chmod(start.c_str(), 0755);
     }
     AppState state(std::vector<std::string> arguments) const
@@ -41,6 +43,7 @@ struct Folders {
         AppState st;
         st.startFolder = start.string();
         st.appDataFolder = appdata;
+        st.tempFolder = temp;
         st.arguments = arguments;
         for (const std::string& argument : arguments)
             st.argumentText += (st.argumentText.empty() ? "" : " ") + argument;
