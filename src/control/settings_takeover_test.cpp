@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "core/app_state.h"
 #include "core/messages.h"
 #include "dialogs/settings_copy_memory.h"
+#include "dialogs/settings_takeover_question.h"
+#include "screen/text_screen.h"
 #include "test_support/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -221,4 +225,68 @@ TEST(SettingsTakeOver, WhatStartUpDoesAndSays)
             EXPECT_EQ(folders.keptCount(), 0);
         }
     }
+}
+
+TEST(SettingsTakeOver, TheWindowAsksBeforeAProfileGoes)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "j" : "n");
+        Folders folders;
+        writeWholeFile(folders.appdata / "wexel.ini", kOneMore);
+        writeWholeFile(folders.temp / "wexel.ini", kOneMore);
+        writeWholeFile(folders.start / "wexel.ini", kOneProfile);  // without ftp.b.nl
+        AppState st = folders.state({});
+        TextScreen screen;
+        st.screen = &screen;
+        std::ostringstream errors;
+        settleBroughtAlongSettings(st, errors);
+        ASSERT_FALSE(st.settingsAwaitingConsent.empty());
+
+        // The question, read off the screen while it waits; other keys
+        // are no answer.
+        std::vector<std::string> rows;
+        std::thread person([&] {
+            const auto row = [&](int r) {
+                std::string text;
+                for (int column = 1; column <= kScreenColumns; ++column)
+                    text += static_cast<char>(screen.charAt(r, column));
+                return text.substr(0, text.find_last_not_of(' ') + 1);
+            };
+            // The last line is written just before the wait for a key.
+            while (row(10).find("n laat beide") == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (int r = 1; r <= kScreenRows; ++r)
+                rows.push_back(row(r));
+            screen.queueKey("x");
+            screen.queueKey(yes ? "j" : "n");
+        });
+        askAboutBroughtAlongSettings(st);
+        person.join();
+        const std::string question = rows[2];
+        EXPECT_EQ(question.find("   Instellingen uit "), 0u) << question;
+        EXPECT_NE(question.find(" overnemen? (j/n)"), std::string::npos) << question;
+        EXPECT_LE(question.size(), 69u);
+        EXPECT_EQ(rows[6], "     vervalt: piet@ftp.b.nl b.html b");
+        EXPECT_NE(rows[9].find("vorige-instellingen"), std::string::npos);
+
+        const std::string expected = yes ? kOneProfile : kOneMore;
+        EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), expected);
+        EXPECT_EQ(readWholeFile(folders.temp / "wexel.ini"), expected);
+        EXPECT_EQ(fs::exists(folders.start / "wexel.ini"), !yes);
+        EXPECT_EQ(folders.keptCount(), yes ? 1 : 0);
+        EXPECT_EQ(st.lastCycle.outcomeMessage,
+                  yes ? kMessageSettingsKept : kMessageSettingsNotTakenOver);
+        if (yes) {
+            EXPECT_EQ(st.editorCommand, "vi");
+        }
+    }
+}
+
+TEST(SettingsTakeOver, TheQuestionFitsTheWindow)
+{
+    EXPECT_EQ(takeOverQuestion("/home/jan"), "Instellingen uit /home/jan overnemen? (j/n)");
+    const std::string deep = "/home/jan/" + std::string(80, 'm') + "/eind";
+    const std::string question = takeOverQuestion(deep);
+    EXPECT_EQ(question.size(), static_cast<std::size_t>(kScreenColumns - 6));
+    EXPECT_NE(question.find(".../eind overnemen? (j/n)"), std::string::npos) << question;
 }
