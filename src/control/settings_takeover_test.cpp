@@ -253,7 +253,8 @@ TEST(SettingsTakeOver, TheWindowAsksBeforeAProfileGoes)
                 return text.substr(0, text.find_last_not_of(' ') + 1);
             };
             // The last line is written just before the wait for a key.
-            while (row(10).find("n laat beide") == std::string::npos)
+            for (int wait = 0; wait < 2000 && row(10).find("n laat beide") == std::string::npos;
+                 ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             for (int r = 1; r <= kScreenRows; ++r)
                 rows.push_back(row(r));
