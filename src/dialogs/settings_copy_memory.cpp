@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ftp/sha256.h"
+#include "trust/sha256.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
