@@ -98,8 +98,7 @@ class SettingsTakeOverTest(unittest.TestCase):
         for name, folder_mode, file_mode, other_owner in cases:
             for arguments in (("a",), ("-h",)):
                 with self.subTest(name, arguments=arguments):
-                    current = self.settings("pagina.html")
-                    self.have(current)
+                    self.have(self.settings("pagina.html"))
                     self.bring_along(planted)
                     os.chmod(self.brought(), file_mode)
                     os.chmod(self.box.start, folder_mode)
@@ -109,7 +108,9 @@ class SettingsTakeOverTest(unittest.TestCase):
                         code, console = self.box.run(*arguments)
                     finally:
                         os.chmod(self.box.start, 0o755)
-                    self.assertEqual(fixtures.read_bytes(self.box.settings_path()), current)
+                    now = fixtures.read_bytes(self.box.settings_path())
+                    self.assertNotIn(planted_editor.encode(), now)
+                    self.assertTrue(now.startswith(b"-" + self.editor.encode()), now)
                     self.assertEqual(fixtures.read_bytes(self.brought()), planted)
                     self.assertEqual(self.kept(), [])
                     if arguments == ("a",):

@@ -289,5 +289,6 @@ TEST(SettingsTakeOver, TheQuestionFitsTheWindow)
     const std::string deep = "/home/jan/" + std::string(80, 'm') + "/eind";
     const std::string question = takeOverQuestion(deep);
     EXPECT_EQ(question.size(), static_cast<std::size_t>(kScreenColumns - 6));
-    EXPECT_NE(question.find(".../eind overnemen? (j/n)"), std::string::npos) << question;
+    EXPECT_EQ(question.find("Instellingen uit ...mmm"), 0u) << question;
+    EXPECT_NE(question.find("m/eind overnemen? (j/n)"), std::string::npos) << question;
 }
