@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "control/account_password.h"
 #include "control/command_line_mode.h"
+#include "control/desktop_contrast_start.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
 #include "control/settings_takeover.h"
@@ -19,6 +20,7 @@
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
+#include "settings/contrast_choice.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
 #include "settings/settings_keeper.h"
@@ -91,7 +93,8 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "\n"
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
-            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n";
+            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
+            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
@@ -302,6 +305,7 @@ int runWexel(int argc, char** argv)
             FrontRequestListener frontRequests;
             frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
             askAboutBroughtAlongSettings(st);
+            followDesktopContrast(st, readDesktopContrast());
             runWindowMode(st);
             frontRequests.stop();
             shutDown(st);
