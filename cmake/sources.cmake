@@ -16,6 +16,7 @@ set(WEXEL_CORE_SOURCES
   src/cycle/kept_edits.cpp
   src/cycle/lost_update.cpp
   src/cycle/outcome.cpp
+  src/cycle/page_preview.cpp
   src/cycle/page_versions.cpp
   src/cycle/version_restore.cpp
   src/cycle/whole_page_cycle.cpp
@@ -30,6 +31,7 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/profile_deletion.cpp
   src/ftp/remote_facts.cpp
   src/ftp/server_field.cpp
+  src/dialogs/preview_switch.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
   src/dialogs/settings_export.cpp
@@ -45,13 +47,17 @@ set(WEXEL_CORE_SOURCES
   src/help/technical_help.cpp
   src/page/edited_text.cpp
   src/page/field_extraction.cpp
+  src/page/html_tags.cpp
   src/page/markers.cpp
   src/page/page_lines.cpp
+  src/page/preview_copy.cpp
   src/page/rebuild.cpp
   src/page/same_field.cpp
   src/page/tags.cpp
+  src/page/web_address.cpp
   src/platform/cp437.cpp
   src/platform/file_compare.cpp
+  src/platform/page_server.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
@@ -65,6 +71,7 @@ set(WEXEL_CORE_SOURCES
   src/screen/text_screen.cpp
   src/screen/window_zoom.cpp
   src/settings/editor_list.cpp
+  src/settings/page_previews.cpp
   src/settings/password_codec.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
@@ -105,8 +112,10 @@ set(WEXEL_TEST_SOURCES
   src/help/technical_help_test.cpp
   src/page/edited_text_test.cpp
   src/page/field_extraction_test.cpp
+  src/page/preview_copy_test.cpp
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
+  src/page/web_address_test.cpp
   src/dialogs/settings_export_test.cpp
   src/ftp/certificate_test.cpp
   src/ftp/certificate_texts_test.cpp
@@ -124,6 +133,7 @@ set(WEXEL_TEST_SOURCES
   src/screen/text_screen_test.cpp
   src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
+  src/settings/page_previews_test.cpp
   src/settings/password_codec_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
@@ -140,7 +150,9 @@ if(WIN32)
     src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
+    src/platform/loopback_socket_win32.cpp
     src/platform/process_win32.cpp
+    src/platform/random_bytes_win32.cpp
     src/screen/window_in_program_win32.cpp
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
@@ -156,7 +168,9 @@ else()
     src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
+    src/platform/loopback_socket_posix.cpp
     src/platform/process_posix.cpp
+    src/platform/random_bytes_posix.cpp
     src/platform/window_module_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
@@ -169,6 +183,7 @@ else()
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
     src/platform/front_request_test.cpp
+    src/platform/page_server_test.cpp
     src/platform/process_test.cpp
     src/cycle/fetch_test.cpp
     src/ftp/ftp_client_test.cpp
