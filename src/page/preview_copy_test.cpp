@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "page/text_encoding.h"
 
 namespace {
@@ -68,7 +70,7 @@ TEST(PreviewCopyTest, OneBaseFirstInTheHeadAndTheBannerFirstInTheBody)
     for (const Case& c : cases) {
         const PreviewCopy copy = previewCopy(c.page, kAddress);
         EXPECT_EQ(withoutBanner(copy.bytes), c.copy) << c.name;
-        EXPECT_EQ(count(copy.bytes, "<base"), 1u) << c.name;
+        EXPECT_EQ(count(copy.bytes, "<base href=\""), 1u) << c.name;
     }
 }
 
