@@ -73,6 +73,7 @@ set(WEXEL_CORE_SOURCES
   src/settings/editor_list.cpp
   src/settings/page_previews.cpp
   src/settings/password_codec.cpp
+  src/settings/public_address.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
@@ -135,6 +136,7 @@ set(WEXEL_TEST_SOURCES
   src/settings/editor_list_test.cpp
   src/settings/page_previews_test.cpp
   src/settings/password_codec_test.cpp
+  src/settings/public_address_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp

@@ -10,10 +10,10 @@
 #include "core/screen_ops.h"
 #include "dialogs/input_editor.h"
 #include "dialogs/profile_view.h"
-#include "page/web_address.h"
 #include "screen/form.h"
 #include "screen/text_screen.h"
 #include "settings/page_previews.h"
+#include "settings/public_address.h"
 
 namespace {
 
