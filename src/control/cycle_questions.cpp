@@ -20,6 +20,9 @@ CycleQuestions windowQuestions(AppState& st)
         .useKeptEdit = [&st] { return askYesNo(st, kUseKeptEditQuestion); },
         .restoreVersion =
             [&st](std::string_view when) { return askYesNo(st, restoreQuestion(when)); },
+        .sendAfterPreview = [&st](std::string_view) -> std::optional<bool> {
+            return askYesNo(st, kSendAfterPreviewQuestion);
+        },
     };
 }
 
@@ -29,6 +32,11 @@ CycleQuestions consoleQuestions()
     // command line never trusts one by itself.
     CycleQuestions questions;
     questions.doneEditing = [] { return askOnConsole("Klaar met bewerken? (j/n) "); };
+    questions.sendAfterPreview = [](std::string_view address) {
+        // The address for a browser that did not open by itself.
+        std::cerr << "\nwexel: het voorbeeld staat in de webbrowser: " << address << "\n";
+        return askOnConsole("Versturen? (j/n) ");
+    };
     return questions;
 }
 

@@ -35,6 +35,11 @@ enum class CycleOutcome {
     // certificate; nothing was sent.
     CertificateNotTrusted,
     TlsNotOffered,  // the server spoke TLS before and no longer does; nothing sent
+    // The preview: the person answered n (the edit is kept), the page could
+    // not be shown (kept too), or --voorbeeld without a terminal to ask on.
+    NotSentAfterPreview,
+    PreviewNotShown,
+    PreviewNeedsTerminal,
 };
 
 // What the last fetch left for the status line at the next profile load.
@@ -88,6 +93,10 @@ struct AppState {
     int32_t colorScheme = 0;
     // The next cycle edits the whole page instead of one field.
     bool wholeDocumentMode = false;
+    // The next cycle shows the rebuilt page in the browser and asks before
+    // it sends it (the profile's switch in the window, --voorbeeld on the
+    // command line).
+    bool previewBeforeSending = false;
 
     // --- Current profile ---------------------------------------------------
     std::string server;

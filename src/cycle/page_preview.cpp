@@ -1,9 +1,14 @@
 #include "cycle/page_preview.h"
 
+#include "core/app_state.h"
+#include "core/messages.h"
+#include "cycle/cycle_run.h"
 #include "page/preview_copy.h"
 #include "platform/files.h"
 #include "platform/page_server.h"
 #include "platform/process.h"
+#include "settings/page_previews.h"
+#include "settings/public_address.h"
 
 namespace {
 
@@ -43,4 +48,26 @@ PreviewAnswer previewAndAsk(const std::filesystem::path& page, std::string_view 
     if (!answer)
         return PreviewAnswer::NobodyToAsk;
     return *answer ? PreviewAnswer::Send : PreviewAnswer::DoNotSend;
+}
+
+std::optional<CycleOutcome> holdForPreview(CycleRun& run)
+{
+    if (!run.st.previewBeforeSending)
+        return std::nullopt;
+    const Account& account = run.account;
+    const PagePreview kept =
+        readPagePreview(pagePreviewsFile(run.st.appDataFolder),
+                        {account.server, account.userName, account.pageFile, account.fieldId});
+    const std::string typed = kept.publicAddress.empty()
+                                  ? guessPublicAddress(account.server, account.pageFile)
+                                  : kept.publicAddress;
+    run.say(kMessagePreviewShown);
+    switch (previewAndAsk(run.files.pageCopy, webAddressFromProgramText(typed),
+                          run.questions().sendAfterPreview)) {
+    case PreviewAnswer::Send: return std::nullopt;
+    case PreviewAnswer::DoNotSend:
+    case PreviewAnswer::NobodyToAsk: run.keepEdit(); return CycleOutcome::NotSentAfterPreview;
+    case PreviewAnswer::NotShown: run.keepEdit(); return CycleOutcome::PreviewNotShown;
+    }
+    return CycleOutcome::PreviewNotShown;
 }

@@ -23,3 +23,12 @@ enum class PreviewAnswer {
 // serving once the answer is in.
 PreviewAnswer previewAndAsk(const std::filesystem::path& page, std::string_view publicAddress,
                             const SendQuestion& ask);
+
+class CycleRun;
+enum class CycleOutcome;
+
+// Right before the upload, when the preview is asked for: the page that is
+// to go up (files.pageCopy) shown and the person asked. Nothing to go on
+// with the upload; else the outcome, the page and the edit kept as after a
+// failed upload.
+std::optional<CycleOutcome> holdForPreview(CycleRun& run);
