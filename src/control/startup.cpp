@@ -16,6 +16,7 @@
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
+#include "settings/page_previews.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
 #include "settings/settings_keeper.h"
@@ -91,7 +92,8 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "\n"
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
-            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n";
+            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
+            << "  Voorbeeld per profiel:      " << pagePreviewsFile(appDataFolder).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
