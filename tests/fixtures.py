@@ -317,6 +317,9 @@ FAILURE_EXIT_CODES = (
     ("Pagina is intussen gewijzigd", 8),
     ("Certificaat van de server niet vertrouwd", 11),
     ("Server biedt geen TLS meer", 12),
+    ("Niet verstuurd, bewaard", 13),
+    ("Voorbeeld niet te tonen", 13),
+    ("Voorbeeld vraagt een terminal", 13),
 )
 
 
