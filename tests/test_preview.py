@@ -154,7 +154,7 @@ class CommandLinePreviewTest(unittest.TestCase):
              b"<base href=\"https://127.0.0.1/pagina.html\"><div"),
             ("its own base", b"<html><head><base href=\"/site/\"><link href=a.css></head>\r\n"
              + START_A + b"\r\nWereld\r\n" + END_A + b"\r\n",
-             b"<head><base href=\"https://127.0.0.1/site/\"><link"),
+             b"<html><head><base href=\"https://127.0.0.1/site/\"><link"),
         )
         for name, page, expected in pages:
             with self.subTest(page=name):
