@@ -62,6 +62,15 @@ std::string unescaped(std::string_view value)
     return out;
 }
 
+// The form keeps the field letter as typed, the cycle in upper case: both
+// name the same profile.
+PreviewProfileKey normalised(PreviewProfileKey key)
+{
+    for (char& c : key.fieldId)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return key;
+}
+
 std::vector<std::string> fieldsOf(std::string_view line)
 {
     std::vector<std::string> fields;
