@@ -110,8 +110,8 @@ std::vector<Line> readLines(const fs::path& file)
         const std::vector<std::string> fields = fieldsOf(line);
         if (fields.size() != 6 || (fields[0] != "aan" && fields[0] != "uit"))
             continue;
-        lines.push_back(
-            {{fields[2], fields[3], fields[4], fields[5]}, {fields[0] == "aan", fields[1]}});
+        lines.push_back({normalised({fields[2], fields[3], fields[4], fields[5]}),
+                         {fields[0] == "aan", fields[1]}});
     }
     return lines;
 }
@@ -127,7 +127,7 @@ PagePreview readPagePreview(const fs::path& file, const PreviewProfileKey& profi
 {
     PagePreview found;
     for (const Line& line : readLines(file)) {
-        if (line.profile == profile)
+        if (line.profile == normalised(profile))
             found = line.preview;
     }
     return found;
@@ -143,10 +143,10 @@ bool writePagePreview(const fs::path& file, const PreviewProfileKey& profile,
                 escaped(key.pageFile) + "\t" + escaped(key.fieldId) + "\r\n";
     };
     for (const Line& line : readLines(file)) {
-        if (!(line.profile == profile))
+        if (!(line.profile == normalised(profile)))
             add(line.profile, line.preview);
     }
-    add(profile, preview);
+    add(normalised(profile), preview);
     // On Windows the program's own folder inside %APPDATA% may not exist yet.
     return makePrivateFolder(file.parent_path()) &&
            writeFileAtomically(file, text, FileAccess::OwnerOnly);

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-// What names a profile here: its server, user, page and field.
+// What names a profile here: its server, user, page and field (the field
+// letter in either case).
 struct PreviewProfileKey {
     std::string server;
     std::string userName;

@@ -23,6 +23,9 @@ TEST(PagePreviewsTest, EachProfileKeepsItsOwnChoice)
     EXPECT_EQ(readPagePreview(file, second), (PagePreview{false, "https://a.nl/"}));
     EXPECT_EQ(readPagePreview(file, odd), (PagePreview{true, "https://b.nl/caf\x82%41.html"}));
     EXPECT_EQ(readPagePreview(file, {"ftp.a.nl", "jan", "index.html", "A"}), PagePreview{});
+    // The form's letter as typed and the cycle's upper case are one profile.
+    EXPECT_EQ(readPagePreview(file, {"ftp.a.nl/www", "jan", "index.html", "b"}),
+              (PagePreview{false, "https://a.nl/"}));
 }
 
 TEST(PagePreviewsTest, DamagedLinesAreLeftOut)
