@@ -4,6 +4,7 @@
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
   src/control/cycle_questions.cpp
+  src/control/desktop_contrast_start.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
@@ -56,6 +57,7 @@ set(WEXEL_CORE_SOURCES
   src/page/tags.cpp
   src/page/web_address.cpp
   src/platform/cp437.cpp
+  src/platform/desktop_contrast.cpp
   src/platform/file_compare.cpp
   src/platform/page_server.cpp
   src/page/text_encoding.cpp
@@ -70,6 +72,7 @@ set(WEXEL_CORE_SOURCES
   src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
   src/screen/window_zoom.cpp
+  src/settings/contrast_choice.cpp
   src/settings/editor_list.cpp
   src/settings/page_previews.cpp
   src/settings/password_codec.cpp
@@ -124,6 +127,7 @@ set(WEXEL_TEST_SOURCES
   src/trust/sha256_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
+  src/platform/desktop_contrast_test.cpp
   src/platform/editor_command_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
@@ -146,6 +150,7 @@ set(WEXEL_TEST_SOURCES
 if(WIN32)
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_win32.cpp
+    src/platform/desktop_contrast_win32.cpp
     src/platform/editor_command_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
@@ -164,6 +169,7 @@ if(WIN32)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp
+    src/platform/desktop_contrast_posix.cpp
     src/platform/editor_command_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
@@ -172,6 +178,7 @@ else()
     src/platform/local_time_posix.cpp
     src/platform/loopback_socket_posix.cpp
     src/platform/process_posix.cpp
+    src/platform/program_output_posix.cpp
     src/platform/random_bytes_posix.cpp
     src/platform/window_module_posix.cpp
   )
@@ -179,6 +186,7 @@ else()
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
   # FTP client against the Python test server, which they start themselves.
   list(APPEND WEXEL_TEST_SOURCES
+    src/control/desktop_contrast_start_test.cpp
     src/control/main_loop_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
@@ -187,6 +195,7 @@ else()
     src/platform/front_request_test.cpp
     src/platform/page_server_test.cpp
     src/platform/process_test.cpp
+    src/platform/program_output_test.cpp
     src/cycle/fetch_test.cpp
     src/transfer/ftp_session_test.cpp
     src/cycle/whole_page_memory_test.cpp
