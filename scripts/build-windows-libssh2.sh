@@ -60,6 +60,10 @@ if [ -z "$versions" ]; then
   echo "build-windows-libssh2: no libssh2 source package in Debian 13's index" >&2
   exit 1
 fi
+# One build at a time on a machine (its engineers share the cache); the
+# others wait, then find it built.
+exec 9>"$cache/libssh2.lock"
+flock 9
 work="$(mktemp -d "$cache/libssh2-build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 version=""

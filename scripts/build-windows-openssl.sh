@@ -20,6 +20,10 @@ if [ -z "$versions" ]; then
   exit 1
 fi
 mkdir -p "$cache"
+# One build at a time on a machine (its engineers share the cache); the
+# others wait, then find it built.
+exec 9>"$cache/openssl.lock"
+flock 9
 work="$(mktemp -d "$cache/openssl-build.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 version=""
