@@ -21,8 +21,11 @@
 #    key exchange: a server that offers only those (hardened setups do)
 #    could not be reached, and the two platforms would negotiate differently
 #    with more servers.
-# The price is build time, once per machine (OpenSSL is most of it; the
-# figures are in README's Windows section), and about 2 MB more program.
+# The price is build time, once per machine. Measured on the shared 2-core
+# machine with a load average of about 30 (other builds): OpenSSL 31 min
+# (5.4 min of processor time), libssh2 3.5 min (38 s of processor time); on
+# a quiet 2-core machine that is about 3 and 1 minutes. With both cached the
+# script takes about 12 s. The program grows by about 3.5 MB (libcrypto).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${WEXEL_CACHE:-$HOME/.cache/wexel}"
@@ -85,13 +88,14 @@ fi
 prefix="$cache/libssh2-${version}-openssl-${openssl_version}-mingw64"
 src="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libssh2-*' | head -n 1)"
 
+# (Under MinGW, CMake's FindOpenSSL takes libcrypto from LIB_EAY.)
 cmake -S "$src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-posix.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix.partial" \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-  -DCRYPTO_BACKEND=OpenSSL -DOPENSSL_USE_STATIC_LIBS=ON \
-  -DOPENSSL_INCLUDE_DIR="$openssl_dir/include" -DOPENSSL_CRYPTO_LIBRARY="$openssl_dir/lib/libcrypto.a" \
+  -DCRYPTO_BACKEND=OpenSSL -DOPENSSL_INCLUDE_DIR="$openssl_dir/include" \
+  -DOPENSSL_CRYPTO_LIBRARY="$openssl_dir/lib/libcrypto.a" -DLIB_EAY="$openssl_dir/lib/libcrypto.a" \
   -DENABLE_ZLIB_COMPRESSION=OFF -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON \
   >&2
 cmake --build "$work/build" -j "$(nproc)" >&2
