@@ -25,7 +25,7 @@
 # machine with a load average of about 30 (other builds): OpenSSL 31 min
 # (5.4 min of processor time), libssh2 3.5 min (38 s of processor time); on
 # a quiet 2-core machine that is about 3 and 1 minutes. With both cached the
-# script takes about 12 s. The program grows by about 3.5 MB (libcrypto).
+# script takes about 12 s. The program grows by about 3 MB (libcrypto).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${WEXEL_CACHE:-$HOME/.cache/wexel}"
