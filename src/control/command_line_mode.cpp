@@ -8,6 +8,7 @@
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
+#include "platform/process.h"
 #include "trust/certificate_texts.h"
 #include "platform/cp437.h"
 #include "screen/color_schemes.h"
@@ -24,8 +25,9 @@ void runCommandLineMode(AppState& st)
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
     const std::optional<CertificateRefusal> refusal = runCycle(st, progress, consoleQuestions());
-    // What the person needs to decide whether to trust the certificate.
-    if (refusal)
+    // What the person needs to decide whether to trust the certificate (a
+    // terminal was shown it with the question).
+    if (refusal && !standardInputIsTerminal())
         for (const std::string& line : certificateConsoleLines(*refusal))
             std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.

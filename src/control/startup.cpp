@@ -62,6 +62,10 @@ void writeHelpText(std::ostream& console)
             << "  wexel --help      deze tekst, met de afsluitcodes\n"
             << "  wexel --version   het versienummer\n"
             << "\n"
+            << "  SFTP: zet sftp:// voor de server (sftp://ssh.voorbeeld.nl). De sleutel\n"
+            << "  van de server wordt getoond en gevraagd (j/n) voordat er iets wordt\n"
+            << "  verstuurd; zonder terminal stopt Wexel dan met afsluitcode 11.\n"
+            << "\n"
             << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n"
             << "   0  opgeslagen op de server, of niets te versturen\n"
             << "   1  Wexel kan niet starten\n"
@@ -70,7 +74,8 @@ void writeHelpText(std::ostream& console)
             << "   6  teksteditor start niet, of sloot meteen zonder dat bewerken klaar was\n"
             << "   7  opslaan mislukt (bewaard)  8  pagina intussen gewijzigd\n"
             << "   9  werkbestand onleesbaar    10  Wexel draait al\n"
-            << "  11  certificaat niet vertrouwd 12  server biedt geen TLS meer\n";
+            << "  11  certificaat of serversleutel niet vertrouwd\n"
+            << "  12  server biedt geen TLS meer\n";
     std::string error;
     const fs::path appDataFolder = appDataFolderLocation(error);
     if (!appDataFolder.empty())

@@ -35,6 +35,10 @@ enum class CycleOutcome {
     // certificate; nothing was sent.
     CertificateNotTrusted,
     TlsNotOffered,  // the server spoke TLS before and no longer does; nothing sent
+    // The SSH server's host key is not a kept one (unknown, declined or
+    // changed); nothing was sent.
+    HostKeyNotTrusted,
+    SftpOnly,  // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
 };
 
 // What the last fetch left for the status line at the next profile load.

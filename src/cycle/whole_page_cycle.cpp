@@ -29,7 +29,8 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 {
     const WorkFiles& files = run.files;
     if (fetched == FtpOutcome::Failed || fetched == FtpOutcome::FileMissing ||
-        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered) {
+        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered ||
+        fetched == FtpOutcome::HostKeyNotTrusted || fetched == FtpOutcome::SftpOnly) {
         run.reportFetchFailure(fetched);
         return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
     }
