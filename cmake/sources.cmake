@@ -11,12 +11,14 @@ set(WEXEL_CORE_SOURCES
   src/control/startup.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
+  src/core/server_scheme.cpp
   src/cycle/cycle.cpp
   src/cycle/cycle_run.cpp
   src/cycle/editor_run.cpp
   src/cycle/kept_edits.cpp
   src/cycle/lost_update.cpp
   src/cycle/outcome.cpp
+  src/cycle/page_preview.cpp
   src/cycle/page_versions.cpp
   src/cycle/version_restore.cpp
   src/cycle/whole_page_cycle.cpp
@@ -31,6 +33,7 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/profile_deletion.cpp
   src/transfer/remote_facts.cpp
   src/transfer/server_field.cpp
+  src/dialogs/preview_switch.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
   src/dialogs/settings_export.cpp
@@ -38,6 +41,12 @@ set(WEXEL_CORE_SOURCES
   src/trust/certificate_texts.cpp
   src/trust/known_servers.cpp
   src/trust/sha256.cpp
+  src/trust/host_key.cpp
+  src/trust/host_key_texts.cpp
+  src/trust/md5.cpp
+  src/transfer/sftp_protocol.cpp
+  src/transfer/sftp_session.cpp
+  src/transfer/transfer.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -46,14 +55,20 @@ set(WEXEL_CORE_SOURCES
   src/help/technical_help.cpp
   src/page/edited_text.cpp
   src/page/field_extraction.cpp
+  src/page/html_tags.cpp
   src/page/markers.cpp
   src/page/page_lines.cpp
+  src/page/preview_copy.cpp
   src/page/rebuild.cpp
   src/page/same_field.cpp
   src/page/tags.cpp
+  src/page/web_address.cpp
   src/platform/cp437.cpp
   src/platform/desktop_contrast.cpp
   src/platform/file_compare.cpp
+  src/platform/files.cpp
+  src/platform/folders.cpp
+  src/platform/page_server.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
@@ -68,7 +83,9 @@ set(WEXEL_CORE_SOURCES
   src/screen/window_zoom.cpp
   src/settings/contrast_choice.cpp
   src/settings/editor_list.cpp
+  src/settings/page_previews.cpp
   src/settings/password_codec.cpp
+  src/settings/public_address.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
@@ -78,7 +95,14 @@ set(WEXEL_CORE_SOURCES
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
 # chosen below. Each is a target of its own that alone sees the library.
-set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp)
+set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp src/transfer/tcp_connection.cpp)
+# The one file that knows libssh2; the Windows build has it only where a
+# cross-built libssh2 is given, else a stand-in that opens no SSH connection.
+if(WIN32 AND NOT WEXEL_LIBSSH2_DIR)
+  set(WEXEL_SSH_SOURCES src/transfer/ssh_connection_missing.cpp)
+else()
+  set(WEXEL_SSH_SOURCES src/transfer/ssh_connection.cpp)
+endif()
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -108,17 +132,22 @@ set(WEXEL_TEST_SOURCES
   src/help/technical_help_test.cpp
   src/page/edited_text_test.cpp
   src/page/field_extraction_test.cpp
+  src/page/preview_copy_test.cpp
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
+  src/page/web_address_test.cpp
   src/dialogs/settings_export_test.cpp
   src/trust/certificate_test.cpp
   src/trust/certificate_texts_test.cpp
   src/trust/known_servers_test.cpp
   src/trust/sha256_test.cpp
+  src/trust/host_key_test.cpp
+  src/transfer/sftp_protocol_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/desktop_contrast_test.cpp
   src/platform/editor_command_test.cpp
+  src/platform/file_compare_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp
@@ -128,7 +157,9 @@ set(WEXEL_TEST_SOURCES
   src/screen/text_screen_test.cpp
   src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
+  src/settings/page_previews_test.cpp
   src/settings/password_codec_test.cpp
+  src/settings/public_address_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
@@ -145,7 +176,9 @@ if(WIN32)
     src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
+    src/platform/loopback_socket_win32.cpp
     src/platform/process_win32.cpp
+    src/platform/random_bytes_win32.cpp
     src/screen/window_in_program_win32.cpp
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
@@ -162,8 +195,10 @@ else()
     src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
+    src/platform/loopback_socket_posix.cpp
     src/platform/process_posix.cpp
     src/platform/program_output_posix.cpp
+    src/platform/random_bytes_posix.cpp
     src/platform/window_module_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
@@ -177,6 +212,7 @@ else()
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
     src/platform/front_request_test.cpp
+    src/platform/page_server_test.cpp
     src/platform/process_test.cpp
     src/platform/program_output_test.cpp
     src/cycle/fetch_test.cpp

@@ -5,11 +5,15 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
+#include "core/messages.h"
+#include "core/screen_ops.h"
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
+#include "platform/process.h"
 #include "trust/certificate_texts.h"
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
 
@@ -19,13 +23,22 @@ void runCommandLineMode(AppState& st)
     blankMessageArea(st);
     st.wholeDocumentMode = false;
     MessageAreaProgress progress(st);
+    // Nobody could look and answer: nothing is fetched, nothing sent.
+    if (st.previewBeforeSending && !standardInputIsTerminal()) {
+        st.lastCycle.outcome = CycleOutcome::PreviewNeedsTerminal;
+        st.lastCycle.outcomeMessage = kMessagePreviewNeedsTerminal;
+        st.lastCycle.shownMessage = kMessagePreviewNeedsTerminal;
+        showMessage(st, kMessagePreviewNeedsTerminal);
+        return;
+    }
     // The cycle loads the profile again; its number and status line are
     // shown here, where the console is known.
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
     const std::optional<CertificateRefusal> refusal = runCycle(st, progress, consoleQuestions());
-    // What the person needs to decide whether to trust the certificate.
-    if (refusal)
+    // What the person needs to decide whether to trust the certificate (a
+    // terminal was shown it with the question).
+    if (refusal && !standardInputIsTerminal())
         for (const std::string& line : certificateConsoleLines(*refusal))
             std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.

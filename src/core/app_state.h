@@ -35,6 +35,15 @@ enum class CycleOutcome {
     // certificate; nothing was sent.
     CertificateNotTrusted,
     TlsNotOffered,  // the server spoke TLS before and no longer does; nothing sent
+    // The SSH server's host key is not a kept one (unknown, declined or
+    // changed); nothing was sent.
+    HostKeyNotTrusted,
+    SftpOnly,  // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
+    // The preview: the person answered n (the edit is kept), the page could
+    // not be shown (kept too), or --voorbeeld without a terminal to ask on.
+    NotSentAfterPreview,
+    PreviewNotShown,
+    PreviewNeedsTerminal,
 };
 
 // What the last fetch left for the status line at the next profile load.
@@ -88,6 +97,10 @@ struct AppState {
     int32_t colorScheme = 0;
     // The next cycle edits the whole page instead of one field.
     bool wholeDocumentMode = false;
+    // The next cycle shows the rebuilt page in the browser and asks before
+    // it sends it (the profile's switch in the window, --voorbeeld on the
+    // command line).
+    bool previewBeforeSending = false;
 
     // --- Current profile ---------------------------------------------------
     std::string server;

@@ -23,6 +23,17 @@ inline constexpr const char* kMessageCertificateRefused =
     "Certificaat niet vertrouwd, niets verstuurd ";
 // The server spoke TLS before and now does not take it (or a relay strips it).
 inline constexpr const char* kMessageTlsNotOffered = "Server biedt geen TLS meer, niets verstuurd ";
+// SFTP: the host key is not kept, and nobody could be asked.
+inline constexpr const char* kMessageHostKeyUnknown =
+    "  Serversleutel onbekend, niets verstuurd   ";
+// The person answered "n" to the host key.
+inline constexpr const char* kMessageHostKeyRefused =
+    "  Serversleutel geweigerd, niets verstuurd  ";
+// A key of a kept type differs from the kept one.
+inline constexpr const char* kMessageHostKeyChanged =
+    "Serversleutel wijkt af van bewaarde: gestopt";
+// A plain server name whose FTP port refuses while port 22 speaks SSH.
+inline constexpr const char* kMessageSftpOnly = " Alleen SFTP: zet sftp:// voor de servernaam";
 // The trust was given but the servers' memory could not be written.
 inline constexpr const char* kMessageTrustNotKept = "     Vertrouwen kon niet worden bewaard     ";
 
@@ -60,6 +71,20 @@ inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd
 inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
 inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
+// --- The preview in the browser ------------------------------------------------
+inline constexpr const char* kMessagePreviewShown = " Het voorbeeld staat open in de webbrowser  ";
+// n after the preview: the edit waits at the next Home, as after a failed upload.
+inline constexpr const char* kMessagePreviewDeclined =
+    "Niet verstuurd, bewaard: Home opent het weer";
+inline constexpr const char* kMessagePreviewNotShown =
+    "   Voorbeeld niet te tonen, tekst bewaard   ";
+inline constexpr const char* kMessagePreviewNeedsTerminal =
+    "Voorbeeld vraagt een terminal, niets gedaan ";
+inline constexpr const char* kMessagePreviewOn = " Voorbeeld aan: eerst kijken, dan versturen ";
+inline constexpr const char* kMessagePreviewNotKept =
+    "  Voorbeeld-keuze kon niet worden bewaard   ";
+inline constexpr const char* kMessagePreviewOff = "Voorbeeld uit: na bewerken meteen versturen ";
+
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
@@ -94,11 +119,22 @@ inline constexpr const char* kAllMessages[] = {
     kMessageRestored,
     kMessageNoVersion,
     kMessageSettingsKept,
+    kMessagePreviewShown,
+    kMessagePreviewDeclined,
+    kMessagePreviewNotShown,
+    kMessagePreviewNeedsTerminal,
+    kMessagePreviewOn,
+    kMessagePreviewOff,
+    kMessagePreviewNotKept,
     kMessageSettingsExported,
     kMessageSettingsNotExported,
     kMessageCertificateNotTrusted,
     kMessageCertificateRefused,
     kMessageTlsNotOffered,
+    kMessageHostKeyUnknown,
+    kMessageHostKeyRefused,
+    kMessageHostKeyChanged,
+    kMessageSftpOnly,
     kMessageTrustNotKept,
     kMessagePageChanged,
     kMessageRestored,

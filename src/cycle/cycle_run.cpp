@@ -83,7 +83,11 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
         options.requireTls = true;
         options.pinnedKey = trustedKey_;
     }
-    const FtpResult result = ftp::run(request, options);
+    if (known)
+        options.hostKeys = known->hostKeys;
+    if (hostKeyTrusted_)
+        options.hostKeys.push_back(*hostKeyTrusted_);
+    const FtpResult result = transfer::run(request, options);
     if (result.tls.spokeTls && !(known && known->spokeTls)) {
         KnownServer server = known.value_or(KnownServer{});
         server.hostPort = key;
@@ -127,6 +131,42 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     return true;
 }
 
+bool CycleRun::trustHostKeyAfterRefusal(const FtpResult& result)
+{
+    if (!result.hostKey)
+        return false;
+    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    std::vector<KnownServer> servers = readKnownServers(memoryFile);
+    const std::string host = splitServer(account.server).host;
+    const std::string key = serverKey(host);
+    const std::optional<KnownServer> known = findKnownServer(servers, key);
+    const HostKeyRefusal refusal{
+        .server = host,
+        .key = *result.hostKey,
+        .keptFingerprint = result.hostKeyChanged && known
+                               ? keptFingerprint(known->hostKeys, result.hostKey->type)
+                               : "",
+    };
+    hostKeyMessage_ = refusal.changed() ? kMessageHostKeyChanged : kMessageHostKeyUnknown;
+    const std::optional<bool> trusted =
+        questions_.trustHostKey ? questions_.trustHostKey(refusal) : std::nullopt;
+    if (refusal.changed() || !trusted)
+        return false;
+    if (!*trusted) {
+        hostKeyMessage_ = kMessageHostKeyRefused;
+        return false;
+    }
+    const KeptHostKey kept{result.hostKey->type, result.hostKey->fingerprint};
+    rememberHostKey(servers, key, kept);
+    hostKeyTrusted_ = kept;
+    if (!writeKnownServers(memoryFile, servers)) {
+        say(kMessageTrustNotKept);
+        progress_.pause(1500);
+    }
+    hostKeyMessage_ = {};
+    return true;
+}
+
 FtpOutcome CycleRun::fetch()
 {
     removeFile(files.pageCopy);
@@ -137,6 +177,10 @@ FtpOutcome CycleRun::fetch()
     say(kMessageFetching);
     FtpResult result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
     if (result.outcome == FtpOutcome::CertificateNotTrusted && trustAfterRefusal(result)) {
+        say(kMessageFetching);
+        result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+    }
+    if (result.outcome == FtpOutcome::HostKeyNotTrusted && trustHostKeyAfterRefusal(result)) {
         say(kMessageFetching);
         result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
     }
@@ -271,6 +315,8 @@ void CycleRun::finish(CycleOutcome outcome)
     // certificate was refused.
     if (outcome == CycleOutcome::CertificateNotTrusted && trustDeclined_)
         finish(outcome, kMessageCertificateRefused);
+    else if (outcome == CycleOutcome::HostKeyNotTrusted && !hostKeyMessage_.empty())
+        finish(outcome, hostKeyMessage_);
     else
         finish(outcome, outcomeMessage(outcome, editOfferedNextTime_));
 }
@@ -290,6 +336,8 @@ CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
     case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
     case FtpOutcome::CertificateNotTrusted: return CycleOutcome::CertificateNotTrusted;
     case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
+    case FtpOutcome::HostKeyNotTrusted: return CycleOutcome::HostKeyNotTrusted;
+    case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
     case FtpOutcome::Done:
         return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
     default: break;

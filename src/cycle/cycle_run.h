@@ -11,10 +11,12 @@
 #include "core/app_state.h"
 #include "cycle/editor_run.h"
 #include "cycle/lost_update.h"
+#include "cycle/page_preview.h"
 #include "cycle/page_versions.h"
 #include "cycle/work_files.h"
 #include "trust/certificate_texts.h"
-#include "transfer/ftp_session.h"
+#include "transfer/transfer.h"
+#include "trust/host_key_texts.h"
 #include "page/rebuild.h"
 
 class Progress;
@@ -63,6 +65,10 @@ using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
 // cannot be asked (the command line without a terminal).
 struct CycleQuestions {
     TrustQuestion trust;
+    // An SSH host key that is not kept: shown, and an unknown one asked
+    // about (true keeps it). A changed key is only shown. Nothing when
+    // nobody could answer.
+    std::function<std::optional<bool>(const HostKeyRefusal&)> trustHostKey;
     // The editor ended at once and left the file as it was: done editing?
     // Nothing when nobody could answer.
     std::function<std::optional<bool>()> doneEditing;
@@ -71,6 +77,9 @@ struct CycleQuestions {
     std::function<bool()> useKeptEdit;
     // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
     std::function<bool(std::string_view when)> restoreVersion;
+    // The rebuilt page is shown in the browser at the address given: send
+    // it? Nothing when nobody could answer.
+    SendQuestion sendAfterPreview;
 };
 
 // How the editor run ended.
@@ -146,14 +155,20 @@ class CycleRun {
     // Asks about the refused certificate of `result`; true when the person
     // trusts it (it is then in the servers' memory, or at least in this run).
     bool trustAfterRefusal(const FtpResult& result);
+    // Shows the host key of `result` and asks about it; true when the
+    // person keeps it (it is then in the servers' memory, or at least in
+    // this run).
+    bool trustHostKeyAfterRefusal(const FtpResult& result);
 
     Progress& progress_;
     RemoteStamp fetchedStamp_;
     CycleQuestions questions_;
     std::optional<CertificateRefusal> refusal_;
-    std::string trustedKey_;            // a key trusted in this run, kept or not
-    bool trustDeclined_ = false;        // the person answered no
-    bool editOfferedNextTime_ = false;  // the kept edit is offered at the next cycle
+    std::string trustedKey_;                     // a key trusted in this run, kept or not
+    bool trustDeclined_ = false;                 // the person answered no
+    std::optional<KeptHostKey> hostKeyTrusted_;  // a host key trusted in this run
+    std::string_view hostKeyMessage_;            // why a host key ended the cycle
+    bool editOfferedNextTime_ = false;           // the kept edit is offered at the next cycle
 };
 
 // The outcome of a cycle that ended before the editor, from what the fetch

@@ -29,7 +29,8 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 {
     const WorkFiles& files = run.files;
     if (fetched == FtpOutcome::Failed || fetched == FtpOutcome::FileMissing ||
-        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered) {
+        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered ||
+        fetched == FtpOutcome::HostKeyNotTrusted || fetched == FtpOutcome::SftpOnly) {
         run.reportFetchFailure(fetched);
         return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
     }
@@ -76,6 +77,8 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     }
     if (!replaceFile(files.editFile, files.pageCopy, Durability::WorkFile))
         return CycleOutcome::FileError;
+    if (const std::optional<CycleOutcome> held = holdForPreview(run))
+        return *held;
     // A page changed meanwhile is never overwritten: the whole page would
     // go up over the other change.
     return run.settleUpload(run.upload(ChangedPage::Refuse, {}));

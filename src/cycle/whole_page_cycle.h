@@ -2,7 +2,7 @@
 // new fields with tags, which become field markers before the page goes up.
 #pragma once
 
-#include "transfer/ftp_session.h"
+#include "transfer/transfer.h"
 
 class CycleRun;
 
