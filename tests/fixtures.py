@@ -369,6 +369,9 @@ FAILURE_EXIT_CODES = (
     ("Serversleutel", 11),
     ("Alleen SFTP", 2),
     ("Server biedt geen TLS meer", 12),
+    ("Niet verstuurd, bewaard", 13),
+    ("Voorbeeld niet te tonen", 13),
+    ("Voorbeeld vraagt een terminal", 13),
 )
 
 

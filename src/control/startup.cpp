@@ -21,6 +21,7 @@
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
 #include "settings/contrast_choice.h"
+#include "settings/page_previews.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
 #include "settings/settings_keeper.h"
@@ -32,6 +33,10 @@ namespace fs = std::filesystem;
 
 void setArguments(AppState& st, std::vector<std::string> arguments)
 {
+    // "--voorbeeld" first: the cycle shows the page before it sends it.
+    st.previewBeforeSending = !arguments.empty() && arguments.front() == kPreviewOption;
+    if (st.previewBeforeSending)
+        arguments.erase(arguments.begin());
     st.argumentText.clear();
     for (const std::string& argument : arguments) {
         if (!st.argumentText.empty())
@@ -62,6 +67,8 @@ void writeHelpText(std::ostream& console)
 {
     writeUsageText(console);
     console << "\n"
+            << "  wexel --voorbeeld b   (of met alles ingevuld): de pagina eerst in de\n"
+            << "                    webbrowser, dan de vraag Versturen? (j/n)\n"
             << "  wexel --help      deze tekst, met de afsluitcodes\n"
             << "  wexel --version   het versienummer\n"
             << "\n"
@@ -82,7 +89,8 @@ void writeHelpText(std::ostream& console)
             << "   7  opslaan mislukt (bewaard)  8  pagina intussen gewijzigd\n"
             << "   9  werkbestand onleesbaar    10  Wexel draait al\n"
             << "  11  certificaat of serversleutel niet vertrouwd\n"
-            << "  12  server biedt geen TLS meer\n";
+            << "  12  server biedt geen TLS meer\n"
+            << "  13  na het voorbeeld niet verstuurd (bewaard), of --voorbeeld zonder terminal\n";
     std::string error;
     const fs::path appDataFolder = appDataFolderLocation(error);
     if (!appDataFolder.empty())
@@ -99,7 +107,8 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
             << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
-            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n";
+            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n"
+            << "  Voorbeeld per profiel:      " << pagePreviewsFile(appDataFolder).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
@@ -266,8 +275,9 @@ std::string withoutPadding(const std::string& message)
 // (ps). Once the arguments are copied, its bytes there are overwritten.
 void hidePasswordArgument(int argc, char** argv)
 {
-    if (argc >= 6 && std::strlen(argv[5]) == 1)
-        std::memset(argv[3], '*', std::strlen(argv[3]));
+    const int first = argc >= 2 && argv[1] == std::string_view(kPreviewOption) ? 2 : 1;
+    if (argc >= first + 5 && std::strlen(argv[first + 4]) == 1)
+        std::memset(argv[first + 2], '*', std::strlen(argv[first + 2]));
 }
 
 }  // namespace

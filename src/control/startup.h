@@ -12,6 +12,9 @@
 
 struct AppState;
 
+// Before a field letter or an account: show the page before sending it.
+inline constexpr const char* kPreviewOption = "--voorbeeld";
+
 // The single-copy locks, held for the whole run: one in the temporary
 // folder (the work files) and one in the application-data folder (the
 // settings file, which two copies with different temporary folders share).

@@ -39,6 +39,11 @@ enum class CycleOutcome {
     // changed); nothing was sent.
     HostKeyNotTrusted,
     SftpOnly,  // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
+    // The preview: the person answered n (the edit is kept), the page could
+    // not be shown (kept too), or --voorbeeld without a terminal to ask on.
+    NotSentAfterPreview,
+    PreviewNotShown,
+    PreviewNeedsTerminal,
 };
 
 // What the last fetch left for the status line at the next profile load.
@@ -95,6 +100,10 @@ struct AppState {
     int32_t colorScheme = 0;
     // The next cycle edits the whole page instead of one field.
     bool wholeDocumentMode = false;
+    // The next cycle shows the rebuilt page in the browser and asks before
+    // it sends it (the profile's switch in the window, --voorbeeld on the
+    // command line).
+    bool previewBeforeSending = false;
 
     // --- Current profile ---------------------------------------------------
     std::string server;

@@ -71,6 +71,20 @@ inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd
 inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
 inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
+// --- The preview in the browser ------------------------------------------------
+inline constexpr const char* kMessagePreviewShown = " Het voorbeeld staat open in de webbrowser  ";
+// n after the preview: the edit waits at the next Home, as after a failed upload.
+inline constexpr const char* kMessagePreviewDeclined =
+    "Niet verstuurd, bewaard: Home opent het weer";
+inline constexpr const char* kMessagePreviewNotShown =
+    "   Voorbeeld niet te tonen, tekst bewaard   ";
+inline constexpr const char* kMessagePreviewNeedsTerminal =
+    "Voorbeeld vraagt een terminal, niets gedaan ";
+inline constexpr const char* kMessagePreviewOn = " Voorbeeld aan: eerst kijken, dan versturen ";
+inline constexpr const char* kMessagePreviewNotKept =
+    "  Voorbeeld-keuze kon niet worden bewaard   ";
+inline constexpr const char* kMessagePreviewOff = "Voorbeeld uit: na bewerken meteen versturen ";
+
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
@@ -119,6 +133,13 @@ inline constexpr const char* kAllMessages[] = {
     kMessageSettingsNotTakenOver,
     kMessageSettingsNotTrusted,
     kMessageSettingsExportedToDocuments,
+    kMessagePreviewShown,
+    kMessagePreviewDeclined,
+    kMessagePreviewNotShown,
+    kMessagePreviewNeedsTerminal,
+    kMessagePreviewOn,
+    kMessagePreviewOff,
+    kMessagePreviewNotKept,
     kMessageSettingsExported,
     kMessageSettingsNotExported,
     kMessageCertificateNotTrusted,
