@@ -2,12 +2,14 @@
 # are chosen here for the system being built for.
 
 set(WEXEL_CORE_SOURCES
+  src/control/account_password.cpp
   src/control/command_line_mode.cpp
   src/control/cycle_questions.cpp
   src/control/desktop_contrast_start.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
+  src/control/settings_takeover.cpp
   src/control/startup.cpp
   src/core/app_state.cpp
   src/core/line_io.cpp
@@ -18,6 +20,7 @@ set(WEXEL_CORE_SOURCES
   src/cycle/kept_edits.cpp
   src/cycle/lost_update.cpp
   src/cycle/outcome.cpp
+  src/cycle/page_preview.cpp
   src/cycle/page_versions.cpp
   src/cycle/version_restore.cpp
   src/cycle/whole_page_cycle.cpp
@@ -32,9 +35,12 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/profile_deletion.cpp
   src/transfer/remote_facts.cpp
   src/transfer/server_field.cpp
+  src/dialogs/preview_switch.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
+  src/dialogs/settings_copy_memory.cpp
   src/dialogs/settings_export.cpp
+  src/dialogs/settings_takeover_question.cpp
   src/trust/certificate.cpp
   src/trust/certificate_texts.cpp
   src/trust/known_servers.cpp
@@ -53,16 +59,20 @@ set(WEXEL_CORE_SOURCES
   src/help/technical_help.cpp
   src/page/edited_text.cpp
   src/page/field_extraction.cpp
+  src/page/html_tags.cpp
   src/page/markers.cpp
   src/page/page_lines.cpp
+  src/page/preview_copy.cpp
   src/page/rebuild.cpp
   src/page/same_field.cpp
   src/page/tags.cpp
+  src/page/web_address.cpp
   src/platform/cp437.cpp
   src/platform/desktop_contrast.cpp
   src/platform/file_compare.cpp
   src/platform/files.cpp
   src/platform/folders.cpp
+  src/platform/page_server.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
@@ -77,7 +87,10 @@ set(WEXEL_CORE_SOURCES
   src/screen/window_zoom.cpp
   src/settings/contrast_choice.cpp
   src/settings/editor_list.cpp
+  src/settings/page_previews.cpp
   src/settings/password_codec.cpp
+  src/settings/profile_changes.cpp
+  src/settings/public_address.cpp
   src/settings/profile_store.cpp
   src/settings/record_removal.cpp
   src/settings/scheme_number.cpp
@@ -125,8 +138,11 @@ set(WEXEL_TEST_SOURCES
   src/help/technical_help_test.cpp
   src/page/edited_text_test.cpp
   src/page/field_extraction_test.cpp
+  src/page/preview_copy_test.cpp
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
+  src/dialogs/settings_copy_memory_test.cpp
+  src/page/web_address_test.cpp
   src/dialogs/settings_export_test.cpp
   src/trust/certificate_test.cpp
   src/trust/certificate_texts_test.cpp
@@ -148,7 +164,10 @@ set(WEXEL_TEST_SOURCES
   src/screen/text_screen_test.cpp
   src/screen/window_zoom_test.cpp
   src/settings/editor_list_test.cpp
+  src/settings/page_previews_test.cpp
   src/settings/password_codec_test.cpp
+  src/settings/profile_changes_test.cpp
+  src/settings/public_address_test.cpp
   src/settings/profile_store_test.cpp
   src/settings/record_removal_test.cpp
   src/settings/settings_file_test.cpp
@@ -165,13 +184,20 @@ if(WIN32)
     src/platform/front_request_win32.cpp
     src/platform/instance_lock_win32.cpp
     src/platform/local_time_win32.cpp
+    src/platform/file_trust_win32.cpp
+    src/platform/process_hardening_win32.cpp
     src/platform/process_win32.cpp
+    src/platform/settings_copy_place_win32.cpp
+    src/platform/loopback_socket_win32.cpp
+    src/platform/process_win32.cpp
+    src/platform/random_bytes_win32.cpp
     src/screen/window_in_program_win32.cpp
   )
   set(WEXEL_WINDOW_SOURCES src/screen/win32_window.cpp)
   set(WEXEL_MAIN_SOURCE src/control/main_win32.cpp)
   set(WEXEL_CONSOLE_MAIN_SOURCE src/control/main_console_win32.cpp)
-  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp)
+  list(APPEND WEXEL_TEST_SOURCES src/platform/process_win32_test.cpp
+    src/platform/settings_copy_place_win32_test.cpp)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp
@@ -182,8 +208,15 @@ else()
     src/platform/front_request_posix.cpp
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
+    src/platform/file_trust_posix.cpp
+    src/platform/process_hardening_posix.cpp
     src/platform/process_posix.cpp
     src/platform/program_output_posix.cpp
+    src/platform/settings_copy_place_posix.cpp
+    src/platform/loopback_socket_posix.cpp
+    src/platform/process_posix.cpp
+    src/platform/program_output_posix.cpp
+    src/platform/random_bytes_posix.cpp
     src/platform/window_module_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
@@ -192,11 +225,13 @@ else()
   list(APPEND WEXEL_TEST_SOURCES
     src/control/desktop_contrast_start_test.cpp
     src/control/main_loop_test.cpp
+    src/control/settings_takeover_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
     src/control/version_restore_test.cpp
     src/platform/folders_test.cpp
     src/platform/front_request_test.cpp
+    src/platform/page_server_test.cpp
     src/platform/process_test.cpp
     src/platform/program_output_test.cpp
     src/cycle/fetch_test.cpp

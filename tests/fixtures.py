@@ -316,9 +316,10 @@ class Sandbox:
             sys.stderr.write(self.last_errors)
         return code, visible_text(out)
 
-    def run_raw(self, *arguments, timeout=120, env_extra=None):
+    def run_raw(self, *arguments, timeout=120, env_extra=None, stdin_data=None):
         """Runs the program with isolated folders; returns (exit code,
-        standard output, standard error), both as bytes."""
+        standard output, standard error), both as bytes. Standard input is
+        empty, or `stdin_data` (bytes)."""
         env = dict(os.environ)
         env["appdata"] = self.appdata
         env["temp"] = self.temp
@@ -326,8 +327,8 @@ class Sandbox:
             env.pop(variable, None)
         env.update(env_extra or {})
         result = subprocess.run([binary(), *arguments], cwd=self.start, env=env,
-                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, timeout=timeout)
+                                input=stdin_data if stdin_data is not None else b"",
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         return result.returncode, result.stdout, result.stderr
 
 
@@ -368,6 +369,9 @@ FAILURE_EXIT_CODES = (
     ("Serversleutel", 11),
     ("Alleen SFTP", 2),
     ("Server biedt geen TLS meer", 12),
+    ("Niet verstuurd, bewaard", 13),
+    ("Voorbeeld niet te tonen", 13),
+    ("Voorbeeld vraagt een terminal", 13),
 )
 
 

@@ -126,6 +126,40 @@ class ExitCodeTest(unittest.TestCase):
         self.assertEqual((code, out, err), (10, b"", b"wexel: Wexel draait al\n"))
 
 
+@unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
+class PasswordForScriptsTest(unittest.TestCase):
+    """The account given in full with "-" as its password: the password
+    comes from WEXEL_PASSWORD or the first line of standard input, never
+    from the command line that others can read."""
+
+    def setUp(self):
+        self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
+
+    def test_the_password_from_the_environment_or_standard_input(self):
+        cases = [
+            ("standard input", b"geheim\n", {}, 0),
+            ("standard input, CR LF, no more lines", b"geheim\r\n", {}, 0),
+            ("standard input without a line end", b"geheim", {}, 0),
+            ("the environment", b"", {"WEXEL_PASSWORD": "geheim"}, 0),
+            ("the environment before standard input", b"fout\n", {"WEXEL_PASSWORD": "geheim"}, 0),
+            ("a wrong one", b"fout\n", {}, 3),
+            ("none at all", b"", {}, 1),
+        ]
+        for name, given, env, code in cases:
+            with self.subTest(name):
+                self.box.serve("pagina.html", PAGE)
+                with fixtures.FtpServer(self.box.root, self.box.work) as server:
+                    self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"))
+                    got, out, err = self.box.run_raw(server.address, "jan", "-", "pagina.html",
+                                                     "a", stdin_data=given, env_extra=env)
+                self.assertEqual(got, code, err)
+                changed = self.box.served("pagina.html") != PAGE
+                self.assertEqual(changed, code == 0)
+                if code == 1:
+                    self.assertIn(b"WEXEL_PASSWORD", err)
+
+
 class OptionsTest(unittest.TestCase):
     def setUp(self):
         self.box = fixtures.Sandbox()

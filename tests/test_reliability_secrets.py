@@ -165,6 +165,81 @@ class CommandLineSecretsTest(unittest.TestCase):
         self.assertNotIn(PASSWORD.encode(), parent)
         self.assertIn(b"pagina.html", parent)
 
+    def test_a_running_cycle_shows_no_password_and_leaves_no_core_dump(self):
+        """While the editor waits, the password is in the program's memory:
+        its command line and environment, as /proc shows them, do not hold
+        it, other processes of the user (without root's powers) cannot read
+        its environment, and a crash writes no core file, even when the
+        limit it was started with allowed one."""
+        import resource
+        import shutil
+        import signal
+        import subprocess
+        import time
+        ready = os.path.join(self.box.work, "editor.ready")
+        editor = self.box.editor("wacht.py", (
+            "import os, time\n"
+            "parent = os.getppid()\n"
+            "open(%r, 'w').close()\n"
+            "for _ in range(600):\n"
+            "    if os.getppid() != parent:\n"
+            "        break\n"
+            "    time.sleep(0.1)\n") % ready)
+        self.box.write_settings(editor)
+        self.box.serve("pagina.html", PAGE)
+        unprivileged = ["setpriv", "--bounding-set=-all", "--inh-caps=-all"]
+        can_drop_powers = os.geteuid() == 0 and shutil.which("setpriv")
+
+        def allow_core_files():
+            resource.setrlimit(resource.RLIMIT_CORE,
+                               (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+
+        cases = (("on the command line", PASSWORD, None, {}),
+                 ("from standard input", "-", PASSWORD + "\n", {}),
+                 ("from the environment", "-", None, {"WEXEL_PASSWORD": PASSWORD}))
+        with fixtures.FtpServer(self.box.root, self.box.work, password=PASSWORD) as server:
+            for name, argument, given, env_extra in cases:
+                with self.subTest(name):
+                    if os.path.exists(ready):
+                        os.remove(ready)
+                    env = dict(os.environ, appdata=self.box.appdata, temp=self.box.temp,
+                               **env_extra)
+                    process = subprocess.Popen(
+                        [fixtures.binary(), server.address, "jan", argument, "pagina.html", "a"],
+                        cwd=self.box.start, env=env, stdin=subprocess.PIPE,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                        preexec_fn=allow_core_files)
+                    try:
+                        if given:
+                            process.stdin.write(given.encode())
+                        process.stdin.close()
+                        deadline = time.monotonic() + 60
+                        while not os.path.exists(ready) and process.poll() is None:
+                            self.assertLess(time.monotonic(), deadline)
+                            time.sleep(0.05)
+                        self.assertIsNone(process.poll(), "the cycle ended before the editor")
+                        proc = "/proc/%d/" % process.pid
+                        for part in ("cmdline", "environ"):
+                            with open(proc + part, "rb") as f:
+                                self.assertNotIn(PASSWORD.encode(), f.read(), part)
+                        with open(proc + "limits") as f:
+                            core = [line for line in f if line.startswith("Max core file size")]
+                        self.assertEqual(core[0].split()[4:6], ["0", "0"])
+                        if can_drop_powers:
+                            peek = subprocess.run(unprivileged + ["cat", proc + "environ"],
+                                                  stdout=subprocess.DEVNULL,
+                                                  stderr=subprocess.DEVNULL)
+                            self.assertNotEqual(peek.returncode, 0, "environment readable")
+                        process.send_signal(signal.SIGSEGV)
+                        process.wait(timeout=30)
+                    finally:
+                        if process.poll() is None:
+                            process.kill()
+                            process.wait()
+                    self.assertEqual(process.returncode, -signal.SIGSEGV)
+                    cores = [n for n in os.listdir(self.box.temp) if n.startswith("core")]
+                    self.assertEqual(cores, [])
+
     def test_refused_login_and_failed_upload(self):
         for name, password, options in (("refused login", "Fout-" + PASSWORD, ()),
                                         ("failed upload", PASSWORD, ("--refuse-stor",)),

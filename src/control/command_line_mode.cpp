@@ -5,12 +5,15 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
+#include "core/messages.h"
+#include "core/screen_ops.h"
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
 #include "platform/process.h"
 #include "trust/certificate_texts.h"
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
 
@@ -20,6 +23,14 @@ void runCommandLineMode(AppState& st)
     blankMessageArea(st);
     st.wholeDocumentMode = false;
     MessageAreaProgress progress(st);
+    // Nobody could look and answer: nothing is fetched, nothing sent.
+    if (st.previewBeforeSending && !standardInputIsTerminal()) {
+        st.lastCycle.outcome = CycleOutcome::PreviewNeedsTerminal;
+        st.lastCycle.outcomeMessage = kMessagePreviewNeedsTerminal;
+        st.lastCycle.shownMessage = kMessagePreviewNeedsTerminal;
+        showMessage(st, kMessagePreviewNeedsTerminal);
+        return;
+    }
     // The cycle loads the profile again; its number and status line are
     // shown here, where the console is known.
     if (!isAccountForm(st))

@@ -27,6 +27,8 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         {CycleOutcome::FileError, 9},
         {CycleOutcome::CertificateNotTrusted, 11},
         {CycleOutcome::TlsNotOffered, 12},
+        {CycleOutcome::NotSentAfterPreview, 13},
+        {CycleOutcome::PreviewNeedsTerminal, 13},
         {CycleOutcome::None, 9},
     };
     std::set<int> failureCodes;
@@ -36,7 +38,7 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         if (row.outcome != CycleOutcome::None && row.code != 0)
             failureCodes.insert(row.code);
     }
-    EXPECT_EQ(failureCodes.size(), 10u);
+    EXPECT_EQ(failureCodes.size(), 11u);
     EXPECT_EQ(failureCodes.count(kExitAnotherCopyRuns), 0u);
 }
 

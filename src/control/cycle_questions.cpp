@@ -24,6 +24,9 @@ CycleQuestions windowQuestions(AppState& st)
         .useKeptEdit = [&st] { return askYesNo(st, kUseKeptEditQuestion); },
         .restoreVersion =
             [&st](std::string_view when) { return askYesNo(st, restoreQuestion(when)); },
+        .sendAfterPreview = [&st](std::string_view) -> std::optional<bool> {
+            return askYesNo(st, kSendAfterPreviewQuestion);
+        },
     };
 }
 
@@ -47,6 +50,11 @@ CycleQuestions consoleQuestions()
             return refusal.certificate && askOnConsole("Vertrouwen? (j/n) ").value_or(false);
         };
     }
+    questions.sendAfterPreview = [](std::string_view address) {
+        // The address for a browser that did not open by itself.
+        std::cerr << "\nwexel: het voorbeeld staat in de webbrowser: " << address << "\n";
+        return askOnConsole("Versturen? (j/n) ");
+    };
     return questions;
 }
 

@@ -5,6 +5,7 @@
 #include "cycle/cycle.h"
 #include "cycle/version_restore.h"
 #include "dialogs/form_keys.h"
+#include "dialogs/preview_switch.h"
 #include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
@@ -28,10 +29,13 @@ void runWindowMode(AppState& st)
         case FormCommand::FetchWholePage:
             st.wholeDocumentMode = command == FormCommand::FetchWholePage;
             showCurrentProfile(st);
+            st.previewBeforeSending =
+                readPagePreview(pagePreviewsFile(st.appDataFolder), previewKeyOf(st)).on;
             runCycle(st, progress, windowQuestions(st));
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
+            st.previewBeforeSending = false;  // a version put back was seen before
             restorePreviousVersion(st, progress, windowQuestions(st));
             break;
         case FormCommand::Quit: return;

@@ -2,10 +2,12 @@
 
 #include "core/app_state.h"
 #include "core/form_layout.h"
+#include "control/account_password.h"
 #include "control/command_line_mode.h"
 #include "control/desktop_contrast_start.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
+#include "control/settings_takeover.h"
 #include "core/messages.h"
 #include "help/codes_document.h"
 #include "platform/file_compare.h"
@@ -15,10 +17,12 @@
 #include "platform/instance_lock.h"
 #include "platform/local_time.h"
 #include "platform/process.h"
+#include "platform/process_hardening.h"
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
 #include "settings/contrast_choice.h"
+#include "settings/page_previews.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
 #include "settings/settings_keeper.h"
@@ -30,6 +34,10 @@ namespace fs = std::filesystem;
 
 void setArguments(AppState& st, std::vector<std::string> arguments)
 {
+    // "--voorbeeld" first: the cycle shows the page before it sends it.
+    st.previewBeforeSending = !arguments.empty() && arguments.front() == kPreviewOption;
+    if (st.previewBeforeSending)
+        arguments.erase(arguments.begin());
     st.argumentText.clear();
     for (const std::string& argument : arguments) {
         if (!st.argumentText.empty())
@@ -60,8 +68,14 @@ void writeHelpText(std::ostream& console)
 {
     writeUsageText(console);
     console << "\n"
+            << "  wexel --voorbeeld b   (of met alles ingevuld): de pagina eerst in de\n"
+            << "                    webbrowser, dan de vraag Versturen? (j/n)\n"
             << "  wexel --help      deze tekst, met de afsluitcodes\n"
             << "  wexel --version   het versienummer\n"
+            << "\n"
+            << "  Voor scripts: - als wachtwoord neemt het uit WEXEL_PASSWORD, of anders\n"
+            << "  de eerste regel van de standaardinvoer (niet op de opdrachtregel, die\n"
+            << "  iedereen kan lezen):  wexel ftp.voorbeeld.nl user - file.ext a\n"
             << "\n"
             << "  SFTP: zet sftp:// voor de server (sftp://ssh.voorbeeld.nl). De sleutel\n"
             << "  van de server wordt getoond en gevraagd (j/n) voordat er iets wordt\n"
@@ -76,7 +90,8 @@ void writeHelpText(std::ostream& console)
             << "   7  opslaan mislukt (bewaard)  8  pagina intussen gewijzigd\n"
             << "   9  werkbestand onleesbaar    10  Wexel draait al\n"
             << "  11  certificaat of serversleutel niet vertrouwd\n"
-            << "  12  server biedt geen TLS meer\n";
+            << "  12  server biedt geen TLS meer\n"
+            << "  13  na het voorbeeld niet verstuurd (bewaard), of --voorbeeld zonder terminal\n";
     std::string error;
     const fs::path appDataFolder = appDataFolderLocation(error);
     if (!appDataFolder.empty())
@@ -93,7 +108,8 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
             << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
-            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n";
+            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n"
+            << "  Voorbeeld per profiel:      " << pagePreviewsFile(appDataFolder).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
@@ -112,31 +128,10 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
     out.flush();
 }
 
-bool settleSettingsFile(AppState& st)
+void settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     const fs::path workingCopy = settingsFile(st);
-
-    // Settings brought along from another machine take over; different
-    // settings already here are kept first.
-    bool keptPrevious = false;
-    if (!st.startFolder.empty()) {
-        const fs::path broughtAlong = fs::path(st.startFolder) / kSettingsFileName;
-        if (canOpenForReading(broughtAlong) && !isSameFile(broughtAlong, appDataCopy)) {
-            bool takeOver = true;
-            if (canOpenForReading(appDataCopy) && !sameFileContent(broughtAlong, appDataCopy)) {
-                // Never replaced without a copy: when none can be made, they stay.
-                const fs::path keptFolder =
-                    ownFilesFolder(st.appDataFolder) / kKeptSettingsFolderName;
-                takeOver =
-                    !keepDatedSettingsCopy(appDataCopy, keptFolder, localTimeStamp()).empty();
-                keptPrevious = takeOver;
-            }
-            if (takeOver)
-                moveFile(broughtAlong, appDataCopy);
-        }
-    }
-
     if (!canOpenForReading(appDataCopy)) {
         if (canOpenForReading(workingCopy))
             copyFile(workingCopy, appDataCopy);
@@ -146,7 +141,6 @@ bool settleSettingsFile(AppState& st)
     // It holds passwords, also when it came from elsewhere.
     restrictToOwner(appDataCopy);
     copyFile(appDataCopy, workingCopy);
-    return keptPrevious;
 }
 
 void setStartValues(AppState& st)
@@ -225,9 +219,11 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     std::error_code ec;
     st.startFolder = fs::current_path(ec).string();
     moveOwnFilesIntoPlace(st.appDataFolder, ownFilesFolder(st.appDataFolder), errors);
-    if (settleSettingsFile(st))
-        st.lastCycle.outcomeMessage =
-            kMessageSettingsKept;  // shown on the form, or after the cycle
+    // A usage request changes no settings. What the take-over has to say is
+    // shown on the form, or after the cycle.
+    if (!isUsageRequest(st))
+        settleBroughtAlongSettings(st, errors);
+    settleSettingsFile(st);
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 
@@ -284,18 +280,24 @@ std::string withoutPadding(const std::string& message)
 // (ps). Once the arguments are copied, its bytes there are overwritten.
 void hidePasswordArgument(int argc, char** argv)
 {
-    if (argc >= 6 && std::strlen(argv[5]) == 1)
-        std::memset(argv[3], '*', std::strlen(argv[3]));
+    const int first = argc >= 2 && argv[1] == std::string_view(kPreviewOption) ? 2 : 1;
+    if (argc >= first + 5 && std::strlen(argv[first + 4]) == 1)
+        std::memset(argv[first + 2], '*', std::strlen(argv[first + 2]));
 }
 
 }  // namespace
 
 int runWexel(int argc, char** argv)
 {
+    // Passwords are in memory from here to the end: a core dump would hold
+    // them in clear.
+    forbidCoreDumps();
     AppState st;
     RunLocks locks;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     hidePasswordArgument(argc, argv);
+    if (!takeAccountPassword(arguments, std::cerr))
+        return 1;
     if (std::optional<int> exitCode = startUp(st, arguments, locks, std::cout, std::cerr))
         return *exitCode;
 
@@ -324,6 +326,7 @@ int runWexel(int argc, char** argv)
             // A second start pokes this copy to bring the window forward.
             FrontRequestListener frontRequests;
             frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
+            askAboutBroughtAlongSettings(st);
             followDesktopContrast(st, readDesktopContrast());
             runWindowMode(st);
             frontRequests.stop();

@@ -12,6 +12,9 @@
 
 struct AppState;
 
+// Before a field letter or an account: show the page before sending it.
+inline constexpr const char* kPreviewOption = "--voorbeeld";
+
 // The single-copy locks, held for the whole run: one in the temporary
 // folder (the work files) and one in the application-data folder (the
 // settings file, which two copies with different temporary folders share).
@@ -57,13 +60,12 @@ void writeVersion(std::ostream& console);
 void writeLastMessage(const std::string& message, int exitCode, std::ostream& console,
                       std::ostream& errors);
 
-// The settings file's places at start: a "wexel.ini" in the start folder
-// is moved into the application-data folder; when that folder has none, the
-// working copy an earlier run left in the temporary folder is taken back,
-// else a default file is created; then the application-data file is copied
-// over the working copy. Different settings that a brought-along file
-// replaces are kept first as a dated copy: true then.
-bool settleSettingsFile(AppState& st);
+// The settings file's places at start: when the application-data folder
+// has none, the working copy an earlier run left in the temporary folder is
+// taken back, else a default file is created; then the application-data
+// file is copied over the working copy. (A settings file in the start
+// folder is settled before, by settings_takeover.)
+void settleSettingsFile(AppState& st);
 
 // The start values of a run (fieldsPresent, folders, fetchStatus, ...).
 void setStartValues(AppState& st);

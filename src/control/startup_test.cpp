@@ -105,48 +105,32 @@ AppState stateFor(const RunFolders& folders)
 
 TEST(StartUp, SettingsFileLocationsTable)
 {
-    const std::string brought = "-gedit\r\n[colors]\r\n2\r\n[profiles]\r\n";
     const std::string leftover = kStore + "0\r\nx\r\ny\r\n\r\nz\r\nb\r\n\r\n";
     const std::string defaults(kDefaultSettings);
     struct Case {
         std::string name;
-        std::string inStart, inAppData, inTemp;  // "" = no file
-        std::string expected;                    // in appdata and temp afterwards
-        std::string kept;                        // the settings kept first; "" = none
+        std::string inAppData, inTemp;  // "" = no file
+        std::string expected;           // in appdata and temp afterwards
     } cases[] = {
-        {"first start: the default file", "", "", "", defaults, ""},
-        {"the application-data file", "", kStore, "", kStore, ""},
-        {"it wins over a leftover working copy", "", kStore, leftover, kStore, ""},
-        {"a leftover working copy is taken back", "", "", leftover, leftover, ""},
-        {"the start folder's file takes over", brought, kStore, leftover, brought, kStore},
-        {"the start folder's file on a first start", brought, "", "", brought, ""},
-        {"the same settings brought along", kStore, kStore, "", kStore, ""},
+        {"first start: the default file", "", "", defaults},
+        {"the application-data file", kStore, "", kStore},
+        {"it wins over a leftover working copy", kStore, leftover, kStore},
+        {"a leftover working copy is taken back", "", leftover, leftover},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunFolders folders;
-        if (!c.inStart.empty())
-            writeWholeFile(folders.start / "wexel.ini", c.inStart);
         if (!c.inAppData.empty())
             writeWholeFile(folders.appdata / "wexel.ini", c.inAppData);
         if (!c.inTemp.empty())
             writeWholeFile(folders.temp / "wexel.ini", c.inTemp);
         AppState st = stateFor(folders);
-        EXPECT_EQ(settleSettingsFile(st), !c.kept.empty());
+        settleSettingsFile(st);
         EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), c.expected);
         EXPECT_EQ(readWholeFile(folders.temp / "wexel.ini"), c.expected);
-        EXPECT_FALSE(fs::exists(folders.start / "wexel.ini"));
         EXPECT_EQ(permissionBits(folders.appdata / "wexel.ini"), 0600u);
         EXPECT_EQ(permissionBits(folders.temp / "wexel.ini"), 0600u);
-        const fs::path keptFolder = folders.appdata / "vorige-instellingen";
-        if (c.kept.empty()) {
-            EXPECT_EQ(folders.entries(folders.appdata), 1);
-        } else {
-            ASSERT_EQ(folders.entries(keptFolder), 1);
-            const fs::path copy = fs::directory_iterator(keptFolder)->path();
-            EXPECT_EQ(readWholeFile(copy), c.kept);
-            EXPECT_EQ(permissionBits(copy), 0600u);
-        }
+        EXPECT_EQ(folders.entries(folders.appdata), 1);
     }
 }
 

@@ -39,6 +39,11 @@ enum class CycleOutcome {
     // changed); nothing was sent.
     HostKeyNotTrusted,
     SftpOnly,  // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
+    // The preview: the person answered n (the edit is kept), the page could
+    // not be shown (kept too), or --voorbeeld without a terminal to ask on.
+    NotSentAfterPreview,
+    PreviewNotShown,
+    PreviewNeedsTerminal,
 };
 
 // What the last fetch left for the status line at the next profile load.
@@ -85,13 +90,20 @@ struct AppState {
     std::filesystem::path appDataFolder;  // home of the settings file between runs
     std::filesystem::path tempFolder;     // all work files; the current folder while running
     std::string startFolder;              // folder that was current at start
-    TextScreen* screen = nullptr;         // window or console; never null once started
+    // A settings file in the start folder that would drop or change profiles:
+    // taken over only when the window's question is answered with j.
+    std::filesystem::path settingsAwaitingConsent;
+    TextScreen* screen = nullptr;  // window or console; never null once started
 
     // --- Start-up ----------------------------------------------------------
     std::string editorCommand;
     int32_t colorScheme = 0;
     // The next cycle edits the whole page instead of one field.
     bool wholeDocumentMode = false;
+    // The next cycle shows the rebuilt page in the browser and asks before
+    // it sends it (the profile's switch in the window, --voorbeeld on the
+    // command line).
+    bool previewBeforeSending = false;
 
     // --- Current profile ---------------------------------------------------
     std::string server;

@@ -41,3 +41,6 @@ constexpr int kMessageWidth = 44;
 
 // The footer row with the key help; the editor chooser's line replaces it.
 constexpr int kFooterRow = 20;
+// The keys on it, from column 5; the editor chooser puts them back.
+inline constexpr const char* kFooterKeys =
+    "Teksteditor: End toets.  F1 = help.  F2 = kleur.  F3 = voorbeeld.";

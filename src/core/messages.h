@@ -71,12 +71,36 @@ inline constexpr const char* kMessagePageChanged = "Pagina is intussen gewijzigd
 inline constexpr const char* kMessagePageReadOnly = "   Pagina is alleen-lezen, niet verstuurd   ";
 inline constexpr const char* kMessageUploadCut = "Opslaan onderbroken, zet vorige versie terug";
 
+// --- The preview in the browser ------------------------------------------------
+inline constexpr const char* kMessagePreviewShown = " Het voorbeeld staat open in de webbrowser  ";
+// n after the preview: the edit waits at the next Home, as after a failed upload.
+inline constexpr const char* kMessagePreviewDeclined =
+    "Niet verstuurd, bewaard: Home opent het weer";
+inline constexpr const char* kMessagePreviewNotShown =
+    "   Voorbeeld niet te tonen, tekst bewaard   ";
+inline constexpr const char* kMessagePreviewNeedsTerminal =
+    "Voorbeeld vraagt een terminal, niets gedaan ";
+inline constexpr const char* kMessagePreviewOn = " Voorbeeld aan: eerst kijken, dan versturen ";
+inline constexpr const char* kMessagePreviewNotKept =
+    "  Voorbeeld-keuze kon niet worden bewaard   ";
+inline constexpr const char* kMessagePreviewOff = "Voorbeeld uit: na bewerken meteen versturen ";
+
 // --- Versions ------------------------------------------------------------------
 inline constexpr const char* kMessageRestored = "          Vorige versie teruggezet          ";
 inline constexpr const char* kMessageNoVersion = "         Geen vorige versie bewaard         ";
 
 // --- Settings ------------------------------------------------------------------
-inline constexpr const char* kMessageSettingsKept = "  Instellingen overgenomen, vorige bewaard  ";
+// The settings that a take-over replaced are in the folder it names.
+inline constexpr const char* kMessageSettingsKept = " Overgenomen; vorige in vorige-instellingen ";
+inline constexpr const char* kMessageSettingsTakenOver =
+    "   Instellingen uit startmap overgenomen    ";
+inline constexpr const char* kMessageSettingsNotTakenOver =
+    " Instellingen uit startmap niet overgenomen ";
+// Another user could have written it: its editor line would run as us.
+inline constexpr const char* kMessageSettingsNotTrusted =
+    " Startmap: wexel.ini niet veilig, genegeerd ";
+inline constexpr const char* kMessageSettingsExportedToDocuments =
+    " Instellingen opgeslagen in map Documenten  ";
 inline constexpr const char* kMessageSettingsExported =
     "   Instellingen opgeslagen in de startmap   ";
 inline constexpr const char* kMessageSettingsNotExported =
@@ -105,6 +129,17 @@ inline constexpr const char* kAllMessages[] = {
     kMessageRestored,
     kMessageNoVersion,
     kMessageSettingsKept,
+    kMessageSettingsTakenOver,
+    kMessageSettingsNotTakenOver,
+    kMessageSettingsNotTrusted,
+    kMessageSettingsExportedToDocuments,
+    kMessagePreviewShown,
+    kMessagePreviewDeclined,
+    kMessagePreviewNotShown,
+    kMessagePreviewNeedsTerminal,
+    kMessagePreviewOn,
+    kMessagePreviewOff,
+    kMessagePreviewNotKept,
     kMessageSettingsExported,
     kMessageSettingsNotExported,
     kMessageCertificateNotTrusted,

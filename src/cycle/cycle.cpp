@@ -131,6 +131,8 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
     replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile);
     if (*comparison == PageComparison::Unchanged)
         return CycleOutcome::Unchanged;
+    if (const std::optional<CycleOutcome> held = holdForPreview(run))
+        return *held;
     return run.settleUpload(run.upload(ChangedPage::PutFieldIntoNewPage, edit));
 }
 

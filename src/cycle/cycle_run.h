@@ -11,6 +11,7 @@
 #include "core/app_state.h"
 #include "cycle/editor_run.h"
 #include "cycle/lost_update.h"
+#include "cycle/page_preview.h"
 #include "cycle/page_versions.h"
 #include "cycle/work_files.h"
 #include "trust/certificate_texts.h"
@@ -76,6 +77,9 @@ struct CycleQuestions {
     std::function<bool()> useKeptEdit;
     // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
     std::function<bool(std::string_view when)> restoreVersion;
+    // The rebuilt page is shown in the browser at the address given: send
+    // it? Nothing when nobody could answer.
+    SendQuestion sendAfterPreview;
 };
 
 // How the editor run ended.

@@ -30,6 +30,9 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, 12};
     case CycleOutcome::HostKeyNotTrusted: return {kMessageHostKeyUnknown, 11};
     case CycleOutcome::SftpOnly: return {kMessageSftpOnly, 2};
+    case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, 13};
+    case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, 13};
+    case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, 13};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.

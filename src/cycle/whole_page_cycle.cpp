@@ -77,6 +77,8 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     }
     if (!replaceFile(files.editFile, files.pageCopy, Durability::WorkFile))
         return CycleOutcome::FileError;
+    if (const std::optional<CycleOutcome> held = holdForPreview(run))
+        return *held;
     // A page changed meanwhile is never overwritten: the whole page would
     // go up over the other change.
     return run.settleUpload(run.upload(ChangedPage::Refuse, {}));

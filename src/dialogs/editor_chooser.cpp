@@ -43,7 +43,7 @@ void restoreFooter(AppState& state)
     screen.moveCursor(0, 5);
     screen.writeLine(blanks);
     screen.moveCursor(0, 5);
-    screen.writeLine("Teksteditor instellen met de End toets.  F1 = help.  F2 = kleur. ");
+    screen.writeLine(kFooterKeys);
     screen.moveCursor(0, 5);
     screen.write(blanks);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/input_editor.h"
 #include "dialogs/profile_deletion.h"
 #include "dialogs/profile_view.h"
+#include "dialogs/preview_switch.h"
 #include "help/help_menu.h"
 #include "platform/files.h"
 #include "screen/form.h"
@@ -120,6 +121,10 @@ std::optional<FormCommand> actOn(AppState& st, FieldExit exit, bool& freshFormWa
         showCurrentProfile(st);
         break;
     case FieldExit::F2: nextColorScheme(st); break;
+    case FieldExit::F3:
+        if (switchPreview(st) == PreviewSwitch::Close)
+            return FormCommand::Quit;
+        break;
     case FieldExit::FormRedrawn: break;  // edit on in the box under the cursor
     }
     return std::nullopt;

@@ -42,11 +42,7 @@ KeyPress readKey(TextScreen& screen)
 // was started from; reportSettingsExport says whether it is there.
 void copySettingsToStartFolder(AppState& st)
 {
-    const std::filesystem::path workingCopy = settingsFile(st);
-    const std::filesystem::path target = std::filesystem::path(st.startFolder) / kSettingsFileName;
-    if (st.startFolder.empty() || isSameFile(workingCopy, target))
-        return;
-    copyFile(workingCopy, target);
+    writeSettingsCopy(st);
 }
 
 // The technical help, then the form as it was with the current profile.

@@ -451,6 +451,7 @@ std::optional<FieldExit> actOnKey(InputBox& box, std::string_view keyCode, bool 
     case KeyName::Delete: return FieldExit::Delete;
     case KeyName::F1: return FieldExit::F1;
     case KeyName::F2: return FieldExit::F2;
+    case KeyName::F3: return FieldExit::F3;
     case KeyName::Insert:  // a second Insert means nothing
     // The Insert commands' Ctrl keys are the editor's own business, as Insert.
     case KeyName::CtrlP:

@@ -1,4 +1,6 @@
 #include "dialogs/input_editor.h"
+#include "dialogs/settings_copy_memory.h"
+#include "platform/folders.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +421,8 @@ TEST_F(EditorTest, InsertThenF2OrCtrlECopiesTheSettingsFileToTheStartFolder)
         const std::string settings = "-Notepad.exe\r\n[colors]\r\n1\r\n[profiles]\r\n";
         writeWholeFile(temp / "wexel.ini", settings);
         std::filesystem::remove(start / "wexel.ini");
+        TestFolder appData;
+        st.appDataFolder = appData.path();
         queue(keys);
         queue(typed("x"));
         queue({Key::Enter});
@@ -427,6 +431,8 @@ TEST_F(EditorTest, InsertThenF2OrCtrlECopiesTheSettingsFileToTheStartFolder)
         EXPECT_EQ(readWholeFile(start / "wexel.ini"), settings);
         EXPECT_EQ(text, "x");  // editing went on after the copy
         EXPECT_EQ(permissionBits(start / "wexel.ini"), 0600u);
+        // So that the next start does not take it back.
+        EXPECT_TRUE(wasWrittenByThisProgram(ownFilesFolder(appData.path()), settings));
     }
 }
 

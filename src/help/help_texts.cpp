@@ -82,8 +82,8 @@ constexpr HelpPageText kFetchingText = {
     "    het zo, dat 1 Enter, op de site geen Enter is, 2 Enters (dus een    ",
     "    lege regel) zijn op de site 1 Enter, 3 Enters zijn op de site 2     ",
     "    Enters, enz. Tekst die op de site uitgevuld wordt, bevat weinig     ",
-    "    of geen Enters, die kan gewoon geschreven worden met 1 Enter als    ",
-    "    uw regel vol is, zodat het overzicht goed blijft.                   ",
+    "    of geen Enters, schrijf die met 1 Enter als uw regel vol is. F3:    ",
+    "    voorbeeld aan/uit: eerst de pagina in de browser, dan Versturen?    ",
 };
 static_assert(allRowsFit(kFetchingText));
 

@@ -45,6 +45,6 @@ TEST_F(TechnicalHelp, AnyKeyReturnsToTheForm)
     screen.queueKey("q");
     showTechnicalHelp(state);
     EXPECT_EQ(rowText(3, 9, 19), "FTP-server:");
-    EXPECT_EQ(rowText(20, 5, 43), "Teksteditor instellen met de End toets.");
+    EXPECT_EQ(rowText(20, 5, 27), "Teksteditor: End toets.");
     EXPECT_EQ(opener.targets(), std::vector<std::string>{std::string(kMakerAddress)});
 }

@@ -38,5 +38,10 @@ std::optional<std::filesystem::path> findOnPath(const std::string& name);
 // waited for, since it may stay until the viewer it started is closed.
 bool openWithDesktop(const std::string& target);
 
+// Opens a web address (http or https) in the desktop's web browser; not
+// waited for. On Windows the program registered for https is started with
+// it, so an editor that owns ".html" files cannot get it.
+bool openInWebBrowser(const std::string& address);
+
 // How many openers started by openWithDesktop have not ended yet.
 int desktopOpenersRunning();

@@ -128,6 +128,11 @@ bool openWithDesktop(const std::string& target)
     return true;
 }
 
+bool openInWebBrowser(const std::string& address)
+{
+    return openWithDesktop(address);
+}
+
 int desktopOpenersRunning()
 {
     return openersRunning;

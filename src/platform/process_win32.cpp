@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <string>
 #include <string_view>
@@ -122,6 +123,67 @@ bool openWithDesktop(const std::string& target)
     if (SUCCEEDED(com))
         CoUninitialize();
     return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+namespace {
+
+// The command line registered to open https addresses, with `address` in
+// the place of its %1 (or after it); nothing when none is registered.
+std::optional<std::wstring> httpsHandlerCommand(const std::wstring& address)
+{
+    DWORD size = 0;
+    if (AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, L"https", L"open", nullptr,
+                          &size) != S_FALSE ||
+        size == 0)
+        return std::nullopt;
+    std::wstring registered(size, L'\0');
+    if (AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, L"https", L"open",
+                          registered.data(), &size) != S_OK)
+        return std::nullopt;
+    registered.resize(wcslen(registered.c_str()));
+    const DWORD expandedSize = ExpandEnvironmentStringsW(registered.c_str(), nullptr, 0);
+    std::wstring command(expandedSize, L'\0');
+    command.resize(ExpandEnvironmentStringsW(registered.c_str(), command.data(), expandedSize));
+    command.resize(wcslen(command.c_str()));
+    if (command.empty())
+        return std::nullopt;
+    bool placed = false;
+    for (std::size_t at = command.find(L'%'); at != std::wstring::npos && at + 1 < command.size();
+         at = command.find(L'%', at + 1)) {
+        const wchar_t which = command[at + 1];
+        if (which == L'1' || which == L'L' || which == L'l') {
+            command.replace(at, 2, address);
+            at += address.size() - 1;
+            placed = true;
+        }
+    }
+    if (!placed)
+        command += L" \"" + address + L"\"";
+    return command;
+}
+
+}  // namespace
+
+bool openInWebBrowser(const std::string& address)
+{
+    // The address is ours (http://127.0.0.1:port/hex/): nothing in it can
+    // break out of the quotes of a registered command line.
+    const std::wstring wide = wideFromProgramText(address);
+    if (const std::optional<std::wstring> command = httpsHandlerCommand(wide)) {
+        std::wstring commandLine = *command;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                           CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process)) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+            return true;
+        }
+    }
+    // A browser registered without a command line (a delegate): the shell
+    // opens web addresses with the browser, never with a file's editor.
+    return openWithDesktop(address);
 }
 
 // ShellExecuteW hands the target over and returns: no opener of ours stays.

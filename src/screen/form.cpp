@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/form_layout.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string rowText(int row)
     case 14: return "    Een 'tekstveld' ophalen met de Home toets. Aanpassen en opslaan.    ";
     case 16: return "    Elk profiel wordt bewaard, en bladeren gaat met PageUp/PageDown.    ";
     case 18: return "    Een profiel kan gewist worden met Delete. Nieuw profiel: vul in.    ";
-    case 20: return "    Teksteditor instellen met de End toets.  F1 = help.  F2 = kleur.    ";
+    case kFooterRow: return "    " + std::string(kFooterKeys) + "   ";
     default: return std::string(72, ' ');
     }
 }

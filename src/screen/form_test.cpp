@@ -115,7 +115,7 @@ TEST_F(FormTest, TextsRowByRowWithoutScrolling)
         blank,
         "    Een profiel kan gewist worden met Delete. Nieuw profiel: vul in.    ",
         blank,
-        "    Teksteditor instellen met de End toets.  F1 = help.  F2 = kleur.    ",
+        "    Teksteditor: End toets.  F1 = help.  F2 = kleur.  F3 = voorbeeld.   ",
         blank,
         blank,
     };

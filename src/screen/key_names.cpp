@@ -29,6 +29,7 @@ const std::pair<const std::string&, KeyName> kNamedKeys[] = {
     {Key::Delete, KeyName::Delete},
     {Key::F1, KeyName::F1},
     {Key::F2, KeyName::F2},
+    {Key::F3, KeyName::F3},
     {Key::Close, KeyName::Close},
 };
 

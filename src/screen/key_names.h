@@ -27,8 +27,9 @@ enum class KeyName {
     Delete,
     F1,
     F2,
+    F3,
     Close,  // the window's close button
-    Other,  // a key without a name here (F3, F11, ...), or no key
+    Other,  // a key without a name here (F4, F11, ...), or no key
 };
 
 KeyName keyName(std::string_view keyCode);

@@ -37,6 +37,7 @@ inline const std::string Insert = "\xFFR";
 inline const std::string Delete = "\xFFS";
 inline const std::string F1 = "\xFF;";
 inline const std::string F2 = "\xFF<";
+inline const std::string F3 = "\xFF=";
 inline const std::string Close = "\xFFk";
 inline const std::string Enter = "\r";
 inline const std::string Escape = "\x1B";

@@ -64,13 +64,9 @@ int probeCaret(HWND window)
 int probeIcon(HWND window, const std::wstring& exe)
 {
     const auto classIcon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
-    const int width = GetSystemMetrics(SM_CXICON);
-    const int height = GetSystemMetrics(SM_CYICON);
+    // Loaded as the window loads it: the size Windows picks for a class icon.
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    const auto own = module != nullptr
-                         ? static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                         width, height, 0))
-                         : nullptr;
+    const HICON own = module != nullptr ? LoadIconW(module, MAKEINTRESOURCEW(1)) : nullptr;
     const std::vector<unsigned char> shown = iconPixels(classIcon);
     const char* verdict = "other";
     if (!shown.empty() && shown == iconPixels(own))
