@@ -263,7 +263,7 @@ class InstallerTest(unittest.TestCase):
             self.assertIn(own, text)
             self.assertNotIn(other, text)
             self.assertNotIn("@", text)
-            for seen in ("Pagina is alleen-lezen", "Vertrouwen? (j/n)", "Instellingen overgenomen",
+            for seen in ("Pagina is alleen-lezen", "Vertrouwen? (j/n)", "Overgenomen; vorige in",
                          "vorige-instellingen", "GEEN nieuwe regel"):
                 self.assertIn(seen, text)
             self.assertTrue(all(line.endswith("\r") for line in text.split("\n")[:-1]))
