@@ -22,8 +22,8 @@ BANNER = "VOORBEELD \u2013 nog niet verstuurd".encode("utf-8")
 @fixtures.linux_only("xdg-open as the browser's opener")
 class WindowPreviewTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         super().setUp()
+        self.server = fixtures.serving(self, self.box, PAGE)
         self.fetched = os.path.join(self.box.work, "opgehaald")
         self.openers = os.path.join(self.box.base, "openers")
         os.makedirs(self.openers)
@@ -38,9 +38,7 @@ class WindowPreviewTest(xvfb.WindowTestCase):
         self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"),
                                 (self.server.address, "jan", "geheim", "pagina.html", "a"))
         path = self.openers + ":" + os.environ.get("PATH", "/usr/bin:/bin")
-        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp,
-                                  "PATH": path}, self.box.start, stdout=subprocess.DEVNULL,
-                                 without=("VISUAL", "EDITOR"))
+        return self.start_window({"PATH": path}, stdout=subprocess.DEVNULL)
 
     def previews_file(self):
         path = os.path.join(fixtures.own_files_folder(self.box.appdata), "voorbeeld.txt")
@@ -78,8 +76,7 @@ class WindowPreviewTest(xvfb.WindowTestCase):
 
     def end_program(self, window):
         self.x.press(window, "Escape")
-        self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0)
+        self.end_with(0)
 
     def test_j_sends_the_page(self):
         window = self.start_program()

@@ -211,7 +211,7 @@ TEST_F(EditorTest, KeySequences)
                  typed("x") + Keys{Key::Escape}, "", "x", 22, FieldExit::Escape),
         EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, FieldExit::Close),
         EditCase("other two-byte keys are ignored", 3, "abc",
-                 Keys{"\xFF=", "\xFF\x44", Key::Delete}, "abc", "abc", 21, FieldExit::Delete),
+                 Keys{"\xFF@", "\xFF\x44", Key::Delete}, "abc", "abc", 21, FieldExit::Delete),
 
         // Insert prefix.
         EditCase("Insert then Home", 3, "abc", Keys{Key::Insert, Key::Home}, "abc", "abc", 21,
