@@ -56,7 +56,10 @@ class LostUpdateTestCase(CycleTestCase):
         folder = self.versions_folder(server)
         if not os.path.isdir(folder):
             return []
-        return [os.path.join(folder, name) for name in sorted(os.listdir(folder))]
+        # Oldest first by the time in the name; "-01" (a second one in the
+        # same second) comes before the extension.
+        names = sorted(os.listdir(folder), key=lambda name: os.path.splitext(name)[0])
+        return [os.path.join(folder, name) for name in names]
 
 
 class ChangedMeanwhileTest(LostUpdateTestCase):

@@ -21,7 +21,7 @@ enum class FieldExit {
     Delete,
     F1,
     F2,
-    F3,  // the preview on or off
+    F3,              // the preview on or off
     FetchWholePage,  // Insert, then Home (or Ctrl+P)
     Restore,         // Insert, then Delete (or Ctrl+Z): put the previous version back
     FormRedrawn,     // Insert, then F1 (or Ctrl+T): after the technical help the form is drawn

@@ -127,18 +127,23 @@ bool openWithDesktop(const std::string& target)
 
 namespace {
 
+// ASSOCF_IS_PROTOCOL (Windows 8 on) is hidden by the headers of the Windows
+// 7 target; where the system does not know it, the query fails and the
+// address goes to ShellExecuteW.
+constexpr ASSOCF kAssocIsProtocol = static_cast<ASSOCF>(0x00001000);
+
 // The command line registered to open https addresses, with `address` in
 // the place of its %1 (or after it); nothing when none is registered.
 std::optional<std::wstring> httpsHandlerCommand(const std::wstring& address)
 {
     DWORD size = 0;
-    if (AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, L"https", L"open", nullptr,
-                          &size) != S_FALSE ||
+    if (AssocQueryStringW(kAssocIsProtocol, ASSOCSTR_COMMAND, L"https", L"open", nullptr, &size) !=
+            S_FALSE ||
         size == 0)
         return std::nullopt;
     std::wstring registered(size, L'\0');
-    if (AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, L"https", L"open",
-                          registered.data(), &size) != S_OK)
+    if (AssocQueryStringW(kAssocIsProtocol, ASSOCSTR_COMMAND, L"https", L"open", registered.data(),
+                          &size) != S_OK)
         return std::nullopt;
     registered.resize(wcslen(registered.c_str()));
     const DWORD expandedSize = ExpandEnvironmentStringsW(registered.c_str(), nullptr, 0);
