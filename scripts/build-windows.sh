@@ -45,7 +45,7 @@ for program in wexel.exe wexel.com; do
   imports="$(x86_64-w64-mingw32-objdump -p "build-windows/$program" | awk '/DLL Name:/ {print $3}' | sort -u)"
   for dll in $imports; do
     case "$(echo "$dll" | tr '[:upper:]' '[:lower:]')" in
-      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|ws2_32.dll|crypt32.dll|bcrypt.dll|secur32.dll|winmm.dll|api-ms-win-*) ;;
+      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|ole32.dll|advapi32.dll|msvcrt.dll|ws2_32.dll|crypt32.dll|bcrypt.dll|secur32.dll|winmm.dll|shlwapi.dll|api-ms-win-*) ;;
       *) echo "build-windows: $program imports $dll" >&2; exit 1 ;;
     esac
   done
