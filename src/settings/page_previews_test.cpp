@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_support/test_folder.h"
 
 TEST(PagePreviewsTest, EachProfileKeepsItsOwnChoice)
@@ -32,6 +34,8 @@ TEST(PagePreviewsTest, DamagedLinesAreLeftOut)
 {
     TestFolder folder;
     const auto file = pagePreviewsFile(folder.path());
+    // On Windows the program's own folder lies inside the settings folder.
+    std::filesystem::create_directories(file.parent_path());
     writeWholeFile(file, "# kop\r\n"
                          "misschien\thttps://x\ts\tu\tp\tA\r\n"
                          "aan\thttps://x\ts\tu\tp\r\n"
