@@ -3,12 +3,13 @@
 
 set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
+  src/control/cycle_call.cpp
   src/control/cycle_questions.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
   src/control/startup.cpp
-  src/core/app_state.cpp
+  src/core/profile.cpp
   src/core/line_io.cpp
   src/cycle/cycle.cpp
   src/cycle/cycle_run.cpp
@@ -82,7 +83,6 @@ set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
   src/control/desktop_outcome_test.cpp
   src/control/own_files_move_test.cpp
-  src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
   src/cycle/editor_run_test.cpp

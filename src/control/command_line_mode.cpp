@@ -5,7 +5,7 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
-#include "cycle/cycle.h"
+#include "control/cycle_call.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
 #include "ftp/certificate_texts.h"
@@ -17,16 +17,15 @@ void runCommandLineMode(AppState& st)
 {
     applyColorScheme(st);
     blankMessageArea(st);
-    st.wholeDocumentMode = false;
     MessageAreaProgress progress(st);
     // The cycle loads the profile again; its number and status line are
     // shown here, where the console is known.
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
-    const std::optional<CertificateRefusal> refusal = runCycle(st, progress, consoleQuestions());
+    const CycleReport report = runCycleFor(st, CycleMode::Field, progress, consoleQuestions());
     // What the person needs to decide whether to trust the certificate.
-    if (refusal)
-        for (const std::string& line : certificateConsoleLines(*refusal))
+    if (report.refusal)
+        for (const std::string& line : certificateConsoleLines(*report.refusal))
             std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.
     if (st.lastCycle.editKept)

@@ -2,8 +2,7 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
-#include "cycle/cycle.h"
-#include "cycle/version_restore.h"
+#include "control/cycle_call.h"
 #include "dialogs/form_keys.h"
 #include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
@@ -25,14 +24,16 @@ void runWindowMode(AppState& st)
         }
         switch (command) {
         case FormCommand::Fetch:
-        case FormCommand::FetchWholePage:
-            st.wholeDocumentMode = command == FormCommand::FetchWholePage;
             showCurrentProfile(st);
-            runCycle(st, progress, windowQuestions(st));
+            runCycleFor(st, CycleMode::Field, progress, windowQuestions(st));
+            break;
+        case FormCommand::FetchWholePage:
+            showCurrentProfile(st);
+            runCycleFor(st, CycleMode::WholePage, progress, windowQuestions(st));
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
-            restorePreviousVersion(st, progress, windowQuestions(st));
+            runCycleFor(st, CycleMode::RestorePrevious, progress, windowQuestions(st));
             break;
         case FormCommand::Quit: return;
         }

@@ -142,9 +142,8 @@ bool settleSettingsFile(AppState& st)
 
 void setStartValues(AppState& st)
 {
-    st.fieldsPresent.clear();
-    st.wholeDocumentMode = false;
-    st.lastCycle.fetchStatus = FetchStatus::None;
+    st.profile.fieldsPresent.clear();
+    st.lastCycle.outcomeForStatusLine.reset();
 }
 
 namespace {
@@ -232,7 +231,7 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 
 void shutDown(AppState& st)
 {
-    removeFile(workFilesFor(st.tempFolder, st.pageFile).pageCopy);
+    removeFile(workFilesFor(st.tempFolder, st.profile.pageFile).pageCopy);
     // That of a page fetched before the profile was changed, too.
     if (!st.lastCycle.fetchedPageFile.empty())
         removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);

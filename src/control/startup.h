@@ -65,7 +65,7 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // replaces are kept first as a dated copy: true then.
 bool settleSettingsFile(AppState& st);
 
-// The start values of a run (fieldsPresent, folders, fetchStatus, ...).
+// The start values of a run (fields present, what the status line follows, ...).
 void setStartValues(AppState& st);
 
 // Deletes the local page copy and the work files, moves the working copy

@@ -17,7 +17,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::FetchFailed: return {kMessageFetchFailed, 2};
     case CycleOutcome::LoginFailed: return {kMessageLoginFailed, 3};
     case CycleOutcome::FileMissing: return {kMessageFileMissing, 4};
-    case CycleOutcome::FieldMissing: return {{}, 5};
+    case CycleOutcome::PageEmpty: return {kMessagePageEmpty, 5};
+    case CycleOutcome::NoMarkers: return {kMessageNoMarkers, 5};
+    case CycleOutcome::FieldMissing: return {kMessageFieldMissing, 5};
+    case CycleOutcome::FieldUnclosed: return {kMessageFieldUnclosed, 5};
     case CycleOutcome::EditorFailed: return {kMessageEditorFailed, 6};
     case CycleOutcome::EditNotFinished: return {kMessageEditNotFinished, 6};
     case CycleOutcome::EditorEndedAtOnce: return {kMessageEditorEndedAtOnce, 6};
@@ -27,7 +30,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::PageChanged: return {kMessagePageChanged, 8};
     case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
     case CycleOutcome::CertificateNotTrusted: return {kMessageCertificateNotTrusted, 11};
+    case CycleOutcome::CertificateRefused: return {kMessageCertificateRefused, 11};
     case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, 12};
+    case CycleOutcome::Restored: return {kMessageRestored, 0};
+    case CycleOutcome::NoVersion: return {kMessageNoVersion, 0};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.

@@ -59,7 +59,7 @@ void showTechnicalHelpOverForm(AppState& st)
 
 }  // namespace
 
-FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
+FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
 {
     InputBox box{*st.screen, st.theme, text, st.passwordClear, firstColumn, lastColumn, row};
     startBox(box);

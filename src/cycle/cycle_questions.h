@@ -1,0 +1,26 @@
+// What a cycle may ask the person, each a yes/no. A question left empty
+// cannot be asked (the command line without a terminal): the cycle then
+// ends where it would be asked (a refused certificate, an editor that ended
+// at once) or does not ask (a kept edit).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "ftp/certificate_texts.h"
+
+// Asks the person whether to trust a refused certificate; true for yes.
+using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
+
+struct CycleQuestions {
+    TrustQuestion trust;
+    // The editor ended at once and left the file as it was: done editing?
+    // Nothing when nobody could answer.
+    std::function<std::optional<bool>()> doneEditing;
+    // An edit kept from a failed upload of this field exists: open it
+    // instead of the field as fetched?
+    std::function<bool()> useKeptEdit;
+    // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
+    std::function<bool(std::string_view when)> restoreVersion;
+};
