@@ -5,6 +5,7 @@ set(WEXEL_CORE_SOURCES
   src/control/command_line_mode.cpp
   src/control/cycle_call.cpp
   src/control/cycle_questions.cpp
+  src/control/desktop_contrast_start.cpp
   src/control/desktop_outcome.cpp
   src/control/main_loop.cpp
   src/control/own_files_move.cpp
@@ -29,15 +30,15 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/input_editor.cpp
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
-  src/ftp/remote_facts.cpp
-  src/ftp/server_field.cpp
+  src/transfer/remote_facts.cpp
+  src/transfer/server_field.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
   src/dialogs/settings_export.cpp
-  src/ftp/certificate.cpp
-  src/ftp/certificate_texts.cpp
-  src/ftp/known_servers.cpp
-  src/ftp/sha256.cpp
+  src/trust/certificate.cpp
+  src/trust/certificate_texts.cpp
+  src/trust/known_servers.cpp
+  src/trust/sha256.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -52,6 +53,7 @@ set(WEXEL_CORE_SOURCES
   src/page/same_field.cpp
   src/page/tags.cpp
   src/platform/cp437.cpp
+  src/platform/desktop_contrast.cpp
   src/platform/file_compare.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
@@ -65,6 +67,7 @@ set(WEXEL_CORE_SOURCES
   src/screen/screen_ops.cpp
   src/screen/text_screen.cpp
   src/screen/window_zoom.cpp
+  src/settings/contrast_choice.cpp
   src/settings/editor_list.cpp
   src/settings/password_codec.cpp
   src/settings/profile_store.cpp
@@ -76,7 +79,7 @@ set(WEXEL_CORE_SOURCES
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
 # chosen below. Each is a target of its own that alone sees the library.
-set(WEXEL_FTP_SOURCES src/ftp/ftp_client.cpp)
+set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp)
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -97,8 +100,8 @@ set(WEXEL_TEST_SOURCES
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
-  src/ftp/remote_facts_test.cpp
-  src/ftp/server_field_test.cpp
+  src/transfer/remote_facts_test.cpp
+  src/transfer/server_field_test.cpp
   src/dialogs/profile_view_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
@@ -108,12 +111,13 @@ set(WEXEL_TEST_SOURCES
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
   src/dialogs/settings_export_test.cpp
-  src/ftp/certificate_test.cpp
-  src/ftp/certificate_texts_test.cpp
-  src/ftp/known_servers_test.cpp
-  src/ftp/sha256_test.cpp
+  src/trust/certificate_test.cpp
+  src/trust/certificate_texts_test.cpp
+  src/trust/known_servers_test.cpp
+  src/trust/sha256_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
+  src/platform/desktop_contrast_test.cpp
   src/platform/editor_command_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
@@ -134,6 +138,7 @@ set(WEXEL_TEST_SOURCES
 if(WIN32)
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_win32.cpp
+    src/platform/desktop_contrast_win32.cpp
     src/platform/editor_command_win32.cpp
     src/platform/files_win32.cpp
     src/platform/folders_win32.cpp
@@ -150,6 +155,7 @@ if(WIN32)
 else()
   list(APPEND WEXEL_CORE_SOURCES
     src/platform/default_editor_posix.cpp
+    src/platform/desktop_contrast_posix.cpp
     src/platform/editor_command_posix.cpp
     src/platform/files_posix.cpp
     src/platform/folders_posix.cpp
@@ -157,12 +163,14 @@ else()
     src/platform/instance_lock_posix.cpp
     src/platform/local_time_posix.cpp
     src/platform/process_posix.cpp
+    src/platform/program_output_posix.cpp
     src/platform/window_module_posix.cpp
   )
   set(WEXEL_MAIN_SOURCE src/control/main.cpp)
   # Tests of POSIX facts (file modes, fork and signals, /proc) and of the
   # FTP client against the Python test server, which they start themselves.
   list(APPEND WEXEL_TEST_SOURCES
+    src/control/desktop_contrast_start_test.cpp
     src/control/main_loop_test.cpp
     src/control/settings_under_kill_test.cpp
     src/control/startup_test.cpp
@@ -170,8 +178,9 @@ else()
     src/platform/folders_test.cpp
     src/platform/front_request_test.cpp
     src/platform/process_test.cpp
+    src/platform/program_output_test.cpp
     src/cycle/fetch_test.cpp
-    src/ftp/ftp_client_test.cpp
+    src/transfer/ftp_session_test.cpp
     src/cycle/whole_page_memory_test.cpp
     src/cycle/whole_page_cycle_test.cpp
   )

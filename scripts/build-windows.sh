@@ -35,7 +35,7 @@ cmake -S . -B build-windows -G Ninja \
   "${launcher[@]}" "${gtest_args[@]}" >/dev/null
 targets=(wexel)
 if [ "${WEXEL_WINDOWS_TESTS:-0}" = 1 ]; then
-  targets+=(wexel_tests wexel_wine_launcher wexel_bridge_editor)
+  targets+=(wexel_tests wexel_wine_launcher wexel_bridge_editor wexel_window_probe)
 fi
 cmake --build build-windows --target "${targets[@]}"
 

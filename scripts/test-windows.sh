@@ -57,7 +57,7 @@ wine_no_acl=(
   SettingsRewrite.ChangesTheLineAndCopiesToAppData
   SettingsRewrite.LeftoverRewriteFileIsReplaced
   ProfileStore.SavingAsNewAppendsTheCurrentLastRecord
-  EditorTest.InsertThenF2CopiesTheSettingsFileToTheStartFolder
+  EditorTest.InsertThenF2OrCtrlECopiesTheSettingsFileToTheStartFolder
   FtpScriptTest.EmptyPasswordKeepsTheBlankAndScriptIsPrivate
   PageVersionsTest.NewestTwentyAreKeptOwnerOnly
 )

@@ -1,7 +1,8 @@
 """The real window under Xvfb at a whole-number zoom: the starting zoom from
-the desktop's Xft.dpi, Ctrl+Plus and Ctrl+Minus, the choice kept over a
-restart, every pixel at 2x the 1x pixel repeated, a click on a help link at
-2x, and a second start bringing the window to the front."""
+the desktop's Xft.dpi (192 and 144 dpi both 2x), Ctrl+Plus and Ctrl+Minus,
+the choice kept over a restart, every pixel at 2x the 1x pixel repeated, a
+click on a help link at 2x, and a second start bringing the window to the
+front."""
 
 import os
 import shutil
@@ -135,6 +136,13 @@ class WindowZoomTest(unittest.TestCase):
         # Unreadable content is ignored: the desktop's scale again.
         with open(os.path.join(self.appdata, "wexel.zoom"), "w") as f:
             f.write("groot\n")
+        process, window = self.start()
+        self.wait_for_zoom(window, 2)
+        self.close(process, window)
+
+    def test_a_desktop_at_150_percent_starts_at_2x(self):
+        # 144 dpi is 1.5 times 96: rounded to the nearest whole zoom, halves up.
+        self.x.set_resources("Xft.dpi:\t144\n")
         process, window = self.start()
         self.wait_for_zoom(window, 2)
         self.close(process, window)

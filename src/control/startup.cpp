@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "control/command_line_mode.h"
+#include "control/desktop_contrast_start.h"
 #include "control/main_loop.h"
 #include "control/own_files_move.h"
 #include "core/messages.h"
@@ -16,6 +17,7 @@
 #include "platform/window_module.h"
 #include "screen/text_screen.h"
 #include "screen/window_zoom.h"
+#include "settings/contrast_choice.h"
 #include "settings/settings_file.h"
 #include "cycle/work_files.h"
 #include "settings/settings_keeper.h"
@@ -84,7 +86,8 @@ void writeFileLocations(std::ostream& console, const fs::path& appDataFolder)
             << "\n"
             << "  Bewaarde teksten:           " << (own / "bewaard").string() << "\n"
             << "  Eerdere versies:            " << (own / "versies").string() << "\n"
-            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n";
+            << "  Zoomstand van het venster:  " << (own / kZoomFileName).string() << "\n"
+            << "  Kleur bij hoog contrast:    " << (own / kContrastChoiceFileName).string() << "\n";
 }
 
 void writeVersion(std::ostream& console)
@@ -308,6 +311,7 @@ int runWexel(int argc, char** argv)
             // A second start pokes this copy to bring the window forward.
             FrontRequestListener frontRequests;
             frontRequests.start(st.tempFolder, [&screen] { screen.requestFront(); });
+            followDesktopContrast(st, readDesktopContrast());
             runWindowMode(st);
             frontRequests.stop();
             shutDown(st);

@@ -71,6 +71,7 @@ struct AppState {
 
     // --- Colours, from the colour scheme ------------------------------------
     Theme theme;
+    DesktopContrast desktopContrast;
 
     // True when the program was started with arguments.
     bool commandLineMode() const { return !argumentText.empty(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct Theme {
     uint32_t formBack = 0;    // the form's background
@@ -15,4 +16,19 @@ struct Theme {
     uint32_t helpBack = 0;  // the help screens
     uint32_t helpText = 0;
     uint32_t helpLink = 0;  // links on the help screens
+    // High contrast: the focus is marked by a shape as well (a bar under
+    // the cursor cell, a pointer before the chosen help entry), not by
+    // colour alone.
+    bool focusByShape = false;
+};
+
+// High contrast as the desktop asks for it, read when the window opens.
+struct DesktopContrast {
+    bool asked = false;  // the desktop's settings ask for high contrast
+    // Asked, and the person chose no scheme since: the window shows the
+    // high-contrast scheme while colorScheme keeps the settings file's number.
+    bool shown = false;
+    // Windows: the system's own high-contrast colours, which that scheme
+    // then takes.
+    std::optional<Theme> systemColors;
 };

@@ -14,8 +14,8 @@
 #include "core/cycle_outcome.h"
 #include "core/profile.h"
 #include "cycle/cycle_questions.h"
-#include "ftp/certificate_texts.h"
-#include "ftp/ftp_client.h"
+#include "trust/certificate_texts.h"
+#include "transfer/ftp_session.h"
 
 class Editor;
 class Progress;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ftp/certificate_texts.h"
+#include "trust/certificate_texts.h"
 
 // Asks the person whether to trust a refused certificate; true for yes.
 using TrustQuestion = std::function<bool(const CertificateRefusal&)>;

@@ -3,7 +3,7 @@
 // and another protocol can stand behind the same call.
 #pragma once
 
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 class Transfer {
   public:

@@ -4,6 +4,8 @@
 
 struct AppState;
 
-// Switches to the next scheme, stores it, and draws the form again with the
-// current profile; the cursor ends on row 3, column 21.
+// Switches to the scheme after the one in view, stores it, and draws the form
+// again with the current profile; the cursor ends on row 3, column 21. While
+// the desktop asks for high contrast the choice is remembered, so the next
+// start keeps it.
 void nextColorScheme(AppState& state);

@@ -5,11 +5,14 @@
 #include "core/line_io.h"
 #include "test_support/dialog_test_fixture.h"
 #include "test_support/settings_test_text.h"
+#include "screen/color_schemes.h"
+#include "settings/contrast_choice.h"
 #include "settings/scheme_number.h"
 
-TEST(ColorSwitch, SchemesRunOneToSixAndBack)
+TEST(ColorSwitch, SchemesRunOneToSevenAndBack)
 {
-    const int cases[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {9, 1}, {0, 1}};
+    const int cases[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 1}, {8, 1}, {9, 1}, {0, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(followingColorScheme(c[0]), c[1]) << c[0];
 }
@@ -58,12 +61,13 @@ std::string settingsWithScheme(const std::string& number)
 
 }  // namespace
 
-TEST_F(ColorSwitchOnForm, SixPressesPassEverySchemeBackToOne)
+TEST_F(ColorSwitchOnForm, SevenPressesPassEverySchemeBackToOne)
 {
     showForm(settingsWithScheme(" 1"));
-    const Color formBacks[] = {0x88CFFF, 0xFFBABC, 0xAFFF8D, 0xAF8DFF, 0xFFAF8D, 0xECEDA0};
-    for (int press = 0; press < 6; ++press) {
-        const int expected = press == 5 ? 1 : press + 2;
+    const Color formBacks[] = {0x88CFFF, 0xFFBABC, 0xAFFF8D, 0xAF8DFF,
+                               0xFFAF8D, 0x000000, 0xECEDA0};
+    for (int press = 0; press < 7; ++press) {
+        const int expected = press == 6 ? 1 : press + 2;
         nextColorScheme(state);
         EXPECT_EQ(state.colorScheme, expected);
         EXPECT_EQ(settingsText(), settingsWithScheme(std::to_string(expected)));
@@ -81,7 +85,33 @@ TEST_F(ColorSwitchOnForm, SixPressesPassEverySchemeBackToOne)
     EXPECT_FALSE(std::filesystem::exists(folder / "wexel.tmp"));
 }
 
-TEST_F(ColorSwitchOnForm, AStoredNumberAboveSixGoesToOne)
+TEST_F(ColorSwitchOnForm, FromTheDesktopsHighContrastF2GoesToOneAndIsRemembered)
+{
+    showForm(settingsWithScheme("4"));
+    state.colorScheme = 4;
+    state.desktopContrast.asked = true;
+    state.desktopContrast.shown = true;
+    applyColorScheme(state);
+    EXPECT_FALSE(schemeChosenUnderContrast(state.appDataFolder));
+    nextColorScheme(state);
+    EXPECT_EQ(state.colorScheme, 1);
+    EXPECT_FALSE(state.desktopContrast.shown);
+    EXPECT_EQ(settingsText(), settingsWithScheme("1"));
+    EXPECT_TRUE(schemeChosenUnderContrast(state.appDataFolder));
+}
+
+TEST_F(ColorSwitchOnForm, WithoutTheDesktopAskingNoChoiceIsRemembered)
+{
+    showForm(settingsWithScheme("6"));
+    state.colorScheme = 6;
+    nextColorScheme(state);
+    EXPECT_EQ(state.colorScheme, 7);
+    EXPECT_EQ(state.theme.formBack, 0x000000u);
+    EXPECT_EQ(settingsText(), settingsWithScheme("7"));
+    EXPECT_FALSE(schemeChosenUnderContrast(state.appDataFolder));
+}
+
+TEST_F(ColorSwitchOnForm, AStoredNumberAboveSevenGoesToOne)
 {
     showForm(settingsWithScheme("9"));
     state.colorScheme = 9;

@@ -300,6 +300,7 @@ TEST_F(FormKeysTest, AfterEveryDialogTheNextKeyGoesToTheServerBox)
         {"colour switch", {Key::F2}},
         {"editor chooser", {Key::End, Key::Escape}},
         {"technical help", {Key::Insert, Key::F1, "x"}},
+        {"technical help by Ctrl+T", {Key::CtrlT, "x"}},
         {"deletion answered no", {Key::Delete, "n"}},
         {"next profile", {Key::PageDown}},
         {"previous profile", {Key::PageUp}},

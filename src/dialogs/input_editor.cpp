@@ -57,17 +57,58 @@ void showTechnicalHelpOverForm(AppState& st)
     showCurrentProfile(st);
 }
 
+// The frame that marks the box in focus in high contrast, there while the
+// editor runs.
+class FocusMark {
+  public:
+    explicit FocusMark(InputBox& box) : box_(box) { markFocus(box_, true); }
+    ~FocusMark() { markFocus(box_, false); }
+    FocusMark(const FocusMark&) = delete;
+    FocusMark& operator=(const FocusMark&) = delete;
+
+  private:
+    InputBox& box_;
+};
+
+// The four commands of Insert and a second key.
+enum class InsertCommand { WholePage, Restore, TechnicalHelp, SettingsCopy };
+
+std::optional<InsertCommand> commandAfterInsert(KeyName second)
+{
+    switch (second) {
+    case KeyName::Home: return InsertCommand::WholePage;
+    case KeyName::Delete: return InsertCommand::Restore;
+    case KeyName::F1: return InsertCommand::TechnicalHelp;
+    case KeyName::F2: return InsertCommand::SettingsCopy;
+    default: return std::nullopt;
+    }
+}
+
+// The same commands in one key, for keyboards without Insert.
+std::optional<InsertCommand> commandOfCtrlKey(KeyName key)
+{
+    switch (key) {
+    case KeyName::CtrlP: return InsertCommand::WholePage;
+    case KeyName::CtrlZ: return InsertCommand::Restore;
+    case KeyName::CtrlT: return InsertCommand::TechnicalHelp;
+    case KeyName::CtrlE: return InsertCommand::SettingsCopy;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
 {
     InputBox box{*st.screen, st.theme, text, st.passwordClear, firstColumn, lastColumn, row};
     startBox(box);
+    const FocusMark focus(box);
     for (;;) {
         showCaret(box);
         KeyPress key = readKey(box.screen);
         hideCaret(box);
 
+        std::optional<InsertCommand> command = commandOfCtrlKey(keyName(key.code));
         if (keyName(key.code) == KeyName::Insert) {
             if (key.shift) {
                 key.code = Key::Paste;
@@ -77,23 +118,25 @@ FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int las
                 showCaret(box);
                 key.code = waitForKey(box.screen);
                 hideCaret(box);
-                switch (keyName(key.code)) {
-                case KeyName::Home: return {FieldExit::FetchWholePage, box.typed};
-                case KeyName::Delete: return {FieldExit::Restore, box.typed};
-                case KeyName::F1:
-                    showTechnicalHelpOverForm(st);
-                    return {FieldExit::FormRedrawn, box.typed};
-                case KeyName::F2: {
-                    copySettingsToStartFolder(st);
-                    // The message area is written; the caret goes back into the box.
-                    const int caretRow = box.screen.cursorRow();
-                    const int caretColumn = box.screen.cursorColumn();
-                    reportSettingsExport(st);
-                    box.screen.moveCursor(caretRow, caretColumn);
-                    continue;
-                }
-                default: break;
-                }
+                command = commandAfterInsert(keyName(key.code));
+            }
+        }
+        if (command) {
+            switch (*command) {
+            case InsertCommand::WholePage: return {FieldExit::FetchWholePage, box.typed};
+            case InsertCommand::Restore: return {FieldExit::Restore, box.typed};
+            case InsertCommand::TechnicalHelp:
+                showTechnicalHelpOverForm(st);
+                return {FieldExit::FormRedrawn, box.typed};
+            case InsertCommand::SettingsCopy: {
+                copySettingsToStartFolder(st);
+                // The message area is written; the caret goes back into the box.
+                const int caretRow = box.screen.cursorRow();
+                const int caretColumn = box.screen.cursorColumn();
+                reportSettingsExport(st);
+                box.screen.moveCursor(caretRow, caretColumn);
+                continue;
+            }
             }
         }
         if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift))

@@ -1,6 +1,6 @@
 // The one-line text editor behind every input box: overtype, a sideways
 // scrolling text, Backspace, Shift+Backspace, paste, the masked password box,
-// the one-letter field box and the Insert prefix.
+// the one-letter field box and the Insert prefix with its Ctrl stand-ins.
 #pragma once
 
 #include <string>
@@ -21,9 +21,9 @@ enum class FieldExit {
     Delete,
     F1,
     F2,
-    FetchWholePage,  // Insert, then Home
-    Restore,         // Insert, then Delete: put the previous version back
-    FormRedrawn,     // Insert, then F1: after the technical help the form is drawn
+    FetchWholePage,  // Insert, then Home (or Ctrl+P)
+    Restore,         // Insert, then Delete (or Ctrl+Z): put the previous version back
+    FormRedrawn,     // Insert, then F1 (or Ctrl+T): after the technical help the form is drawn
                      // again with the current profile, the cursor in the server box
 };
 

@@ -227,6 +227,23 @@ void hideCaret(InputBox& box)
     paintCursorCell(box, box.theme.fieldText, box.theme.fieldBack);
 }
 
+void markFocus(InputBox& box, bool inFocus)
+{
+    if (!box.theme.focusByShape)
+        return;
+    // The box's edges lie just outside its cells (left two pixels, right and
+    // top and bottom one); this frame goes one pixel further out.
+    const auto left = static_cast<float>((box.first - 1) * kCellWidth - 3);
+    const auto right = static_cast<float>(box.last * kCellWidth + 1);
+    const auto top = static_cast<float>((box.row - 1) * kCellHeight - 2);
+    const auto bottom = static_cast<float>(box.row * kCellHeight + 1);
+    const Color color = inFocus ? box.theme.caretBack : box.theme.formBack;
+    box.screen.drawLine(left, top, right, top, color);
+    box.screen.drawLine(left, bottom, right, bottom, color);
+    box.screen.drawLine(left, top, left, bottom, color);
+    box.screen.drawLine(right, top, right, bottom, color);
+}
+
 // ---- Edits ------------------------------------------------------------------------
 
 void typeCharacter(InputBox& box, char ch)
@@ -435,6 +452,11 @@ std::optional<FieldExit> actOnKey(InputBox& box, std::string_view keyCode, bool 
     case KeyName::F1: return FieldExit::F1;
     case KeyName::F2: return FieldExit::F2;
     case KeyName::Insert:  // a second Insert means nothing
+    // The Insert commands' Ctrl keys are the editor's own business, as Insert.
+    case KeyName::CtrlP:
+    case KeyName::CtrlZ:
+    case KeyName::CtrlT:
+    case KeyName::CtrlE:
     case KeyName::Other: return std::nullopt;
     }
     return std::nullopt;

@@ -60,6 +60,11 @@ void startBox(InputBox& box);
 void showCaret(InputBox& box);
 void hideCaret(InputBox& box);
 
+// High contrast (Theme::focusByShape): a frame one pixel outside the box's
+// edges marks the box being edited, so the focus is shown by shape as well;
+// `inFocus` false paints it away in the form's background. Elsewhere nothing.
+void markFocus(InputBox& box, bool inFocus);
+
 void typeCharacter(InputBox& box, char ch);
 void moveCursorLeft(InputBox& box);
 void moveCursorRight(InputBox& box);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -392,29 +393,41 @@ TEST_F(EditorTest, AltF4HeldEndsTheEditor)
     EXPECT_EQ(text, "abc");
 }
 
-TEST_F(EditorTest, InsertThenHomeOrDeleteAreCommands)
+TEST_F(EditorTest, InsertThenHomeOrDeleteAndTheirCtrlKeysAreCommands)
 {
-    for (const auto& [second, exit] : {std::pair{Key::Home, FieldExit::FetchWholePage},
-                                       std::pair{Key::Delete, FieldExit::Restore}}) {
-        queue({Key::Insert, second});
+    const struct {
+        Keys keys;
+        FieldExit exit;
+    } cases[] = {
+        {{Key::Insert, Key::Home}, FieldExit::FetchWholePage},
+        {{Key::CtrlP}, FieldExit::FetchWholePage},
+        {{Key::Insert, Key::Delete}, FieldExit::Restore},
+        {{Key::CtrlZ}, FieldExit::Restore},
+    };
+    for (const auto& c : cases) {
+        queue(c.keys);
         std::string text = "abc";
-        EXPECT_EQ(editField(st, text, 21, 68, 9).exit, exit);
+        EXPECT_EQ(editField(st, text, 21, 68, 9).exit, c.exit) << c.keys.size();
         EXPECT_EQ(text, "abc");
+        EXPECT_EQ(boxText(9), "abc");  // no control character typed into the box
     }
 }
 
-TEST_F(EditorTest, InsertThenF2CopiesTheSettingsFileToTheStartFolder)
+TEST_F(EditorTest, InsertThenF2OrCtrlECopiesTheSettingsFileToTheStartFolder)
 {
-    const std::string settings = "-Notepad.exe\r\n[colors]\r\n1\r\n[profiles]\r\n";
-    writeWholeFile(temp / "wexel.ini", settings);
-    queue({Key::Insert, Key::F2});
-    queue(typed("x"));
-    queue({Key::Enter});
-    std::string text = "abc";
-    editField(st, text, 21, 68, 3);
-    EXPECT_EQ(readWholeFile(start / "wexel.ini"), settings);
-    EXPECT_EQ(text, "x");  // editing went on after the copy
-    EXPECT_EQ(permissionBits(start / "wexel.ini"), 0600u);
+    for (const Keys& keys : {Keys{Key::Insert, Key::F2}, Keys{Key::CtrlE}}) {
+        const std::string settings = "-Notepad.exe\r\n[colors]\r\n1\r\n[profiles]\r\n";
+        writeWholeFile(temp / "wexel.ini", settings);
+        std::filesystem::remove(start / "wexel.ini");
+        queue(keys);
+        queue(typed("x"));
+        queue({Key::Enter});
+        std::string text = "abc";
+        editField(st, text, 21, 68, 3);
+        EXPECT_EQ(readWholeFile(start / "wexel.ini"), settings);
+        EXPECT_EQ(text, "x");  // editing went on after the copy
+        EXPECT_EQ(permissionBits(start / "wexel.ini"), 0600u);
+    }
 }
 
 TEST_F(EditorTest, PasswordEntryStartsEmptyInEveryVisit)

@@ -13,16 +13,21 @@
 namespace {
 
 constexpr int kFirstEntryRow = 7;
-constexpr int kLastEntryRow = 17;
+constexpr int kLastEntryRow = 19;
 constexpr int kEntryRowStep = 2;
 
 // Repaints columns 3 to 70 of the row in the given colours; the text comes
-// back from the screen itself.
-void paintEntry(TextScreen& screen, int row, Color foreground, Color background)
+// back from the screen itself. In high contrast the chosen entry also gets a
+// pointer in column 3: the focus shown by shape, not by colour alone.
+void paintEntry(TextScreen& screen, const Theme& theme, int row, bool chosen)
 {
     screen.moveCursor(row, 3);
-    screen.setColors(foreground, background);
-    for (int column = 3; column <= 70; ++column) {
+    if (chosen)
+        screen.setColors(theme.helpBack, theme.helpText);
+    else
+        screen.setColors(theme.helpText, theme.helpBack);
+    screen.write(chosen && theme.focusByShape ? "\x10" : " ");
+    for (int column = 4; column <= 70; ++column) {
         const char ch = static_cast<char>(screen.charAt(row, column));
         screen.write(std::string_view(&ch, 1));
     }
@@ -36,7 +41,8 @@ PageEnd openPage(HelpScreen& help, int row)
     case 11: return showHelpFetching(help);
     case 13: return showHelpSwitching(help);
     case 15: return showHelpEditor(help);
-    default: return showHelpSpecialCharacters(help);
+    case 17: return showHelpSpecialCharacters(help);
+    default: return showHelpKeys(help);
     }
 }
 
@@ -66,9 +72,9 @@ int runHelpIndex(HelpScreen& help)
     int row = kFirstEntryRow;
     bool stay = true;
     while (stay) {
-        paintEntry(screen, row, theme.helpBack, theme.helpText);
+        paintEntry(screen, theme, row, true);
         const std::string key = waitKeyWithSiteLink(help);
-        paintEntry(screen, row, theme.helpText, theme.helpBack);
+        paintEntry(screen, theme, row, false);
 
         switch (keyName(key)) {
         case KeyName::Up: row = row == kFirstEntryRow ? kLastEntryRow : row - kEntryRowStep; break;

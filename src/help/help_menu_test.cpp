@@ -8,6 +8,7 @@
 
 #include "help/help_pages.h"
 #include "help/help_texts.h"
+#include "screen/color_schemes.h"
 #include "test_support/dialog_test_fixture.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(HelpMenu, TheHighlightCoversColumnsThreeToSeventyOfTheEntry)
     program.join();
 }
 
-TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
+TEST_F(HelpMenu, UpAndDownWrapAroundTheSevenEntries)
 {
     const std::string& up = Key::Up;
     const std::string& down = Key::Down;
@@ -77,12 +78,13 @@ TEST_F(HelpMenu, UpAndDownWrapAroundTheSixEntries)
         int row;
     } cases[] = {
         {{}, 7},
-        {{up}, 17},
+        {{up}, 19},
         {{down}, 9},
         {{down, down, down, down, down}, 17},
-        {{down, down, down, down, down, down}, 7},
-        {{up, up}, 15},
-        {{down, up, up}, 17},
+        {{down, down, down, down, down, down}, 19},
+        {{down, down, down, down, down, down, down}, 7},
+        {{up, up}, 17},
+        {{down, up, up}, 19},
         {{Key::Tab}, 7},  // Tab is no arrow: it ends the help
     };
     for (const Case& c : cases) {
@@ -102,6 +104,44 @@ TEST_F(HelpMenu, APageClosedWithAKeyBringsBackTheIndexOnTheSameEntry)
     queueKeys({Key::Down, Key::Enter, "x", Key::Up, Key::Escape});
     EXPECT_EQ(runHelpIndex(help), 7);
     EXPECT_EQ(screen.pollKey(), "");
+}
+
+TEST_F(HelpMenu, TheKeysPageNamesTheCtrlKeysAndCoversTheLastEntry)
+{
+    std::thread program([&] {
+        queueKeys({Key::Up, Key::Enter});
+        runHelpIndex(help);
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (rowText(3) != kKeysText[0] && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int line = 0; line < 8; ++line)
+        EXPECT_EQ(rowText(3 + 2 * line), kKeysText[line]) << line;
+    EXPECT_NE(rowText(5).find("Ctrl+P = Insert, Home"), std::string::npos);
+    EXPECT_NE(rowText(13).find("Ctrl+Plus"), std::string::npos);
+    EXPECT_EQ(rowText(19), kBlankHelpRow);  // the index's last entry is covered
+    EXPECT_EQ(rowText(20), kProgramLine);
+    queueKeys({Key::Escape});
+    program.join();
+}
+
+TEST_F(HelpMenu, InHighContrastThePointerMarksTheChosenEntry)
+{
+    state.colorScheme = 7;
+    applyColorScheme(state);
+    std::thread program([&] { runHelpIndex(help); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (screen.charAt(7, 3) != 0x10 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(screen.charAt(7, 3), 0x10);
+    EXPECT_EQ(screen.charAt(9, 3), ' ');
+    queueKeys({Key::Down});
+    while (screen.charAt(9, 3) != 0x10 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(screen.charAt(9, 3), 0x10);
+    EXPECT_EQ(screen.charAt(7, 3), ' ');
+    queueKeys({Key::Escape});
+    program.join();
 }
 
 TEST_F(HelpMenu, APageClosedWithEscapeGoesStraightBackToTheForm)

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Rows 3 to 17: the page's lines with blank rows between them. Rows 18 to
-// 22 are left alone, so the program line of the index stays on row 20.
+// Rows 3 to 17: the page's lines with blank rows between them; rows 18 and
+// 19 blank over the index's last entry. Rows 20 to 22 are left alone, so the
+// program line of the index stays on row 20.
 void drawPageText(HelpScreen& help, const HelpPageText& lines)
 {
     TextScreen& screen = help.screen;
@@ -22,6 +23,8 @@ void drawPageText(HelpScreen& help, const HelpPageText& lines)
         }
         screen.write(lines[i]);
     }
+    screen.write(kBlankHelpRow);
+    screen.write(kBlankHelpRow);
 }
 
 // Any key but Escape asks the menu for the index again.
@@ -92,6 +95,11 @@ PageEnd showHelpSwitching(HelpScreen& help)
 PageEnd showHelpEditor(HelpScreen& help)
 {
     return showPlainPage(help, kEditorText);
+}
+
+PageEnd showHelpKeys(HelpScreen& help)
+{
+    return showPlainPage(help, kKeysText);
 }
 
 PageEnd showHelpSpecialCharacters(HelpScreen& help)

@@ -33,14 +33,15 @@ enum class PageEnd {
     BackToIndex,  // any other key: the index again
 };
 
-// Topic pages: each draws over rows 3 to 17, waits for a key and draws the
-// index again.
+// Topic pages: each draws over rows 3 to 19 (its lines on rows 3 to 17),
+// waits for a key and draws the index again.
 PageEnd showHelpIntroduction(HelpScreen& help);
 PageEnd showHelpProfile(HelpScreen& help);
 PageEnd showHelpFetching(HelpScreen& help);
 PageEnd showHelpSwitching(HelpScreen& help);
 PageEnd showHelpEditor(HelpScreen& help);
 PageEnd showHelpSpecialCharacters(HelpScreen& help);
+PageEnd showHelpKeys(HelpScreen& help);
 
 // The page for the person who prepares the web pages (Insert, then F1).
 // Ends with the form drawn again (without values) and the message area

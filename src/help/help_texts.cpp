@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 17> kHelpIndexRows = {
     kBlank,
     "    - Speciale tekens zoals: \xA0 \xA2 \xA1 \x94                              ->    ",
     kBlank,
-    kBlank,
+    "    - Toetsen: Ctrl in plaats van Insert, groter, contrast        ->    ",
 };
 static_assert(allRowsFit(kHelpIndexRows));
 
@@ -138,6 +138,20 @@ constexpr HelpPageText kTechnicalText = {
     "    wilt meegeven, kunt u wexel.ini ophalen met 'Insert' en 'F2'.       ",
 };
 static_assert(allRowsFit(kTechnicalText));
+
+// Keyboards without Insert, the window's size, high contrast and where a
+// screen reader can follow the program.
+constexpr HelpPageText kKeysText = {
+    "    Zonder Insert-toets (laptop, Apple) gaan de Insert-opdrachten zo:   ",
+    "    Ctrl+P = Insert, Home: de hele pagina ophalen om voor te bereiden.  ",
+    "    Ctrl+Z = Insert, Delete: de vorige versie terugzetten (na een j).   ",
+    "    Ctrl+T = Insert, F1: de technische help.  Ctrl+E = Insert, F2: de   ",
+    "    instellingen (wexel.ini) kopi\x89ren, om mee te nemen.                 ",
+    "    Ctrl+Plus maakt het venster groter, Ctrl+Min weer kleiner.          ",
+    "    F2 wisselt de kleuren; na de zesde komt hoog contrast: zwart, wit   ",
+    "    en geel. Met een schermlezer: wexel b in een terminal.              ",
+};
+static_assert(allRowsFit(kKeysText));
 
 // The first code of every line has no closing ";", and "&#8364" is followed
 // by two blanks: the columns line up on screen in a fixed-width font.

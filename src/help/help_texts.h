@@ -30,6 +30,7 @@ extern const HelpPageText kFetchingText;
 extern const HelpPageText kSwitchingText;
 extern const HelpPageText kEditorText;
 extern const HelpPageText kSpecialCharactersText;
+extern const HelpPageText kKeysText;
 extern const HelpPageText kTechnicalText;
 
 // The six lines of the character-code document, in UTF-8.

@@ -8,8 +8,9 @@ namespace {
 
 // Form background and text: pale yellow / dark teal, light blue / dark blue,
 // pink / dark red, light green / dark green, lilac / dark purple,
-// light orange / brown. The help colours are the same in every scheme.
-constexpr Theme kSchemes[6] = {
+// light orange / brown; the help colours are the same in these six. Last
+// high contrast: white and yellow on black, every text at least 7:1.
+constexpr Theme kSchemes[7] = {
     {0xECEDA0, 0x007B83, 0xF4F5D6, 0x007B83, 0x9C9E76, 0xFFFFFF, 0x885588, 0xF4F5D6, 0x009BA3,
      0xFEFFE3, 0xB0C0FF},
     {0x88CFFF, 0x033F7F, 0xB7DBFF, 0x037FFF, 0x037FFF, 0xDBEFFF, 0x884C0A, 0xB7DBFF, 0x009BA3,
@@ -22,6 +23,8 @@ constexpr Theme kSchemes[6] = {
      0xFEFFE3, 0xB0C0FF},
     {0xFFAF8D, 0x604400, 0xFFCEAD, 0x78540C, 0xC87463, 0xFFEDD8, 0x448888, 0xFFCEAD, 0x009BA3,
      0xFEFFE3, 0xB0C0FF},
+    {0x000000, 0xFFFFFF, 0x000000, 0xFFFF00, 0xFFFFFF, 0xFFFFFF, 0xFFFF00, 0x000000, 0x000000,
+     0xFFFFFF, 0xFFFF00, true},
 };
 
 }  // namespace
@@ -30,11 +33,42 @@ std::optional<Theme> schemeTheme(int scheme)
 {
     if (scheme < 1)
         return std::nullopt;
-    return kSchemes[scheme > 5 ? 5 : scheme - 1];
+    if (scheme > kHighContrastScheme)
+        return kSchemes[5];
+    return kSchemes[scheme - 1];
+}
+
+Theme systemContrastTheme(const SystemContrastColors& colors)
+{
+    Theme theme;
+    theme.formBack = colors.window;
+    theme.formText = colors.windowText;
+    theme.fieldBack = colors.window;
+    theme.fieldText = colors.windowText;
+    // The boxes' edges in the text colour: seen on any background.
+    theme.bevelDark = colors.windowText;
+    theme.bevelLight = colors.windowText;
+    theme.caretBack = colors.highlight;
+    theme.caretText = colors.highlightText;
+    theme.helpBack = colors.window;
+    theme.helpText = colors.windowText;
+    theme.helpLink = colors.link;
+    theme.focusByShape = true;
+    return theme;
+}
+
+int shownColorScheme(const AppState& st)
+{
+    return st.desktopContrast.shown ? kHighContrastScheme : st.colorScheme;
 }
 
 void applyColorScheme(AppState& st)
 {
+    const int scheme = shownColorScheme(st);
+    if (scheme == kHighContrastScheme && st.desktopContrast.systemColors) {
+        st.theme = *st.desktopContrast.systemColors;
+        return;
+    }
     // No valid number stored: keep the colours there are.
-    st.theme = schemeTheme(st.colorScheme).value_or(st.theme);
+    st.theme = schemeTheme(scheme).value_or(st.theme);
 }

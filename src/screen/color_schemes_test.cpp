@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "core/app_state.h"
 
@@ -44,6 +45,9 @@ TEST(ColorSchemes, EachNumberSelectsItsColumn)
         {6,
          {0xFFAF8D, 0x604400, 0xFFCEAD, 0x78540C, 0xC87463, 0xFFEDD8, 0x448888, 0xFFCEAD, 0x009BA3,
           0xFEFFE3, 0xB0C0FF}},
+        {7,
+         {0x000000, 0xFFFFFF, 0x000000, 0xFFFF00, 0xFFFFFF, 0xFFFFFF, 0xFFFF00, 0x000000, 0x000000,
+          0xFFFFFF, 0xFFFF00}},
         {9,
          {0xFFAF8D, 0x604400, 0xFFCEAD, 0x78540C, 0xC87463, 0xFFEDD8, 0x448888, 0xFFCEAD, 0x009BA3,
           0xFEFFE3, 0xB0C0FF}},
@@ -71,4 +75,88 @@ TEST(ColorSchemes, NumberBelowOneKeepsTheColours)
     AppState fresh;
     applyColorScheme(fresh);
     EXPECT_EQ(colorsOf(fresh), Colors{});
+}
+
+namespace {
+
+// WCAG 2 relative luminance of an sRGB colour, and the contrast ratio of two.
+double luminance(uint32_t color)
+{
+    const auto channel = [](uint32_t value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((color >> 16) & 0xFF) + 0.7152 * channel((color >> 8) & 0xFF) +
+           0.0722 * channel(color & 0xFF);
+}
+
+double contrastRatio(uint32_t a, uint32_t b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(ColorSchemes, ContrastRatioOfKnownPairs)
+{
+    EXPECT_NEAR(contrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);
+}
+
+TEST(ColorSchemes, HighContrastHasEveryTextAtSevenToOneAndMarksFocusByShape)
+{
+    AppState st;
+    st.colorScheme = kHighContrastScheme;
+    applyColorScheme(st);
+    const Theme& t = st.theme;
+    const struct {
+        const char* what;
+        uint32_t text, back;
+    } pairs[] = {
+        {"form labels, footer, messages", t.formText, t.formBack},
+        {"deletion question, inverted", t.formBack, t.formText},
+        {"values in the boxes", t.fieldText, t.fieldBack},
+        {"cursor cell", t.caretText, t.caretBack},
+        {"help text", t.helpText, t.helpBack},
+        {"chosen help entry, inverted", t.helpBack, t.helpText},
+        {"help links", t.helpLink, t.helpBack},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_GE(contrastRatio(pair.text, pair.back), 7.0) << pair.what;
+    // Only black, white and yellow.
+    for (uint32_t color : colorsOf(st))
+        EXPECT_TRUE(color == 0x000000 || color == 0xFFFFFF || color == 0xFFFF00) << color;
+    EXPECT_TRUE(t.focusByShape);
+    // The box edges stand out from the form: the boxes' shape is seen.
+    EXPECT_GE(contrastRatio(t.bevelDark, t.formBack), 7.0);
+    for (int scheme = 1; scheme <= 6; ++scheme)
+        EXPECT_FALSE(schemeTheme(scheme)->focusByShape) << scheme;
+}
+
+TEST(ColorSchemes, TheDesktopsHighContrastIsShownOverTheStoredNumber)
+{
+    AppState st;
+    st.colorScheme = 2;
+    st.desktopContrast.shown = true;
+    EXPECT_EQ(shownColorScheme(st), kHighContrastScheme);
+    applyColorScheme(st);
+    EXPECT_EQ(st.theme.formBack, 0x000000u);
+    EXPECT_EQ(st.colorScheme, 2);  // the settings file's number stays
+
+    // Windows gives its own colours of the mode; they are taken as they are.
+    st.desktopContrast.systemColors =
+        systemContrastTheme({0x000080, 0xFFFFFF, 0x00FFFF, 0x000000, 0xFFFF00});
+    applyColorScheme(st);
+    EXPECT_EQ(st.theme.formBack, 0x000080u);
+    EXPECT_EQ(st.theme.fieldText, 0xFFFFFFu);
+    EXPECT_EQ(st.theme.caretBack, 0x00FFFFu);
+    EXPECT_EQ(st.theme.helpLink, 0xFFFF00u);
+    EXPECT_TRUE(st.theme.focusByShape);
+
+    st.desktopContrast.shown = false;  // the person chose scheme 2 since
+    applyColorScheme(st);
+    EXPECT_EQ(st.theme.formBack, 0x88CFFFu);
 }

@@ -11,6 +11,10 @@ enum class KeyName {
     Backspace,
     Tab,
     Paste,  // Ctrl+V
+    CtrlP,
+    CtrlZ,
+    CtrlT,
+    CtrlE,
     Up,
     Down,
     Left,

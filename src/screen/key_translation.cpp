@@ -113,8 +113,15 @@ std::string keyCodeForPress(const KeyPress& press)
     case UsbKey::Tab: return "\t";
     default: break;
     }
-    if (press.ctrl && !press.alt && press.character == 'v')
-        return "\x16";
+    // Ctrl+V pastes; Ctrl+P, Z, T and E stand in for the Insert commands on
+    // keyboards without Insert. Their control codes, as a terminal sends them.
+    // Ctrl+Alt is AltGr on Windows: it types characters.
+    if (press.ctrl && !press.alt) {
+        for (char letter : {'v', 'p', 'z', 't', 'e'}) {
+            if (press.character == letter)
+                return std::string(1, static_cast<char>(letter - 'a' + 1));
+        }
+    }
     const int navigation = navigationScanCode(press.usbKey, press.numLock);
     if (navigation >= 0)
         return extended(navigation);

@@ -8,6 +8,7 @@
 //   Enter, keypad Enter   13            Escape      27
 //   Backspace              8            Tab          9
 //   Ctrl+V                22            other Ctrl+letter: nothing
+//   Ctrl+P / Ctrl+Z       16 / 26       Ctrl+T / Ctrl+E   20 / 5
 //   Up / Down      255 72 / 255 80      Left / Right  255 75 / 255 77
 //   Home / End     255 71 / 255 79      PgUp / PgDn   255 73 / 255 81
 //   Insert / Del   255 82 / 255 83      F1..F10       255 59..68

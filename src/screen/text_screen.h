@@ -43,6 +43,12 @@ inline const std::string Escape = "\x1B";
 inline const std::string Backspace = "\b";
 inline const std::string Tab = "\t";
 inline const std::string Paste = "\x16";
+// The one-key stand-ins for the Insert commands (Ctrl+P, Ctrl+Z, Ctrl+T,
+// Ctrl+E), for keyboards without Insert.
+inline const std::string CtrlP = "\x10";
+inline const std::string CtrlZ = "\x1A";
+inline const std::string CtrlT = "\x14";
+inline const std::string CtrlE = "\x05";
 }  // namespace Key
 
 constexpr int kScanAlt = 56;

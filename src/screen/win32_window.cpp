@@ -27,6 +27,10 @@ namespace {
 constexpr UINT kWakeForPixels = WM_APP + 1;
 constexpr UINT kWakeForClipboard = WM_APP + 2;
 constexpr UINT kProgramFinished = WM_APP + 3;
+constexpr UINT_PTR kCaretTimer = 1;
+constexpr UINT kCaretFollowMs = 100;  // the caret's place is looked at this often
+// The W icon in the exe's resources (data/windows/wexel.rc.in: "1 ICON").
+constexpr WORD kIconResource = 1;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr UINT kBaseDpi = 96;
 
@@ -220,8 +224,44 @@ struct Zoom {
     int wanted() const { return chosen.value_or(desktop); }
 };
 
+// An invisible system caret on the text cursor's cell: magnifiers and
+// other tools that follow the text cursor move with the typing. It exists
+// while the window has the keyboard focus.
+struct SystemCaret {
+    bool created = false;
+    POINT place{-1, -1};
+
+    void create(HWND window, int zoom)
+    {
+        destroy();
+        created = CreateCaret(window, nullptr, kCellWidth * zoom, kCellHeight * zoom) != 0;
+        place = {-1, -1};
+    }
+
+    void destroy()
+    {
+        if (created)
+            DestroyCaret();
+        created = false;
+    }
+
+    // Moves it to the cursor's cell when that moved.
+    void follow(const TextScreen& screen, int zoom)
+    {
+        if (!created)
+            return;
+        const POINT cell{(screen.cursorColumn() - 1) * kCellWidth * zoom,
+                         (screen.cursorRow() - 1) * kCellHeight * zoom};
+        if (cell.x == place.x && cell.y == place.y)
+            return;
+        if (SetCaretPos(cell.x, cell.y))
+            place = cell;
+    }
+};
+
 struct WindowState {
     TextScreen* screen = nullptr;
+    SystemCaret caret;
     ClipboardBridge clipboard;
     std::vector<Color> pixels;
     uint64_t shown = 0;
@@ -254,6 +294,8 @@ void applyZoom(HWND window, WindowState& state, int zoom, const RECT* place = nu
     SetWindowPos(window, nullptr, place ? place->left : 0, place ? place->top : 0,
                  frame.right - frame.left, frame.bottom - frame.top, flags);
     state.screen->setMouse(-1, -1, -1);
+    if (state.caret.created)
+        state.caret.create(window, zoom);  // the caret is a cell, at the new size
     InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -435,12 +477,25 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         state->mouseTracked = false;
         screen.setMouse(-1, -1, -1);
         return 0;
+    case WM_SETFOCUS:
+        state->caret.create(window, state->zoom.shown);
+        state->caret.follow(screen, state->zoom.shown);
+        return 0;
     case WM_KILLFOCUS:
         // Key-up and button-up of what is released elsewhere never arrive.
         releaseAllKeys(screen);
         screen.setMouse(-1, -1, -1);
+        state->caret.destroy();
         return 0;
-    case WM_PAINT: paint(window, *state); return 0;
+    case WM_TIMER:
+        // A cursor move that draws nothing sends no wake-up.
+        if (wParam == kCaretTimer)
+            state->caret.follow(screen, state->zoom.shown);
+        return 0;
+    case WM_PAINT:
+        paint(window, *state);
+        state->caret.follow(screen, state->zoom.shown);
+        return 0;
     case WM_ERASEBKGND: return 1;
     case kWakeForPixels: InvalidateRect(window, nullptr, FALSE); return 0;
     case kWakeForClipboard: state->clipboard.serve(window); return 0;
@@ -460,7 +515,14 @@ HWND openWindow(HINSTANCE instance, WindowState& state)
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    // The exe's own W icon in the title bar and on the taskbar; the
+    // generic one only where the exe carries none.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+    if (windowClass.hIcon == nullptr)
+        windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = kWindowClassName;
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
@@ -497,6 +559,7 @@ int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<
     }
     screen.setClipboardReader([&state, window] { return state.clipboard.request(window); });
     screen.setChangeNotifier([window] { PostMessageW(window, kWakeForPixels, 0, 0); });
+    SetTimer(window, kCaretTimer, kCaretFollowMs, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     SetForegroundWindow(window);

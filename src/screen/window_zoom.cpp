@@ -39,8 +39,10 @@ std::optional<double> positiveNumber(std::string_view text)
 
 int wholeZoom(double scale)
 {
-    // A little slack, so 191.99 dpi from a rounded scale still gives 2x.
-    const double whole = std::floor(scale + 1e-6);
+    // The nearest whole zoom, halves up: a desktop at 150 % shows the window
+    // at 2x rather than smaller than everything else. A little slack, so
+    // 143.99 dpi from a rounded scale still counts as 150 %.
+    const double whole = std::floor(scale + 0.5 + 1e-6);
     return static_cast<int>(std::clamp(whole, 1.0, static_cast<double>(kLargestZoom)));
 }
 

@@ -10,10 +10,12 @@
 // The program's own file that remembers the person's zoom between runs.
 inline constexpr const char* kZoomFileName = "wexel.zoom";
 
-// A desktop at 96 dpi is 1x; 192 dpi gives 2x. Rounded down, never below 1.
+// A desktop at 96 dpi is 1x; 144 dpi (150 %) and 192 dpi give 2x. The
+// nearest whole number, halves up, never below 1.
 int zoomForDpi(double dpi);
 
-// A toolkit scale factor (GDK_SCALE, QT_SCALE_FACTOR: "2", "1.5"); nothing
+// A toolkit scale factor (GDK_SCALE, QT_SCALE_FACTOR: "2", "1.5"), rounded
+// as zoomForDpi; nothing
 // when the text is no positive number.
 std::optional<int> zoomForScaleText(std::string_view text);
 

@@ -7,14 +7,15 @@
 #include "screen/key_translation.h"
 #include "test_support/test_folder.h"
 
-TEST(WindowZoom, DesktopDpiGivesWholeZoomRoundedDown)
+TEST(WindowZoom, DesktopDpiGivesTheNearestWholeZoom)
 {
     const struct {
         double dpi;
         int zoom;
     } cases[] = {
-        {96, 1},  {120, 1}, {144, 1},  {191.5, 1}, {192, 2},
-        {240, 2}, {288, 3}, {384, 4},  {72, 1},  // below the base: never smaller than 1x
+        {96, 1},  {120, 1}, {143.5, 1}, {144, 2},  // 150 % is 2x
+        {168, 2}, {192, 2}, {239.9, 2}, {240, 3},
+        {288, 3}, {384, 4}, {72, 1},  // below the base: never smaller than 1x
         {0, 1},   {-96, 1}, {1e9, 16},
     };
     for (const auto& c : cases)
@@ -28,8 +29,9 @@ TEST(WindowZoom, ToolkitScaleText)
         std::optional<int> zoom;
     } cases[] = {
         {"2", 2},
-        {"1.5", 1},
-        {"2.75", 2},
+        {"1.5", 2},
+        {"1.25", 1},
+        {"2.75", 3},
         {" 3 ", 3},
         {"0.5", 1},
         {"", std::nullopt},

@@ -6,7 +6,7 @@
 
 int followingColorScheme(int scheme)
 {
-    return scheme >= 6 || scheme < 0 ? 1 : scheme + 1;
+    return scheme >= 7 || scheme < 0 ? 1 : scheme + 1;
 }
 
 bool replaceSchemeNumber(LineReader& in, LineWriter& out, int scheme)

@@ -4,7 +4,8 @@
 class LineReader;
 class LineWriter;
 
-// Schemes run 1, 2, ..., 6 and back to 1; a number above 6 goes to 1.
+// Schemes run 1, 2, ..., 6, 7 (high contrast) and back to 1; a number above
+// 7 goes to 1.
 int followingColorScheme(int scheme);
 
 // Copies the settings with `scheme` as the number under "[colors]", written
