@@ -90,6 +90,7 @@ set(WEXEL_TEST_SOURCES
   src/core/messages_test.cpp
   src/cycle/editor_run_test.cpp
   src/cycle/lost_update_test.cpp
+  src/cycle/field_cycle_test.cpp
   src/cycle/kept_edits_test.cpp
   src/cycle/page_versions_test.cpp
   src/cycle/work_files_test.cpp

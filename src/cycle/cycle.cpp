@@ -28,6 +28,7 @@ CycleOutcome extractionOutcome(const CycleRun& run, const FieldFile& field, FtpO
         if (!pageCame)
             return run.fetchFailure(fetched);
         return field.fieldsPresent > "@" ? CycleOutcome::FieldMissing : CycleOutcome::NoMarkers;
+    case FieldFile::Status::EditFileFailed: return CycleOutcome::FileError;
     case FieldFile::Status::Found: break;
     }
     return CycleOutcome::None;
@@ -101,8 +102,12 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
     }
     // The page as fetched stays beside the rebuilt one for the upload's check.
     removeFile(files.fetchedPage);
-    replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile);
-    replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile);
+    if (!replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile) ||
+        !replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile)) {
+        // Without them the check before the upload cannot be made: keep the edit.
+        run.keepEdit();
+        return CycleOutcome::FileError;
+    }
     if (*comparison == PageComparison::Unchanged)
         return CycleOutcome::Unchanged;
     return run.settleUpload(run.upload(ChangedPage::PutFieldIntoNewPage, edit));

@@ -206,10 +206,12 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
 
 void CycleRun::keepEdit()
 {
-    report_.editKept = true;
-    editOfferedNextTime_ =
+    const KeptEdit kept =
         keepFailedUpload(environment.appDataFolder, localPageName(profile.pageFile), files.pageCopy,
                          files.editFile, {profile.server, profile.pageFile, profile.fieldId});
+    // The person is told the edit is kept only when it is.
+    report_.editKept = kept.any();
+    editOfferedNextTime_ = kept.offeredNextTime;
 }
 
 EditorEnd CycleRun::runEditor(const fs::path& file)
