@@ -53,6 +53,30 @@ def parse_size(text):
     return int(text[:-1]) * units[text[-1].upper()] if text[-1].upper() in units else int(text)
 
 
+def alternate(runs, runners, put_page_back, served):
+    """Medians in ms of `runners` (name -> function giving the elapsed
+    seconds and the exit code), run alternately `runs` times after one
+    round that warms up; the page is put back before every run, and every
+    run must change it."""
+    times = {name: [] for name in runners}
+    for run in range(runs + 1):
+        for name, runner in runners.items():
+            put_page_back()
+            elapsed, code = runner()
+            changed = contains(served, NEW_WORD.encode())
+            if code != 0 or not changed:
+                sys.exit(f"{name} run failed (exit {code}, page changed: {changed})")
+            if run > 0:
+                times[name].append(elapsed * 1000)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def print_medians(size, medians):
+    print(f"{size:>6} {medians['wexel']:10.1f} {medians['curl']:10.1f} "
+          f"{medians['wexel'] / medians['curl']:7.2f} "
+          f"{(medians['wexel'] - EDITOR_PAUSE_MS) / medians['curl']:32.2f}")
+
+
 def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
     """Medians in ms of the Wexel and the curl runs of one page size, taken
     alternately. `wexel` is the program's command (a list for a wrapper);
@@ -102,19 +126,11 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
                 or spawn_and_wait(curl_put, env)
             return time.perf_counter() - start, code
 
-        times = {"wexel": [], "curl": []}
-        for run in range(runs + 1):  # the first round warms up and is not counted
-            for name, runner in (("wexel", run_wexel), ("curl", run_curl)):
-                shutil.copyfile(master, served)
-                elapsed, code = runner()
-                changed = contains(served, NEW_WORD.encode())
-                if code != 0 or not changed:
-                    sys.exit(f"{name} run failed (exit {code}, page changed: {changed})")
-                if run > 0:
-                    times[name].append(elapsed * 1000)
+        medians = alternate(runs, {"wexel": run_wexel, "curl": run_curl},
+                            lambda: shutil.copyfile(master, served), served)
         if peaks is not None:
             peaks.extend(run_peaks)
-        return {name: statistics.median(values) for name, values in times.items()}
+        return medians
     finally:
         if server:
             server.stop()
@@ -134,10 +150,7 @@ def main():
     print(f"median of {args.runs} runs each, alternating")
     print(f"{'page':>6} {'wexel ms':>10} {'curl ms':>10} {'ratio':>7} {'ratio without the 500 ms pause':>32}")
     for size in args.sizes.split(","):
-        medians = measure(size, args.runs, wexel, curl)
-        print(f"{size:>6} {medians['wexel']:10.1f} {medians['curl']:10.1f} "
-              f"{medians['wexel'] / medians['curl']:7.2f} "
-              f"{(medians['wexel'] - EDITOR_PAUSE_MS) / medians['curl']:32.2f}")
+        print_medians(size, measure(size, args.runs, wexel, curl))
     print("target: ratio without the pause at most 1.10")
 
 

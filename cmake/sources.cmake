@@ -12,6 +12,7 @@ set(WEXEL_CORE_SOURCES
   src/control/startup.cpp
   src/core/profile.cpp
   src/core/line_io.cpp
+  src/core/server_scheme.cpp
   src/cycle/cycle.cpp
   src/cycle/cycle_run.cpp
   src/cycle/editor_run.cpp
@@ -39,6 +40,12 @@ set(WEXEL_CORE_SOURCES
   src/trust/certificate_texts.cpp
   src/trust/known_servers.cpp
   src/trust/sha256.cpp
+  src/trust/host_key.cpp
+  src/trust/host_key_texts.cpp
+  src/trust/md5.cpp
+  src/transfer/sftp_protocol.cpp
+  src/transfer/sftp_session.cpp
+  src/transfer/transfer.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -79,7 +86,14 @@ set(WEXEL_CORE_SOURCES
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
 # chosen below. Each is a target of its own that alone sees the library.
-set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp)
+set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp src/transfer/tcp_connection.cpp)
+# The one file that knows libssh2; the Windows build has it only where a
+# cross-built libssh2 is given, else a stand-in that opens no SSH connection.
+if(WIN32 AND NOT WEXEL_LIBSSH2_DIR)
+  set(WEXEL_SSH_SOURCES src/transfer/ssh_connection_missing.cpp)
+else()
+  set(WEXEL_SSH_SOURCES src/transfer/ssh_connection.cpp)
+endif()
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -116,6 +130,8 @@ set(WEXEL_TEST_SOURCES
   src/trust/certificate_texts_test.cpp
   src/trust/known_servers_test.cpp
   src/trust/sha256_test.cpp
+  src/trust/host_key_test.cpp
+  src/transfer/sftp_protocol_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/desktop_contrast_test.cpp

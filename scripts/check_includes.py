@@ -12,7 +12,8 @@ ROOT = Path(__file__).resolve().parent.parent
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 ROW = re.compile(r"^\|\s*`src/(\w+)/`\s*\|\s*(.*?)\s*\|\s*$")
 # The one file that may include each library's headers.
-LIBRARY_HOMES = {"SDL": ("screen/sdl_window.cpp",), "curl/": ("transfer/ftp_session.cpp",)}
+LIBRARY_HOMES = {"SDL": ("screen/sdl_window.cpp",), "curl/": ("transfer/ftp_session.cpp", "transfer/tcp_connection.cpp"),
+                  "libssh2": ("transfer/ssh_connection.cpp",)}
 # Headers a folder may not include although its row names their folder: a
 # cycle works on the values it is given, not on the program's state.
 KEPT_OUT = {"cycle": ("core/app_state.h",)}

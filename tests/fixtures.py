@@ -316,6 +316,8 @@ FAILURE_EXIT_CODES = (
     ("Opslaan mislukt, tekst bewaard", 7),
     ("Pagina is intussen gewijzigd", 8),
     ("Certificaat van de server niet vertrouwd", 11),
+    ("Serversleutel", 11),
+    ("Alleen SFTP", 2),
     ("Server biedt geen TLS meer", 12),
 )
 

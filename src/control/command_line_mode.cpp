@@ -8,6 +8,7 @@
 #include "control/cycle_call.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
+#include "platform/process.h"
 #include "trust/certificate_texts.h"
 #include "platform/cp437.h"
 #include "screen/color_schemes.h"
@@ -24,7 +25,8 @@ void runCommandLineMode(AppState& st)
         showCurrentProfile(st, ProfileView::NumberAndStatus);
     const CycleReport report = runCycleFor(st, CycleMode::Field, progress, consoleQuestions());
     // What the person needs to decide whether to trust the certificate.
-    if (report.refusal)
+    // (a terminal was shown it with the question).
+    if (report.refusal && !standardInputIsTerminal())
         for (const std::string& line : certificateConsoleLines(*report.refusal))
             std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.

@@ -14,6 +14,9 @@ CycleQuestions windowQuestions(AppState& st)
     return {
         .trust =
             [&st](const CertificateRefusal& refusal) { return askToTrustCertificate(st, refusal); },
+        .trustHostKey = [&st](const HostKeyRefusal& refusal) -> std::optional<bool> {
+            return askToTrustHostKey(st, refusal);
+        },
         .doneEditing = [&st]() -> std::optional<bool> {
             return askYesNo(st, kDoneEditingQuestion);
         },
@@ -25,10 +28,24 @@ CycleQuestions windowQuestions(AppState& st)
 
 CycleQuestions consoleQuestions()
 {
-    // The certificate is explained on standard error after the cycle; the
-    // command line never trusts one by itself.
+    // A key or certificate is explained on standard error; on a terminal
+    // the person is asked, as ssh asks. Without one nothing is trusted.
     CycleQuestions questions;
     questions.doneEditing = [] { return askOnConsole("Klaar met bewerken? (j/n) "); };
+    questions.trustHostKey = [](const HostKeyRefusal& refusal) -> std::optional<bool> {
+        for (const std::string& line : hostKeyConsoleLines(refusal))
+            std::cerr << line << "\n";
+        if (refusal.changed())
+            return false;
+        return askOnConsole("Vertrouwen? (j/n) ");
+    };
+    if (standardInputIsTerminal()) {
+        questions.trust = [](const CertificateRefusal& refusal) {
+            for (const std::string& line : certificateConsoleLines(refusal))
+                std::cerr << line << "\n";
+            return refusal.certificate && askOnConsole("Vertrouwen? (j/n) ").value_or(false);
+        };
+    }
     return questions;
 }
 

@@ -70,6 +70,10 @@ void writeHelpText(std::ostream& console)
             << "  wexel --help      deze tekst, met de afsluitcodes\n"
             << "  wexel --version   het versienummer\n"
             << "\n"
+            << "  SFTP: zet sftp:// voor de server (sftp://ssh.voorbeeld.nl). De sleutel\n"
+            << "  van de server wordt getoond en gevraagd (j/n) voordat er iets wordt\n"
+            << "  verstuurd; zonder terminal stopt Wexel dan met afsluitcode 11.\n"
+            << "\n"
             << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n";
     for (const ExitCodeLine& line : kExitCodes) {
         const std::string code = std::to_string(line.code);

@@ -32,8 +32,13 @@ enum class CycleOutcome {
     CertificateNotTrusted,
     CertificateRefused,  // the person said no to the certificate; nothing sent
     TlsNotOffered,       // the server spoke TLS before and no longer does; nothing sent
-    Restored,            // an earlier version of the page went back up
-    NoVersion,           // no earlier version to put back; nothing sent
+    // The SSH server's host key is not a kept one; nothing was sent.
+    HostKeyNotTrusted,  // unknown, and nobody could say yes
+    HostKeyChanged,     // another key than the one kept
+    HostKeyRefused,     // the person said no to it
+    SftpOnly,           // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
+    Restored,           // an earlier version of the page went back up
+    NoVersion,          // no earlier version to put back; nothing sent
 };
 
 // The version a restore put back.

@@ -37,7 +37,7 @@ inline constexpr ExitCodeLine kExitCodes[] = {
     {kExitPageChanged, "pagina intussen gewijzigd"},
     {kExitFileError, "werkbestand onleesbaar"},
     {kExitAnotherCopyRuns, "Wexel draait al"},
-    {kExitCertificateNotTrusted, "certificaat niet vertrouwd"},
+    {kExitCertificateNotTrusted, "certificaat of serversleutel niet vertrouwd"},
     {kExitTlsNotOffered, "server biedt geen TLS meer"},
     {kExitUsageError, "onbekende optie; de gebruikstekst staat op standaardfout"},
 };

@@ -23,6 +23,17 @@ inline constexpr const char* kMessageCertificateRefused =
     "Certificaat niet vertrouwd, niets verstuurd ";
 // The server spoke TLS before and now does not take it (or a relay strips it).
 inline constexpr const char* kMessageTlsNotOffered = "Server biedt geen TLS meer, niets verstuurd ";
+// SFTP: the host key is not kept, and nobody could be asked.
+inline constexpr const char* kMessageHostKeyUnknown =
+    "  Serversleutel onbekend, niets verstuurd   ";
+// The person answered "n" to the host key.
+inline constexpr const char* kMessageHostKeyRefused =
+    "  Serversleutel geweigerd, niets verstuurd  ";
+// A key of a kept type differs from the kept one.
+inline constexpr const char* kMessageHostKeyChanged =
+    "Serversleutel wijkt af van bewaarde: gestopt";
+// A plain server name whose FTP port refuses while port 22 speaks SSH.
+inline constexpr const char* kMessageSftpOnly = " Alleen SFTP: zet sftp:// voor de servernaam";
 // The trust was given but the servers' memory could not be written.
 inline constexpr const char* kMessageTrustNotKept = "     Vertrouwen kon niet worden bewaard     ";
 
@@ -101,6 +112,10 @@ inline constexpr const char* kAllMessages[] = {
     kMessageCertificateNotTrusted,
     kMessageCertificateRefused,
     kMessageTlsNotOffered,
+    kMessageHostKeyUnknown,
+    kMessageHostKeyRefused,
+    kMessageHostKeyChanged,
+    kMessageSftpOnly,
     kMessageTrustNotKept,
     kMessagePageChanged,
     kMessageRestored,

@@ -15,7 +15,7 @@
 #include "core/profile.h"
 #include "cycle/cycle_questions.h"
 #include "trust/certificate_texts.h"
-#include "transfer/ftp_session.h"
+#include "transfer/transfer.h"
 
 class Editor;
 class Progress;

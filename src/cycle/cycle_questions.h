@@ -9,12 +9,17 @@
 #include <string_view>
 
 #include "trust/certificate_texts.h"
+#include "trust/host_key_texts.h"
 
 // Asks the person whether to trust a refused certificate; true for yes.
 using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
 
 struct CycleQuestions {
     TrustQuestion trust;
+    // An SSH host key that is not kept: shown, and an unknown one asked
+    // about (true keeps it). A changed key is only shown. Nothing when
+    // nobody could answer.
+    std::function<std::optional<bool>(const HostKeyRefusal&)> trustHostKey;
     // The editor ended at once and left the file as it was: done editing?
     // Nothing when nobody could answer.
     std::function<std::optional<bool>()> doneEditing;

@@ -86,6 +86,10 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
         options.requireTls = true;
         options.pinnedKey = trustedKey_;
     }
+    if (known)
+        options.hostKeys = known->hostKeys;
+    if (hostKeyTrusted_)
+        options.hostKeys.push_back(*hostKeyTrusted_);
     const FtpResult result = environment.transfer.run(request, options);
     if (result.tls.spokeTls && !(known && known->spokeTls)) {
         KnownServer server = known.value_or(KnownServer{});
@@ -130,6 +134,42 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     return true;
 }
 
+bool CycleRun::trustHostKeyAfterRefusal(const FtpResult& result)
+{
+    if (!result.hostKey)
+        return false;
+    const fs::path memoryFile = knownServersFile(environment.appDataFolder);
+    std::vector<KnownServer> servers = readKnownServers(memoryFile);
+    const std::string host = splitServer(profile.server).host;
+    const std::string key = serverKey(host);
+    const std::optional<KnownServer> known = findKnownServer(servers, key);
+    const HostKeyRefusal refusal{
+        .server = host,
+        .key = *result.hostKey,
+        .keptFingerprint = result.hostKeyChanged && known
+                               ? keptFingerprint(known->hostKeys, result.hostKey->type)
+                               : "",
+    };
+    hostKeyOutcome_ =
+        refusal.changed() ? CycleOutcome::HostKeyChanged : CycleOutcome::HostKeyNotTrusted;
+    const std::optional<bool> trusted =
+        questions_.trustHostKey ? questions_.trustHostKey(refusal) : std::nullopt;
+    if (refusal.changed() || !trusted)
+        return false;
+    if (!*trusted) {
+        hostKeyOutcome_ = CycleOutcome::HostKeyRefused;
+        return false;
+    }
+    const KeptHostKey kept{result.hostKey->type, result.hostKey->fingerprint};
+    rememberHostKey(servers, key, kept);
+    hostKeyTrusted_ = kept;
+    if (!writeKnownServers(memoryFile, servers)) {
+        say(kMessageTrustNotKept);
+        progress_.pause(1500);
+    }
+    return true;
+}
+
 FtpOutcome CycleRun::fetch()
 {
     removeFile(files.pageCopy);
@@ -140,6 +180,10 @@ FtpOutcome CycleRun::fetch()
     say(kMessageFetching);
     FtpResult result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     if (result.outcome == FtpOutcome::CertificateNotTrusted && trustAfterRefusal(result)) {
+        say(kMessageFetching);
+        result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
+    }
+    if (result.outcome == FtpOutcome::HostKeyNotTrusted && trustHostKeyAfterRefusal(result)) {
         say(kMessageFetching);
         result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     }
@@ -164,6 +208,8 @@ CycleOutcome CycleRun::fetchFailure(FtpOutcome fetched) const
         return trustDeclined_ ? CycleOutcome::CertificateRefused
                               : CycleOutcome::CertificateNotTrusted;
     case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
+    case FtpOutcome::HostKeyNotTrusted: return hostKeyOutcome_;
+    case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
     default: return CycleOutcome::FetchFailed;
     }
 }

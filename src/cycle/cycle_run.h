@@ -15,7 +15,8 @@
 #include "cycle/page_versions.h"
 #include "cycle/work_files.h"
 #include "trust/certificate_texts.h"
-#include "transfer/ftp_session.h"
+#include "transfer/transfer.h"
+#include "trust/host_key_texts.h"
 #include "page/rebuild.h"
 
 class Progress;
@@ -120,12 +121,19 @@ class CycleRun {
     // Asks about the refused certificate of `result`; true when the person
     // trusts it (it is then in the servers' memory, or at least in this run).
     bool trustAfterRefusal(const FtpResult& result);
+    // Shows the host key of `result` and asks about it; true when the
+    // person keeps it (it is then in the servers' memory, or at least in
+    // this run).
+    bool trustHostKeyAfterRefusal(const FtpResult& result);
 
     Progress& progress_;
     RemoteStamp fetchedStamp_;
     CycleQuestions questions_;
     CycleReport report_;
-    std::string trustedKey_;            // a key trusted in this run, kept or not
-    bool trustDeclined_ = false;        // the person answered no
+    std::string trustedKey_;                     // a key trusted in this run, kept or not
+    bool trustDeclined_ = false;                 // the person answered no
+    std::optional<KeptHostKey> hostKeyTrusted_;  // a host key trusted in this run
+    // How a refused host key ends the cycle.
+    CycleOutcome hostKeyOutcome_ = CycleOutcome::HostKeyNotTrusted;
     bool editOfferedNextTime_ = false;  // the kept edit is offered at the next cycle
 };

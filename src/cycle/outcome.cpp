@@ -35,6 +35,11 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::CertificateRefused:
         return {kMessageCertificateRefused, kExitCertificateNotTrusted};
     case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, kExitTlsNotOffered};
+    case CycleOutcome::HostKeyNotTrusted:
+        return {kMessageHostKeyUnknown, kExitCertificateNotTrusted};
+    case CycleOutcome::HostKeyChanged: return {kMessageHostKeyChanged, kExitCertificateNotTrusted};
+    case CycleOutcome::HostKeyRefused: return {kMessageHostKeyRefused, kExitCertificateNotTrusted};
+    case CycleOutcome::SftpOnly: return {kMessageSftpOnly, kExitFetchFailed};
     case CycleOutcome::Restored: return {kMessageRestored, kExitDone};
     case CycleOutcome::NoVersion: return {kMessageNoVersion, kExitDone};
     case CycleOutcome::None: break;

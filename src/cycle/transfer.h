@@ -3,7 +3,7 @@
 // and another protocol can stand behind the same call.
 #pragma once
 
-#include "transfer/ftp_session.h"
+#include "transfer/transfer.h"
 
 class Transfer {
   public:
@@ -11,11 +11,11 @@ class Transfer {
     virtual FtpResult run(const FtpRequest& request, const FtpOptions& options) = 0;
 };
 
-// The transfer of the program: the FTP client.
+// The transfer of the program: FTP, or SFTP for an "sftp://" server.
 class ServerTransfer : public Transfer {
   public:
     FtpResult run(const FtpRequest& request, const FtpOptions& options) override
     {
-        return ftp::run(request, options);
+        return transfer::run(request, options);
     }
 };

@@ -7,20 +7,36 @@
 #include "screen/key_wait.h"
 #include "screen/text_screen.h"
 
-bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
+namespace {
+
+// Shows `rows` as the whole screen and waits for a key; true for "j" when
+// `canTrust`. The form comes back after it.
+bool askOnTrustPage(AppState& state, const std::vector<std::string>& rows, bool canTrust)
 {
     TextScreen& screen = *state.screen;
     screen.setColors(state.theme.helpText, state.theme.helpBack);
     screen.clearScreen();
-    for (const std::string& row : trustPageRows(refusal))
+    for (const std::string& row : rows)
         screen.write(row);
 
     const std::string key = waitForKey(screen);
-    const bool trusted = refusal.certificate && (key == "j" || key == "J");
+    const bool trusted = canTrust && (key == "j" || key == "J");
 
     drawForm(state);
     showCurrentProfile(state);
     // The cycle goes on, or says why not: no status line in between.
     blankMessageArea(state);
     return trusted;
+}
+
+}  // namespace
+
+bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
+{
+    return askOnTrustPage(state, trustPageRows(refusal), refusal.certificate.has_value());
+}
+
+bool askToTrustHostKey(AppState& state, const HostKeyRefusal& refusal)
+{
+    return askOnTrustPage(state, hostKeyTrustPageRows(refusal), !refusal.changed());
 }

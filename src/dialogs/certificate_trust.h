@@ -4,6 +4,7 @@
 #pragma once
 
 #include "trust/certificate_texts.h"
+#include "trust/host_key_texts.h"
 
 struct AppState;
 
@@ -12,3 +13,7 @@ struct AppState;
 // certificate could not be read (there is nothing to keep). Afterwards the form is drawn
 // again with the current profile's values; the message area is blank.
 bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal);
+
+// The trust page of an SSH host key: an unknown key can be kept with "j"; a
+// changed one is only shown, until a key is pressed.
+bool askToTrustHostKey(AppState& state, const HostKeyRefusal& refusal);

@@ -82,7 +82,11 @@ StatusAfterCycle statusAfter(const std::optional<CycleOutcome>& outcome)
     case CycleOutcome::NoMarkers:
     case CycleOutcome::CertificateNotTrusted:
     case CycleOutcome::CertificateRefused:
-    case CycleOutcome::TlsNotOffered: return StatusAfterCycle::NoPage;
+    case CycleOutcome::TlsNotOffered:
+    case CycleOutcome::HostKeyNotTrusted:
+    case CycleOutcome::HostKeyChanged:
+    case CycleOutcome::HostKeyRefused:
+    case CycleOutcome::SftpOnly: return StatusAfterCycle::NoPage;
     case CycleOutcome::FieldMissing: return StatusAfterCycle::FieldMissing;
     case CycleOutcome::FieldUnclosed:
     case CycleOutcome::EditorFailed: return StatusAfterCycle::CycleMessage;

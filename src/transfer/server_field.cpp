@@ -1,5 +1,7 @@
 #include "transfer/server_field.h"
 
+#include "core/server_scheme.h"
+
 std::vector<std::string> ServerParts::folders() const
 {
     std::vector<std::string> names;
@@ -13,17 +15,22 @@ std::vector<std::string> ServerParts::folders() const
 ServerParts splitServer(std::string_view server)
 {
     ServerParts parts;
+    // "sftp://" stays with the host; its slashes separate no folders.
+    const std::string_view scheme = server.substr(0, server.size() - withoutScheme(server).size());
+    server = withoutScheme(server);
     std::string* targets[] = {&parts.host, &parts.folder1, &parts.folder2};
     for (std::string* target : targets) {
         const auto slash = server.find('/');
         if (slash == std::string_view::npos) {
             *target = std::string(server);
+            parts.host.insert(0, scheme);
             return parts;
         }
         *target = std::string(server.substr(0, slash));
         server.remove_prefix(slash + 1);
     }
     parts.folder3 = std::string(server);
+    parts.host.insert(0, scheme);
     return parts;
 }
 

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The host part of a server field and up to three folder parts; the third
+// The host part of a server field (with its "sftp://" when it has one) and
+// up to three folder parts; the third
 // keeps any further "/" (it goes to the server as one path).
 struct ServerParts {
     std::string host;

@@ -20,6 +20,8 @@ TEST(ServerFieldTest, ServerFieldSplitsIntoHostAndThreeFolders)
         {"host/a/", "host", "a", "", "", "host/a"},
         {"host:2121/www", "host:2121", "www", "", "", "host:2121/www"},
         {"", "", "", "", "", ""},
+        {"sftp://ssh.example.nl", "sftp://ssh.example.nl", "", "", "", "sftp://ssh.example.nl"},
+        {"SFTP://host:2222/www/a", "SFTP://host:2222", "www", "a", "", "SFTP://host:2222/www/a"},
     };
     for (const Case& c : cases) {
         const ServerParts parts = splitServer(c.server);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "core/server_scheme.h"
 #include "trust/certificate.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -14,8 +15,9 @@ namespace {
 
 constexpr std::string_view kHeader =
     "# Wexel Updater: servers die TLS spraken, en vertrouwde certificaten.\r\n"
-    "# Per regel: server:poort, tls, vingerafdruk (SHA-256), sleutel.\r\n"
-    "# Verwijder de regel van een server om hem te vergeten.\r\n";
+    "# Per regel: server:poort, tls, vingerafdruk (SHA-256), sleutel;\r\n"
+    "# of voor SFTP: server:poort, ssh, sleuteltype, vingerafdruk.\r\n"
+    "# Verwijder de regels van een server om hem te vergeten.\r\n";
 
 constexpr char kNone[] = "-";
 
@@ -37,6 +39,18 @@ bool isServerKey(std::string_view key)
     const std::string_view port = key.substr(colon + 1);
     return port.size() <= 5 &&
            std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+constexpr char kSshWord[] = "ssh";
+
+// A host key line: "host:port ssh type SHA256:...".
+bool readHostKeyLine(const std::vector<std::string>& words, std::vector<KnownServer>& servers)
+{
+    if (words.size() != 4 || !isServerKey(words[0]) || words[1] != kSshWord ||
+        !isHostKeyType(words[2]) || !isHostKeyFingerprint(words[3]))
+        return false;
+    rememberHostKey(servers, words[0], {words[2], words[3]});
+    return true;
 }
 
 std::optional<KnownServer> parseLine(std::string_view line)
@@ -64,8 +78,9 @@ fs::path knownServersFile(const fs::path& appDataFolder)
 
 std::string serverKey(std::string_view hostPart)
 {
+    std::string port = std::to_string(defaultPort(hostPart));
+    hostPart = withoutScheme(hostPart);
     std::string host(hostPart);
-    std::string port = "21";
     if (hostPart.starts_with('[')) {
         const std::size_t close = hostPart.find(']');
         if (close != std::string_view::npos) {
@@ -110,10 +125,14 @@ std::vector<KnownServer> readKnownServers(const fs::path& file)
             end = text.size();
         const std::string_view line(text.data() + start, end - start);
         start = end + 1;
-        if (line.starts_with('#'))
+        if (line.starts_with('#') || readHostKeyLine(wordsOf(line), servers))
             continue;
-        if (auto server = parseLine(line))
+        if (auto server = parseLine(line)) {
+            // The TLS line beside host key lines read before it.
+            if (const auto known = findKnownServer(servers, server->hostPort))
+                server->hostKeys = known->hostKeys;
             rememberServer(servers, *server);
+        }
     }
     return servers;
 }
@@ -122,12 +141,18 @@ bool writeKnownServers(const fs::path& file, const std::vector<KnownServer>& ser
 {
     std::string text(kHeader);
     for (const KnownServer& server : servers) {
-        text += server.hostPort + (server.spokeTls ? " tls " : " geen-tls ");
-        if (server.keepsCertificate())
-            text += server.fingerprint + " " + server.pinnedKey;
-        else
-            text += std::string(kNone) + " " + kNone;
-        text += "\r\n";
+        // An SFTP server has no TLS line of its own.
+        if (server.spokeTls || server.keepsCertificate() || server.hostKeys.empty()) {
+            text += server.hostPort + (server.spokeTls ? " tls " : " geen-tls ");
+            if (server.keepsCertificate())
+                text += server.fingerprint + " " + server.pinnedKey;
+            else
+                text += std::string(kNone) + " " + kNone;
+            text += "\r\n";
+        }
+        for (const KeptHostKey& key : server.hostKeys)
+            text +=
+                server.hostPort + " " + kSshWord + " " + key.type + " " + key.fingerprint + "\r\n";
     }
     // On Windows the program's own folder inside %APPDATA% may not exist yet.
     return makePrivateFolder(file.parent_path()) &&
@@ -153,4 +178,18 @@ void rememberServer(std::vector<KnownServer>& servers, const KnownServer& server
         servers.push_back(server);
     else
         *found = server;
+}
+
+void rememberHostKey(std::vector<KnownServer>& servers, std::string_view hostPort,
+                     const KeptHostKey& key)
+{
+    KnownServer server = findKnownServer(servers, hostPort).value_or(KnownServer{});
+    server.hostPort = std::string(hostPort);
+    const auto found = std::find_if(server.hostKeys.begin(), server.hostKeys.end(),
+                                    [&](const KeptHostKey& k) { return k.type == key.type; });
+    if (found == server.hostKeys.end())
+        server.hostKeys.push_back(key);
+    else
+        *found = key;
+    rememberServer(servers, server);
 }

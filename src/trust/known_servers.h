@@ -1,7 +1,8 @@
 // The servers' memory: per host and port, whether the server spoke TLS
-// (then it must keep doing so) and the certificate the person chose to
-// trust. One line per server in a file of the program's own beside the
-// settings, owner-only; deleting a line forgets that server.
+// (then it must keep doing so), the certificate the person chose to trust
+// and the SSH host keys kept, one per key type. One line per server and one
+// per host key in a file of the program's own beside the settings,
+// owner-only; deleting a server's lines forgets that server.
 #pragma once
 
 #include <filesystem>
@@ -10,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "trust/host_key.h"
+
 struct KnownServer {
-    std::string hostPort;     // "host:port", the host in lower case
-    bool spokeTls = false;    // TLS is required from now on
-    std::string fingerprint;  // the trusted certificate's, or ""
-    std::string pinnedKey;    // its key as "sha256//...", or ""
+    std::string hostPort;                 // "host:port", the host in lower case
+    bool spokeTls = false;                // TLS is required from now on
+    std::string fingerprint;              // the trusted certificate's, or ""
+    std::string pinnedKey;                // its key as "sha256//...", or ""
+    std::vector<KeptHostKey> hostKeys{};  // SFTP: the host keys kept, one per type
     bool keepsCertificate() const { return !fingerprint.empty(); }
     bool operator==(const KnownServer&) const = default;
 };
@@ -23,7 +27,8 @@ struct KnownServer {
 std::filesystem::path knownServersFile(const std::filesystem::path& appDataFolder);
 
 // "host:port" for the host part of a server field ("ftp.a.nl", "ftp.a.nl:2121",
-// "[::1]:21"): the port 21 when none is given, the host in lower case.
+// "[::1]:21", "sftp://ssh.a.nl"): the port 21 when none is given (22 after
+// "sftp://"), the host in lower case.
 std::string serverKey(std::string_view hostPart);
 
 // The servers of the file; a missing file is an empty list. Lines that
@@ -41,3 +46,7 @@ std::optional<KnownServer> findKnownServer(const std::vector<KnownServer>& serve
 
 // Adds `server`, or replaces the entry of its host and port.
 void rememberServer(std::vector<KnownServer>& servers, const KnownServer& server);
+
+// Keeps `key` for `hostPort`, beside its kept keys of other types.
+void rememberHostKey(std::vector<KnownServer>& servers, std::string_view hostPort,
+                     const KeptHostKey& key);

@@ -30,6 +30,9 @@ TEST(KnownServers, ServerKeyOfAServerField)
         {"[::1]:2121", "[::1]:2121"},
         {"[::1]", "[::1]:21"},
         {"2001:db8::1", "[2001:db8::1]:21"},
+        {"sftp://ssh.klant.nl", "ssh.klant.nl:22"},
+        {"SFTP://SSH.Klant.nl:2222", "ssh.klant.nl:2222"},
+        {"sftp://[::1]", "[::1]:22"},
     };
     for (const auto& [field, key] : cases)
         EXPECT_EQ(serverKey(field), key) << field;
@@ -54,6 +57,34 @@ TEST(KnownServers, WrittenAndReadBack)
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 #endif
+}
+
+TEST(KnownServers, HostKeysBesideTheTlsLinesOneLinePerType)
+{
+    TestFolder folder;
+    const auto file = folder / "servers.txt";
+    const std::string ed25519 = "SHA256:O8+/SAzTRLty9wNKFhxoQWJLR8uIC3rxJV6wlxAoXMw";
+    const std::string ecdsa = "SHA256:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+    // A file of an older version, with a host key line added by hand.
+    writeWholeFile(file, "a.nl:21 tls - -\r\n"
+                         "s.nl:22 ssh ssh-ed25519 " +
+                             ed25519 +
+                             "\r\n"
+                             "s.nl:22 ssh ecdsa-sha2-nistp256 SHA256:kort\r\n");
+    std::vector<KnownServer> servers = readKnownServers(file);
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers[1].hostKeys, (std::vector<KeptHostKey>{{"ssh-ed25519", ed25519}}));
+
+    rememberHostKey(servers, "s.nl:22", {"ecdsa-sha2-nistp256", ecdsa});
+    rememberHostKey(servers, "a.nl:21", {"ssh-ed25519", ed25519});  // beside its TLS line
+    ASSERT_TRUE(writeKnownServers(file, servers));
+    const std::vector<KnownServer> again = readKnownServers(file);
+    EXPECT_EQ(again, servers);
+    EXPECT_TRUE(again[0].spokeTls);
+    EXPECT_EQ(again[1].hostKeys.size(), 2u);
+    EXPECT_FALSE(again[1].spokeTls);
+    // An SFTP server has no TLS line: an older version passes its lines over.
+    EXPECT_EQ(readWholeFile(file).find("s.nl:22 geen-tls"), std::string::npos);
 }
 
 TEST(KnownServers, UnreadableLinesArePassedOver)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes vsftpd, proftpd and pure-ftpd runnable for the tests against real
-# servers. They conflict as Debian packages and each one's package would
+# Makes vsftpd, proftpd, pure-ftpd and OpenSSH's sshd runnable for the tests
+# against real servers. They conflict as Debian packages and each one's package would
 # start a system daemon on port 21, so all three are fetched with
 # `apt-get download` and unpacked into a cache outside the clone, one folder
 # per package version; only their runtime libraries are installed.
@@ -16,7 +16,9 @@ export DEBIAN_FRONTEND=noninteractive
 
 runtime=(libwrap0 libsodium23 libcap2 libpam0g libpam-modules libssl3 libcrypt1 libacl1
          libidn2-0 libhiredis0.14 libmemcached11 libmemcachedutil2 libpcre2-8-0
-         libpcre2-posix3 zlib1g openssl passwd)
+         libpcre2-posix3 zlib1g openssl passwd
+         libaudit1 libgssapi-krb5-2 libkrb5-3 libcom-err2 libselinux1 libsystemd0
+         openssh-client)
 missing=()
 for p in "${runtime[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -32,13 +34,14 @@ read_versions() {
       [a-z0-9]*:) package="${line%:}" ;;
       *Candidate:*) versions[$package]="${line##* }" ;;
     esac
-  done < <(apt-cache policy vsftpd proftpd-core pure-ftpd 2>/dev/null)
+  done < <(apt-cache policy vsftpd proftpd-core pure-ftpd openssh-server 2>/dev/null)
 }
 version_of() { local v="${versions[$1]:-}"; [ "$v" = "(none)" ] && v=""; echo "$v"; }
 read_versions
 
 # Each server as "name:package package...", the first package named the folder.
-servers=("vsftpd:vsftpd" "proftpd:proftpd-core proftpd-mod-crypto" "pure-ftpd:pure-ftpd")
+servers=("vsftpd:vsftpd" "proftpd:proftpd-core proftpd-mod-crypto" "pure-ftpd:pure-ftpd"
+         "sshd:openssh-server")
 
 need_lists=no
 [ ${#missing[@]} -gt 0 ] && need_lists=yes
