@@ -17,5 +17,11 @@ struct Profile {
     bool operator==(const Profile&) const = default;
 };
 
+// The fields present as the message area says them: the hint when none is
+// known, "Geen ID gevonden" for a page without markers (when the last fetch
+// brought the page), else the range of field letters. Empty for anything
+// else. The profile load and the end of a field cycle show it.
+std::string fieldsPresentText(const std::string& fieldsPresent, bool pageFetched);
+
 // `text` with its ASCII letters in upper case.
 std::string upperCase(std::string text);

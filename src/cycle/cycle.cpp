@@ -123,7 +123,15 @@ void fieldCycle(CycleRun& run)
         run.finish(extractionOutcome(run, field, fetched));
         return;
     }
-    run.finish(editAndPutBack(run, field.fieldIndent, keptEditToUse(run)));
+    const CycleOutcome outcome = editAndPutBack(run, field.fieldIndent, keptEditToUse(run));
+    // The fields present, said before the outcome (the console keeps every
+    // line); the outcome has the last word.
+    if (outcome != CycleOutcome::EditorFailed) {
+        const std::string text = fieldsPresentText(field.fieldsPresent, true);
+        if (!text.empty())
+            run.say(text);
+    }
+    run.finish(outcome);
 }
 
 }  // namespace

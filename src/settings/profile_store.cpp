@@ -112,27 +112,6 @@ std::string statusText(const AppState& st, const std::string& present)
 
 }  // namespace
 
-std::string fieldsPresentText(const std::string& present, bool pageFetched)
-{
-    if (present.empty())
-        return kMessageFieldsUnknown;
-    if (present == "@")
-        return pageFetched ? kMessageNoMarkers : "";
-    if (present == "A")
-        return kMessageFieldsA;
-    if (present == "B")
-        return kMessageFieldsAToB;
-    if (present > "B") {
-        std::string lower = present;
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-        return kMessageFieldsRangeStart + lower + kMessageFieldsRangeEnd;
-    }
-    return {};
-}
-
 std::optional<StoredProfile> readCurrentProfile(const AppState& st)
 {
     const RecordPosition current = findCurrentRecord(st);

@@ -39,12 +39,6 @@ std::optional<StoredProfile> readCurrentProfile(const AppState& st);
 // nothing to show.
 std::optional<LoadedProfile> loadCurrentProfile(AppState& st);
 
-// The fields present as the message area says them: the hint when none is
-// known, "Geen ID gevonden" for a page without markers (when the last fetch
-// brought the page), else the range of field letters. Empty for anything
-// else. The profile load shows it.
-std::string fieldsPresentText(const std::string& fieldsPresent, bool pageFetched);
-
 // The profile on the form: st.profile with the password the password box
 // stands for.
 Profile profileOnForm(const AppState& st);
