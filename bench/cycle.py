@@ -55,9 +55,16 @@ def parse_size(text):
 
 def alternate(runs, runners, put_page_back, served):
     """Medians in ms of `runners` (name -> function giving the elapsed
-    seconds and the exit code), run alternately `runs` times after one
-    round that warms up; the page is put back before every run, and every
-    run must change it."""
+    seconds and the exit code), run as alternate_times() runs them."""
+    times = alternate_times(runs, runners, put_page_back, served)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def alternate_times(runs, runners, put_page_back, served):
+    """The times in ms of every run of `runners` (name -> function giving
+    the elapsed seconds and the exit code), run alternately `runs` times
+    after one round that warms up; the page is put back before every run,
+    and every run must change it."""
     times = {name: [] for name in runners}
     for run in range(runs + 1):
         for name, runner in runners.items():
@@ -68,7 +75,7 @@ def alternate(runs, runners, put_page_back, served):
                 sys.exit(f"{name} run failed (exit {code}, page changed: {changed})")
             if run > 0:
                 times[name].append(elapsed * 1000)
-    return {name: statistics.median(values) for name, values in times.items()}
+    return times
 
 
 def print_medians(size, medians):
@@ -82,26 +89,48 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
     alternately. `wexel` is the program's command (a list for a wrapper);
     with `peaks` (a list), the peak memory in KB of each Wexel run goes
     there."""
+    times = measure_times(size_text, runs, wexel, curl, extra_env, peaks)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def measure_times(size_text, runs, wexel, curl, extra_env=None, peaks=None, site=None):
+    """The times in ms of every Wexel and curl run of one page size, taken
+    alternately, as measure() takes them. `site`: another server than
+    pyftpdlib (bench/real_server_cycle.py), with its `address`, `user`,
+    `password`, the folder it serves (`folder`), `put(path, master)` that
+    puts the page there as the server's user, and `authority` for TLS
+    (None for plain FTP)."""
     wexel = wexel if isinstance(wexel, list) else [wexel]
     folders = bench_support.WorkFolders("wexel-cycle-")
     server = None
     try:
         master = os.path.join(folders.root, "page.master")
         bench_support.generate_page(master, parse_size(size_text))
-        served = os.path.join(folders.site, "page.html")
         editor = os.path.join(folders.root, "editor.sh")
         with open(editor, "w") as out:
             out.write(f"#!/bin/sh\nexec sed -i 's/{OLD_WORD}/{NEW_WORD}/' \"$1\"\n")
         os.chmod(editor, stat.S_IRWXU)
         bench_support.write_settings(folders.appdata, editor)
-        server = bench_support.LoopbackFtpServer(folders.site)
+        if site is None:
+            server = bench_support.LoopbackFtpServer(folders.site)
+            address, user, password = server.address, bench_support.USER, bench_support.PASSWORD
+            served = os.path.join(folders.site, "page.html")
+        else:
+            address, user, password = site.address, site.user, site.password
+            served = os.path.join(site.folder, "page.html")
+            site.put(served, master)
         env = folders.env(**(extra_env or {}))
-        url = f"ftp://{server.address}/page.html"
+        url = f"ftp://{address}/page.html"
         local = os.path.join(folders.root, "curl-page.html")
-        wexel_run = [*wexel, server.address, bench_support.USER, bench_support.PASSWORD, "page.html", "a"]
-        credentials = f"{bench_support.USER}:{bench_support.PASSWORD}"
-        curl_get = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-o", local, url]
-        curl_put = [curl, "-q", "-s", "-S", "--ssl", "--user", credentials, "-T", local, url]
+        wexel_run = [*wexel, address, user, password, "page.html", "a"]
+        tls = ["--ssl"]
+        if site is not None and site.authority:
+            # Required, checked against the test authority, as Wexel checks it.
+            env["SSL_CERT_FILE"] = site.authority
+            tls = ["--ssl-reqd", "--cacert", site.authority]
+        credentials = f"{user}:{password}"
+        curl_get = [curl, "-q", "-s", "-S", *tls, "--user", credentials, "-o", local, url]
+        curl_put = [curl, "-q", "-s", "-S", *tls, "--user", credentials, "-T", local, url]
 
         run_peaks = []
         if peaks is not None:
@@ -126,11 +155,11 @@ def measure(size_text, runs, wexel, curl, extra_env=None, peaks=None):
                 or spawn_and_wait(curl_put, env)
             return time.perf_counter() - start, code
 
-        medians = alternate(runs, {"wexel": run_wexel, "curl": run_curl},
-                            lambda: shutil.copyfile(master, served), served)
+        times = alternate_times(runs, {"wexel": run_wexel, "curl": run_curl},
+                                lambda: shutil.copyfile(master, served), served)
         if peaks is not None:
             peaks.extend(run_peaks)
-        return medians
+        return times
     finally:
         if server:
             server.stop()

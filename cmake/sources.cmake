@@ -62,6 +62,8 @@ set(WEXEL_CORE_SOURCES
   src/platform/cp437.cpp
   src/platform/desktop_contrast.cpp
   src/platform/file_compare.cpp
+  src/platform/files.cpp
+  src/platform/folders.cpp
   src/page/text_encoding.cpp
   src/platform/editor_command.cpp
   src/screen/color_schemes.cpp
@@ -136,6 +138,7 @@ set(WEXEL_TEST_SOURCES
   src/platform/cp437_test.cpp
   src/platform/desktop_contrast_test.cpp
   src/platform/editor_command_test.cpp
+  src/platform/file_compare_test.cpp
   src/platform/files_test.cpp
   src/platform/instance_lock_test.cpp
   src/screen/color_schemes_test.cpp

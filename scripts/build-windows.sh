@@ -3,7 +3,7 @@
 # window program, with its icon, manifest and version information) and its
 # console companion wexel.com with mingw-w64, and with WEXEL_WINDOWS_TESTS=1
 # also the unit tests wexel_tests.exe and the test helpers. Installs what it needs;
-# libcurl and GoogleTest for Windows are built once and kept in
+# libcurl, libssh2 (on OpenSSL) and GoogleTest for Windows are built once and kept in
 # ${WEXEL_CACHE:-$HOME/.cache/wexel}.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +21,7 @@ cmake --build build --target wexel_glyph_table
 glyphs="$root/build/generated/glyph_table.cpp"
 
 curl_dir="$(bash scripts/build-windows-curl.sh)"
+libssh2_dir="$(bash scripts/build-windows-libssh2.sh)"
 gtest_args=()
 if [ "${WEXEL_WINDOWS_TESTS:-0}" = 1 ]; then
   gtest_args=(-DWEXEL_GTEST_DIR="$(bash scripts/build-windows-gtest.sh)")
@@ -31,7 +32,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B build-windows -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-posix.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
-  -DWEXEL_CURL_DIR="$curl_dir" -DWEXEL_GLYPH_SOURCE="$glyphs" \
+  -DWEXEL_CURL_DIR="$curl_dir" -DWEXEL_LIBSSH2_DIR="$libssh2_dir" -DWEXEL_GLYPH_SOURCE="$glyphs" \
   "${launcher[@]}" "${gtest_args[@]}" >/dev/null
 targets=(wexel)
 if [ "${WEXEL_WINDOWS_TESTS:-0}" = 1 ]; then

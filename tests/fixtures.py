@@ -59,6 +59,23 @@ def linux_only(reason):
     return unittest.skipIf(ON_WINDOWS, "Linux only: " + reason)
 
 
+def sanitized():
+    """True when the program is the sanitizer build (WEXEL_SANITIZE), which
+    takes about twice the memory of the plain one. The binary is read a
+    block at a time: a test may measure its own memory."""
+    marker = b"__asan_init"
+    tail = b""
+    try:
+        with open(binary(), "rb") as f:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                if marker in tail + block:
+                    return True
+                tail = block[-len(marker):]
+    except OSError:
+        pass
+    return False
+
+
 def pyftpdlib_missing():
     """True when Debian's python has no pyftpdlib."""
     result = subprocess.run([PYTHON, "-c", "import pyftpdlib"], capture_output=True)
@@ -83,10 +100,24 @@ def visible_text(console_output):
     return re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text)
 
 
-class FtpServer:
-    """The test FTP server on a free loopback port, serving `root`."""
+def stop_process(process):
+    """Ends a server the tests started: asked first, killed after 10 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
-    def __init__(self, root, work, *options, user="jan", password="geheim"):
+
+class FtpServer:
+    """The test FTP server on a free loopback port, serving `root`; with
+    `tls` (a certificate file and its key) it offers explicit TLS."""
+
+    def __init__(self, root, work, *options, user="jan", password="geheim", tls=None):
+        if tls:
+            options += ("--tls-cert", tls[0], "--tls-key", tls[1])
         self.root = root
         self.port_file = os.path.join(work, "server.port")
         self.command_log = os.path.join(work, "server.commands")
@@ -130,13 +161,7 @@ class FtpServer:
         return [c for c in self.commands() if c.startswith("STOR")]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
     def __enter__(self):
         return self
@@ -156,6 +181,9 @@ class Sandbox:
         self.root = self._folder("served")
         self.work = self._folder("work")
         self.tools = self._folder("editor tools")
+        self.home = self._folder("home")
+        # Stand-ins for the desktop's programs (xdg-open), first on PATH.
+        self.bin = self._folder("bin")
 
     def _folder(self, name):
         path = os.path.join(self.base, name)
@@ -194,6 +222,21 @@ class Sandbox:
     def settings_lines(self):
         with open(self.settings_path(), "rb") as f:
             return f.read().decode("latin-1").split("\r\n")
+
+    def stand_in(self, name, script):
+        """A shell script in `bin`, found on PATH before the system's programs."""
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + script)
+        os.chmod(path, 0o700)
+        return path
+
+    def variables(self):
+        """The environment of a run in this sandbox: its folders for the
+        program's files, a home of its own, its stand-ins first on PATH."""
+        return {"appdata": self.appdata, "temp": self.temp, "HOME": self.home,
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "PATH": self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}
 
     def editor(self, name, body):
         """An editor script (python) that gets the file to edit as argv[1]."""
@@ -288,15 +331,21 @@ class Sandbox:
         return result.returncode, result.stdout, result.stderr
 
 
+def serving(test, box, page, *options, **account):
+    """The FTP server of `box`, serving `page` as pagina.html; it stops when
+    `test` ends."""
+    box.serve("pagina.html", page)
+    server = FtpServer(box.root, box.work, *options, **account)
+    test.addCleanup(server.stop)
+    return server
+
+
 def serving_sandbox(test, page):
     """A Sandbox serving `page` as pagina.html, and its FTP server; both go
     when `test` ends."""
     box = Sandbox()
     test.addCleanup(box.cleanup)
-    box.serve("pagina.html", page)
-    server = FtpServer(box.root, box.work)
-    test.addCleanup(server.stop)
-    return box, server
+    return box, serving(test, box, page)
 
 
 # The exit code of a command-line cycle for the failure message it showed

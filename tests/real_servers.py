@@ -23,6 +23,8 @@ import subprocess
 import tempfile
 import time
 
+import fixtures
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETUP = os.path.join(HERE, "servers", "setup.sh")
 KINDS = ("vsftpd", "proftpd", "pure-ftpd")
@@ -183,7 +185,7 @@ class RealServer:
             lines += ["ssl_enable=YES", "rsa_cert_file=" + self.shared.certificate,
                       "rsa_private_key_file=" + self.shared.key, "allow_anon_ssl=NO",
                       "force_local_logins_ssl=NO", "force_local_data_ssl=NO",
-                      "require_ssl_reuse=NO", "ssl_tlsv1=NO", "ssl_sslv2=NO", "ssl_sslv3=NO"]
+                      "ssl_tlsv1=NO", "ssl_sslv2=NO", "ssl_sslv3=NO"]
         return [self._binary("vsftpd"), self._write("vsftpd.conf", lines + extra)]
 
     def _proftpd(self, extra):
@@ -208,7 +210,6 @@ class RealServer:
                       "TLSProtocol TLSv1.2 TLSv1.3",
                       "TLSRSACertificateFile " + self.shared.certificate,
                       "TLSRSACertificateKeyFile " + self.shared.key,
-                      "TLSOptions NoSessionReuseRequired",
                       "TLSLog " + os.path.join(self.work, "tls.log")]
         return [self._binary("proftpd"), "--nodaemon", "-c",
                 self._write("proftpd.conf", lines + extra)]
@@ -267,13 +268,7 @@ class RealServer:
         return self.shared.authority
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        fixtures.stop_process(self.process)
         self._log_file.close()
 
 

@@ -20,6 +20,8 @@ import subprocess
 import tempfile
 import time
 
+import fixtures
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SETUP = os.path.join(HERE, "servers", "setup.sh")
 USER = "wexelsftp"
@@ -187,13 +189,7 @@ class SshServer:
             return ""
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        fixtures.stop_process(self.process)
         self.process.stderr.close()
         shutil.rmtree(self.work, ignore_errors=True)
 

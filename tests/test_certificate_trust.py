@@ -73,8 +73,8 @@ class CertificateTrustTest(unittest.TestCase):
         os.environ.pop("SSL_CERT_FILE", None)
 
     def serve_tls(self, certificate):
-        server = fixtures.FtpServer(self.box.root, self.box.work, "--tls-cert", certificate[0],
-                                    "--tls-key", certificate[1], password=PASSWORD)
+        server = fixtures.FtpServer(self.box.root, self.box.work, password=PASSWORD,
+                                    tls=certificate)
         self.addCleanup(server.stop)
         self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"),
                                 (server.address, "jan", PASSWORD, "pagina.html", "a"))
@@ -145,9 +145,8 @@ class CertificateTrustTest(unittest.TestCase):
     def test_server_that_stops_offering_tls_gets_no_login(self):
         certificate = make_signed_certificate(self.box.work, "server", self.authority,
                                               "IP:127.0.0.1")
-        tls_server = fixtures.FtpServer(self.box.root, self.box.work, "--tls-cert",
-                                        certificate[0], "--tls-key", certificate[1],
-                                        password=PASSWORD)
+        tls_server = fixtures.FtpServer(self.box.root, self.box.work, password=PASSWORD,
+                                        tls=certificate)
         self.addCleanup(tls_server.stop)
         relay = RecordingRelay(tls_server.port)
         self.addCleanup(relay.close)

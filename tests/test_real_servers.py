@@ -188,17 +188,20 @@ class RealServerCases:
                 self.assertEqual(stat.S_IMODE(after.st_mode), mode, details)
                 self.assertEqual(after.st_gid, before.st_gid, details)
 
-        with self.subTest("link"):
-            real_servers.reset_home()
-            target = real_servers.put("echt/pagina.html", ORIGINAL)
-            link = os.path.join(self.home, "pagina.html")
-            os.symlink("echt/pagina.html", link)
-            real_servers.own(link)
-            code, _, details = self.cycle(self.plain,
-                                          self.box.replacing_editor(b"Wereld", b"Aarde"))
-            self.assertEqual(code, 0, details)
-            self.assertTrue(os.path.islink(link), details)
-            self.assertEqual(fixtures.read_bytes(target), EDITED)
+        # A page that is a link: the link stays, its target gets the edit.
+        for target_name in ("echt/pagina.html", "doel.html"):
+            with self.subTest(link_to=target_name):
+                real_servers.reset_home()
+                target = real_servers.put(target_name, ORIGINAL)
+                link = os.path.join(self.home, "pagina.html")
+                os.symlink(target_name, link)
+                real_servers.own(link)
+                code, _, details = self.cycle(self.plain,
+                                              self.box.replacing_editor(b"Wereld", b"Aarde"))
+                self.assertEqual(code, 0, details)
+                self.assertTrue(os.path.islink(link), details)
+                self.assertEqual(os.readlink(link), target_name, details)
+                self.assertEqual(fixtures.read_bytes(target), EDITED, details)
 
     def test_read_only_page_is_refused_and_left_alone(self):
         real_servers.put("pagina.html", ORIGINAL, mode=0o444)
@@ -210,15 +213,18 @@ class RealServerCases:
                          0o444)
 
     def test_read_only_folder_with_a_writable_page_uploads_in_place(self):
-        real_servers.put("map/pagina.html", ORIGINAL)
         folder = os.path.join(self.home, "map")
-        os.chmod(folder, 0o555)
-        self.addCleanup(os.chmod, folder, 0o755)
-        code, console, details = self.cycle(self.plain,
-                                            self.box.replacing_editor(b"Wereld", b"Aarde"),
-                                            "map/pagina.html")
-        self.assertEqual((code, self.served("map/pagina.html")), (0, EDITED), details)
-        self.assertIn(UPLOADED, console)
+        for tls in (False, True):
+            with self.subTest(tls=tls):
+                real_servers.reset_home()
+                real_servers.put("map/pagina.html", ORIGINAL)
+                os.chmod(folder, 0o555)
+                self.addCleanup(lambda: os.path.isdir(folder) and os.chmod(folder, 0o755))
+                server = self.started(tls=True) if tls else self.plain
+                code, console, details = self.cycle(
+                    server, self.box.replacing_editor(b"Wereld", b"Aarde"), "map/pagina.html")
+                self.assertEqual((code, self.served("map/pagina.html")), (0, EDITED), details)
+                self.assertIn(UPLOADED, console)
 
     def test_rename_refused_uploads_in_place(self):
         server = self.started(extra=self.no_rename)

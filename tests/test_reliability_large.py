@@ -124,8 +124,10 @@ class LargePageTest(unittest.TestCase):
         console, peak = self.cycle(blocks, self.box.replacing_editor(b"Wereld", b"Aarde"))
         self.assertIn("Aanwezige velden: a", console)
         self.assertEqual(self.served_digest(), expected_digest(blocks(b"Aarde")))
-        # A few copies of the longest line, not the page's 100 MB.
-        self.assertLess(peak, 90, "peak memory %.0f MB for lines of 10 MB" % peak)
+        # A few copies of the longest line, not the page's 100 MB; the
+        # sanitizer's own bookkeeping about doubles them.
+        bound = 225 if fixtures.sanitized() else 90
+        self.assertLess(peak, bound, "peak memory %.0f MB for lines of 10 MB" % peak)
 
     def test_nul_bytes_odd_line_ends_and_no_last_line_end(self):
         cases = {

@@ -4,16 +4,14 @@ code 0, saying on standard error that Wexel already runs. Both share one tempora
 user do."""
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
 ROUNDS = 20
 
 
@@ -33,7 +31,7 @@ class Started:
                 self.returncode = os.waitstatus_to_exitcode(status)
         return self.returncode
 
-    def wait(self, timeout):
+    def wait(self, timeout=20):
         xvfb.wait_until(lambda: self.poll() is not None, timeout, what="pid %d to end" % self.pid)
         return self.returncode
 
@@ -74,38 +72,12 @@ def start_together(count, argv, env, cwd, output_folder):
     return started
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
-@unittest.skipUnless(os.path.exists(BINARY), "program not built")
-class TwoCopiesAtOnceTest(unittest.TestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="wexel-two-copies-")
-        self.appdata = os.path.join(self.root, "appdata")
-        self.temp = os.path.join(self.root, "temp")
-        os.makedirs(self.appdata)
-        os.makedirs(os.path.join(self.root, "home"))
-        self.x = xvfb.XvfbSession()
-        self.x.start()
-        self.processes = []
-
-    def tearDown(self):
-        for process in self.processes:
-            process.kill()
-        self.x.stop()
-        shutil.rmtree(self.root, ignore_errors=True)
-
-    def environment(self):
-        return self.x.environment({
-            "appdata": self.appdata,
-            "temp": self.temp,
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        })
-
+class TwoCopiesAtOnceTest(xvfb.WindowTestCase):
     def test_exactly_one_of_two_runs(self):
         for round_number in range(1, ROUNDS + 1):
             with self.subTest(round=round_number):
-                self.processes = start_together(2, [os.path.abspath(BINARY)], self.environment(),
-                                                self.root, self.root)
+                self.processes = start_together(2, [fixtures.binary()], self.environment(),
+                                                self.box.start, self.box.work)
                 # One ends by itself, at once.
                 ended = xvfb.wait_until(
                     lambda: [p for p in self.processes if p.poll() is not None],
@@ -129,7 +101,7 @@ class TwoCopiesAtOnceTest(unittest.TestCase):
                 self.assertEqual(runner.wait(timeout=20), 0, runner.output())
                 xvfb.wait_until(lambda: not self.x.find_windows("Wexel"),
                                 what="the window to go")
-                self.assertTrue(os.path.exists(os.path.join(self.appdata, "wexel.ini")))
+                self.assertTrue(os.path.exists(self.box.settings_path()))
 
 
 if __name__ == "__main__":

@@ -97,9 +97,8 @@ class ExplicitTlsTest(unittest.TestCase):
         self.certificate, self.key = make_certificate(self.box.work, "server")
         self.stranger, _ = make_certificate(self.box.work, "stranger")
         self.box.serve("pagina.html", PAGE)
-        self.server = fixtures.FtpServer(self.box.root, self.box.work, "--tls-cert",
-                                         self.certificate, "--tls-key", self.key,
-                                         password=PASSWORD)
+        self.server = fixtures.FtpServer(self.box.root, self.box.work, password=PASSWORD,
+                                         tls=(self.certificate, self.key))
         self.relay = RecordingRelay(self.server.port)
         editor = self.box.replacing_editor(b"Wereld", b"Aarde")
         self.box.write_settings(editor, ("127.0.0.1:%d" % self.relay.port, "jan", PASSWORD,

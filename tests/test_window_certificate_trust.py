@@ -12,7 +12,7 @@ import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 from test_reliability_tls import PAGE, PASSWORD, make_certificate, tls_available  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 HELP_BACK = 0x009BA3   # the trust page has the help's colours
 
 
@@ -22,21 +22,14 @@ HELP_BACK = 0x009BA3   # the trust page has the help's colours
 class WindowTrustTest(xvfb.WindowTestCase):
     def setUp(self):
         os.environ.pop("SSL_CERT_FILE", None)
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        certificate, key = make_certificate(self.box.work, "zelf")
-        self.server = fixtures.FtpServer(self.box.root, self.box.work, "--tls-cert", certificate,
-                                         "--tls-key", key, password=PASSWORD)
-        self.addCleanup(self.server.stop)
         super().setUp()
+        self.server = fixtures.serving(self, self.box, PAGE, password=PASSWORD,
+                                       tls=make_certificate(self.box.work, "zelf"))
 
     def start_and_answer(self, profile, answer):
         """The window, Home, and `answer` on the trust page."""
         self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"), profile)
-        window = self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                   self.box.start, stdout=subprocess.DEVNULL,
-                                   without=("VISUAL", "EDITOR"))
+        window = self.start_window(stdout=subprocess.DEVNULL)
         self.x.press(window, "Home")
         self.x.wait_for_pixel(window, 4, 4, HELP_BACK, timeout=30)
         self.x.press(window, answer)
@@ -47,8 +40,7 @@ class WindowTrustTest(xvfb.WindowTestCase):
         window = self.start_and_answer(profile, "n")
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
         logins = [c for c in self.server.commands() if c.split(" ")[0] in ("USER", "PASS")]
         self.assertEqual(logins, [])
         self.assertEqual(self.box.served("pagina.html"), PAGE)
@@ -67,8 +59,7 @@ class WindowTrustTest(xvfb.WindowTestCase):
         self.assertEqual(self.box.served("pagina.html"), PAGE.replace(b"Wereld", b"Aarde"))
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
 
         # The kept certificate lets the command line through without asking.
         self.box.write_settings(self.box.replacing_editor(b"Aarde", b"Maan"), profile)

@@ -5,7 +5,6 @@ box in focus framed; once the person chooses another scheme with F2 that
 choice holds at the next start, until the desktop stops asking."""
 
 import os
-import stat
 import subprocess
 import sys
 import unittest
@@ -15,7 +14,7 @@ import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
 BLACK, WHITE, YELLOW = 0x000000, 0xFFFFFF, 0xFFFF00
-SCHEME_1_BEVEL_DARK = 0x9C9E76
+SCHEME_1_BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 FOCUS_FRAME = (157, 30)  # one pixel outside the server box's top-left corner
 CARET_CELL = (167, 33)   # the server box's first cell, where no glyph reaches
 
@@ -23,29 +22,17 @@ CARET_CELL = (167, 33)   # the server box's first cell, where no glyph reaches
 @fixtures.linux_only("the desktop's wish comes from gsettings; Windows asks SPI_GETHIGHCONTRAST")
 class WindowContrastTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.bin = os.path.join(self.box.base, "bin")
-        os.makedirs(self.bin)
-        self.asked = os.path.join(self.box.work, "gsettings.log")
         super().setUp()
+        self.asked = os.path.join(self.box.work, "gsettings.log")
 
     def desktop_asks(self, answer):
         """A stand-in gsettings that answers `answer` and records its arguments."""
-        path = os.path.join(self.bin, "gsettings")
-        with open(path, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s|' \"$@\" >> '%s'\necho >> '%s'\necho %s\n"
-                    % (self.asked, self.asked, answer))
-        os.chmod(path, stat.S_IRWXU)
+        self.box.stand_in("gsettings", "printf '%%s|' \"$@\" >> '%s'\necho >> '%s'\necho %s\n"
+                          % (self.asked, self.asked, answer))
 
     def start(self, wait_for):
-        env = self.x.environment({
-            "appdata": self.box.appdata, "temp": self.box.temp,
-            "PATH": self.bin + os.pathsep + os.environ.get("PATH", ""),
-        })
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)  # no portal to ask
-        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # No portal to ask.
+        self.launch(stdout=subprocess.DEVNULL, without=("DBUS_SESSION_BUS_ADDRESS",))
         window = self.x.wait_for_window("Wexel")
         return window, self.x.wait_for_pixel(window, *wait_for)
 
@@ -59,8 +46,7 @@ class WindowContrastTest(xvfb.WindowTestCase):
 
     def end(self, window):
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
 
     def scheme_stored(self):
         lines = self.box.settings_lines()

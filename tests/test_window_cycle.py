@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 
 PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
         b"<!-- 8746575538A2 -->\r\n<p><wexel>Nieuw</wexel></p>\r\n</body>\r\n</html>\r\n")
@@ -20,23 +20,16 @@ PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class WindowCycleTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.box, self.server = fixtures.serving_sandbox(self, PAGE)
         super().setUp()
+        self.server = fixtures.serving(self, self.box, PAGE)
 
     def start_program(self, editor):
         self.box.write_settings(editor, (self.server.address, "jan", "geheim", "pagina.html", "a"))
-        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                 self.box.start, stdout=subprocess.DEVNULL,
-                                 without=("VISUAL", "EDITOR"))
+        return self.start_window(stdout=subprocess.DEVNULL)
 
     def end_program(self, window):
         self.x.press(window, "Escape")
-        try:
-            _, err = self.process.communicate(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.fail("the program did not end")
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
 
     def test_home_edits_the_field_and_uploads_the_page(self):

@@ -3,15 +3,11 @@ colour scheme, End picks another editor, Delete removes the current profile
 after "j", and F1 opens the help index over the whole window."""
 
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xvfb  # noqa: E402
-
-BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
 
 SCHEME_1_BEVEL_DARK = 0x9C9E76
 SCHEME_2_FORM_BACK = 0x88CFFF
@@ -38,26 +34,10 @@ def settings(editors, scheme, records):
     return crlf(lines)
 
 
-@unittest.skipUnless(os.path.exists(BINARY), "program not built")
 class WindowDialogsTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="wexel-dialogs-")
-        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
-        self.appdata = os.path.join(self.root, "appdata")
-        self.temp = os.path.join(self.root, "temp")
-        self.start_folder = os.path.join(self.root, "start")
-        for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
-            os.makedirs(folder)
-        self.settings_file = os.path.join(self.appdata, "wexel.ini")
         super().setUp()
-
-    def start_program(self):
-        return self.start_window({
-            "appdata": self.appdata,
-            "temp": self.temp,
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        }, self.start_folder)
+        self.settings_file = self.box.settings_path()
 
     def stored(self):
         # A settings rewrite replaces the file; under Wine it is missing for
@@ -76,7 +56,7 @@ class WindowDialogsTest(xvfb.WindowTestCase):
         a, b = record("0", "a"), record("1", "b")
         with open(self.settings_file, "wb") as f:
             f.write(settings(editors, " 1", [a, b]))
-        window = self.start_program()
+        window = self.start_window()
 
         # F2: scheme 2 on the screen and in the file, as plain digits.
         self.x.press(window, "F2")
@@ -118,8 +98,7 @@ class WindowDialogsTest(xvfb.WindowTestCase):
         self.x.wait_for_pixel(window, 4, 4, SCHEME_2_FORM_BACK)
 
         self.x.close_window(window)
-        out, err = self.process.communicate(timeout=20)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0, timeout=20)
         self.assertEqual(self.stored(), settings(editors, "2", [record("1", "a")]))
 
 

@@ -10,16 +10,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
 PAGE = b"<html>\n<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n</html>\n"
 
 
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
-class WindowFilesTest(unittest.TestCase):
+class WindowFilesTest(xvfb.WindowTestCase):
     def test_page_copies_go_when_the_profile_changed_after_a_fetch(self):
-        box = fixtures.Sandbox()
-        self.addCleanup(box.cleanup)
+        box = self.box
         for name in ("een.html", "twee.html"):
             box.serve(name, PAGE)
         server = fixtures.FtpServer(box.root, box.work)
@@ -30,31 +27,19 @@ class WindowFilesTest(unittest.TestCase):
                  "0", server.address, "jan", password, "twee.html", "a", ""]
         with open(box.settings_path(), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode())
-        x = xvfb.XvfbSession()
-        x.start()
-        self.addCleanup(x.stop)
-        env = x.environment({"appdata": box.appdata, "temp": box.temp})
-        process = subprocess.Popen([fixtures.binary()], cwd=box.start, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            window = x.wait_for_window("Wexel")
-            x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-            x.press(window, "Home")
-            xvfb.wait_until(lambda: box.editor_calls(), timeout=30, what="the editor")
-            # After the cycle the rebuilt page and the fetched one lie in temp
-            # (an edit that changed nothing ends before the rebuild).
-            xvfb.wait_until(lambda: os.path.exists(os.path.join(box.temp, "wexel.bak")),
-                            timeout=30, what="the end of the cycle")
-            self.assertTrue(os.path.exists(os.path.join(box.temp, "een.html")))
-            x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
-            x.press(window, "Next")  # Page Down: the other profile, another page
-            x.press(window, "Escape")
-            _, err = process.communicate(timeout=30)
-        finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        self.assertEqual(process.returncode, 0, err)
+        x = self.x
+        window = self.start_window(stdout=subprocess.DEVNULL)
+        x.press(window, "Home")
+        xvfb.wait_until(lambda: box.editor_calls(), timeout=30, what="the editor")
+        # After the cycle the rebuilt page and the fetched one lie in temp
+        # (an edit that changed nothing ends before the rebuild).
+        xvfb.wait_until(lambda: os.path.exists(os.path.join(box.temp, "wexel.bak")),
+                        timeout=30, what="the end of the cycle")
+        self.assertTrue(os.path.exists(os.path.join(box.temp, "een.html")))
+        x.wait_for_pixel(window, 158, 40, xvfb.FORM_BEVEL_DARK)
+        x.press(window, "Next")  # Page Down: the other profile, another page
+        x.press(window, "Escape")
+        self.end_with(0)
         # Windows deletes the lock file with the program's last handle.
         self.assertEqual(sorted(os.listdir(box.temp)), [] if fixtures.ON_WINDOWS else ["wexel.lock"])
 

@@ -3,17 +3,12 @@ form, the settings file it gives, the form's colours on the screen, and the
 ways the window is closed."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xvfb  # noqa: E402
 from fixtures import encoded_password  # noqa: E402
-
-BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
 
 # Scheme 1
 FORM_BACK = 0xECEDA0
@@ -28,39 +23,11 @@ WORK_FILES = ("wexel.ini", "wexel.tmp", "wexel.001", "wexel.002", "wexel.003", "
               "wexel.005", "wexel.ans", "wexel.bak")
 
 
-@unittest.skipUnless(os.path.exists(BINARY), "program not built")
 class WindowFormTest(xvfb.WindowTestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="wexel-window-")
-        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
-        self.appdata = os.path.join(self.root, "appdata")
-        self.temp = os.path.join(self.root, "temp")
-        self.start_folder = os.path.join(self.root, "start")
-        for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
-            os.makedirs(folder)
-        super().setUp()
-
-    def start_program(self):
-        return self.start_window({
-            "appdata": self.appdata,
-            "temp": self.temp,
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        }, self.start_folder)
-
-    def wait_for_exit(self):
-        try:
-            out, err = self.process.communicate(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.fail("the program did not end")
-        return self.process.returncode, out, err
-
     def assert_ended_cleanly(self):
-        code, out, err = self.wait_for_exit()
-        self.assertEqual(code, 0, err)
-        self.assertTrue(os.path.exists(os.path.join(self.appdata, "wexel.ini")))
-        left = [name for name in WORK_FILES if os.path.exists(os.path.join(self.temp, name))]
+        self.end_with(0, timeout=20)
+        self.assertTrue(os.path.exists(self.box.settings_path()))
+        left = [name for name in WORK_FILES if os.path.exists(os.path.join(self.box.temp, name))]
         self.assertEqual(left, [])
 
     def settings_lines(self, path):
@@ -70,7 +37,7 @@ class WindowFormTest(xvfb.WindowTestCase):
         return data[:-2].split(b"\r\n")
 
     def test_new_profile_typed_on_the_form_then_close_button(self):
-        window = self.start_program()
+        window = self.start_window()
         for value in ("ftp.voorbeeld.nl/www", "Jos\u00e9", "geheim", "index.html", "b"):
             self.x.type_text(window, value)
             self.x.press(window, "Return")
@@ -79,7 +46,7 @@ class WindowFormTest(xvfb.WindowTestCase):
         # copies it to the application-data folder at once.
         expected = [b"1", b"ftp.voorbeeld.nl/www", b"Jos\x82", encoded_password("geheim").encode(),
                     b"index.html", b"b", b""]
-        appdata_file = os.path.join(self.appdata, "wexel.ini")
+        appdata_file = self.box.settings_path()
         xvfb.wait_until(lambda: os.path.exists(appdata_file)
                         and self.settings_lines(appdata_file)[-7:] == expected,
                         what="the saved profile")
@@ -106,18 +73,18 @@ class WindowFormTest(xvfb.WindowTestCase):
         self.assertEqual(lines[lines.index(b"[profiles]") + 1:], expected)
 
     def test_alt_f4_ends_the_program(self):
-        window = self.start_program()
+        window = self.start_window()
         self.x.press(window, "alt+F4")
         self.assert_ended_cleanly()
 
     def test_escape_after_typing_saves_the_profile(self):
-        window = self.start_program()
+        window = self.start_window()
         self.x.type_text(window, "ftp.a.nl")
         self.x.press(window, "Return")
         self.x.type_text(window, "piet")
         self.x.press(window, "Escape")
         self.assert_ended_cleanly()
-        lines = self.settings_lines(os.path.join(self.appdata, "wexel.ini"))
+        lines = self.settings_lines(self.box.settings_path())
         # The user name was typed but not taken over.
         self.assertEqual(lines[lines.index(b"[profiles]") + 1:][:3], [b"1", b"ftp.a.nl", b""])
 

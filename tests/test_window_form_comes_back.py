@@ -2,18 +2,13 @@
 the last profile, after Alt+F4 in the editor chooser and after the help."""
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xvfb  # noqa: E402
 from fixtures import encoded_password  # noqa: E402
-
-BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
 
 # Scheme 1
 FORM_BACK = 0xECEDA0
@@ -30,33 +25,16 @@ def one_profile(server, password):
     return b"".join(line.encode("latin-1") + b"\r\n" for line in lines)
 
 
-@unittest.skipUnless(os.path.exists(BINARY), "program not built")
 class FormComesBackTest(xvfb.WindowTestCase):
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="wexel-comes-back-")
-        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
-        self.appdata = os.path.join(self.root, "appdata")
-        self.temp = os.path.join(self.root, "temp")
-        self.start_folder = os.path.join(self.root, "start")
-        for folder in (self.appdata, self.start_folder, os.path.join(self.root, "home")):
-            os.makedirs(folder)
-        self.settings_file = os.path.join(self.appdata, "wexel.ini")
-        super().setUp()
-
     def start_program(self, settings):
-        with open(self.settings_file, "wb") as f:
+        with open(self.box.settings_path(), "wb") as f:
             f.write(settings)
-        return self.start_window({
-            "appdata": self.appdata,
-            "temp": self.temp,
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-        }, self.start_folder)
+        return self.start_window()
 
     def working_copy(self):
         # The settings rewrite renames the working copy away for a moment.
         try:
-            with open(os.path.join(self.temp, "wexel.ini"), "rb") as f:
+            with open(os.path.join(self.box.temp, "wexel.ini"), "rb") as f:
                 return f.read()
         except FileNotFoundError:
             return None
@@ -75,12 +53,7 @@ class FormComesBackTest(xvfb.WindowTestCase):
         self.assertIsNone(self.process.poll(), self.process.stderr.read() if self.process.poll() is not None else "")
 
     def assert_ends_with(self, code):
-        try:
-            _, err = self.process.communicate(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.fail("the program did not end")
-        self.assertEqual(self.process.returncode, code, err)
+        self.end_with(code, timeout=20)
 
     def test_deleting_the_last_profile_leaves_nothing_of_it(self):
         window = self.start_program(one_profile("ftp.weg.nl", "geheim"))

@@ -14,7 +14,7 @@ import ssh_server  # noqa: E402
 import xvfb  # noqa: E402
 from test_cycle import page  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 HELP_BACK = 0x009BA3   # the trust page has the help's colours
 ORIGINAL = page(b"\n")
 
@@ -26,15 +26,13 @@ def tearDownModule():
 @fixtures.linux_only("OpenSSH's sshd on loopback")
 class WindowHostKeyTest(xvfb.WindowTestCase):
     def setUp(self):
+        super().setUp()
         self.server = ssh_server.SshServer()
         self.addCleanup(self.server.stop)
         ssh_server.reset_home()
         ssh_server.put("pagina.html", ORIGINAL)
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
         self.profile = (self.server.address, self.server.user, self.server.password,
                         "pagina.html", "a")
-        super().setUp()
 
     def served(self):
         return fixtures.read_bytes(os.path.join(self.server.home, "pagina.html"))
@@ -42,9 +40,7 @@ class WindowHostKeyTest(xvfb.WindowTestCase):
     def answered(self, answer):
         """The window, Home, `answer` on the host key page, back on the form, Escape."""
         self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"), self.profile)
-        window = self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                   self.box.start, stdout=subprocess.DEVNULL,
-                                   without=("VISUAL", "EDITOR"))
+        window = self.start_window(stdout=subprocess.DEVNULL)
         self.x.press(window, "Home")
         self.x.wait_for_pixel(window, 4, 4, HELP_BACK, timeout=30)
         self.assertNotIn(ssh_server.USER, self.server.log_text())  # nothing of the login yet
@@ -54,8 +50,7 @@ class WindowHostKeyTest(xvfb.WindowTestCase):
                             what="the edited page on the server")
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
 
     def test_n_sends_nothing_and_j_keeps_the_key(self):
         self.answered("n")

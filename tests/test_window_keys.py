@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 HELP_BACK = 0x009BA3
 
 PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
@@ -22,25 +22,14 @@ PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class WindowCtrlKeysTest(xvfb.WindowTestCase):
-    def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.server = None
-        self.addCleanup(lambda: self.server and self.server.stop())
-        super().setUp()
-
     def start_program(self, editor):
-        self.server = fixtures.FtpServer(self.box.root, self.box.work)
+        self.server = fixtures.serving(self, self.box, PAGE)
         self.box.write_settings(editor, (self.server.address, "jan", "geheim", "pagina.html", "a"))
-        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                 self.box.start, stdout=subprocess.DEVNULL,
-                                 without=("VISUAL", "EDITOR"))
+        return self.start_window(stdout=subprocess.DEVNULL)
 
     def end_program(self, window):
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
 
     def test_ctrl_p_edits_the_whole_page_and_its_tags_become_markers(self):
         editor = self.box.editor("bouwer.py", (

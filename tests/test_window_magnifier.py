@@ -19,11 +19,6 @@ PROBE = os.path.join(BUILD, "wexel_window_probe.exe")
 
 @unittest.skipUnless(fixtures.ON_WINDOWS, "Windows only (scripts/test-windows.sh)")
 class WindowMagnifierTest(xvfb.WindowTestCase):
-    def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        super().setUp()
-
     def probe(self, *arguments):
         result = subprocess.run(["wine", PROBE, *arguments], capture_output=True, text=True,
                                 stdin=subprocess.DEVNULL, timeout=60)
@@ -38,8 +33,7 @@ class WindowMagnifierTest(xvfb.WindowTestCase):
 
     def test_the_caret_follows_the_typing_and_the_icon_is_the_exes(self):
         self.box.write_settings("Notepad.exe")
-        window = self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                   self.box.start, stdout=subprocess.DEVNULL)
+        window = self.start_window(stdout=subprocess.DEVNULL)
         # The server box's first cell: row 3, column 21.
         xvfb.wait_until(lambda: self.caret() == (1, 160, 32), what="the caret in the server box")
         self.x.type_text(window, "abc")
@@ -51,8 +45,7 @@ class WindowMagnifierTest(xvfb.WindowTestCase):
         self.assertEqual(self.probe("icon", exe), "icon own")
 
         self.x.press(window, "Escape")
-        _, err = self.process.communicate(timeout=30)
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
 
 
 if __name__ == "__main__":

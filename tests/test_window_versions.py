@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BEVEL_DARK = 0x9C9E76  # scheme 1: the boxes' dark edge, drawn last on the form
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 
 PAGE = (b"<html>\r\n<body>\r\n<!-- 8746575538A1 -->\r\nHallo<br>\r\nWereld\r\n"
         b"<!-- 8746575538A2 -->\r\n</body>\r\n</html>\r\n")
@@ -38,38 +38,22 @@ def text_columns(shot):
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
 class WindowVersionsTest(xvfb.WindowTestCase):
     def setUp(self):
-        self.box = fixtures.Sandbox()
-        self.addCleanup(self.box.cleanup)
-        self.box.serve("pagina.html", PAGE)
-        self.servers = []
-        self.addCleanup(lambda: [server.stop() for server in self.servers])
         super().setUp()
+        self.servers = []
 
     def start_program(self, editor, *server_options):
-        server = fixtures.FtpServer(self.box.root, self.box.work, *server_options)
-        self.servers.append(server)
-        self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
-        return self.launch()
-
-    def launch(self):
-        return self.start_window({"appdata": self.box.appdata, "temp": self.box.temp},
-                                 self.box.start, stdout=subprocess.DEVNULL,
-                                 without=("VISUAL", "EDITOR"))
+        self.servers.append(fixtures.serving(self, self.box, PAGE, *server_options))
+        return self.restart_program(editor)
 
     def restart_program(self, editor):
-        """The program started again on the same server with `editor`."""
+        """The program started (again) on the last server with `editor`."""
         server = self.servers[-1]
         self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
-        return self.launch()
+        return self.start_window(stdout=subprocess.DEVNULL)
 
     def end_program(self, window):
         self.x.press(window, "Escape")
-        try:
-            _, err = self.process.communicate(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.fail("the program did not end")
-        self.assertEqual(self.process.returncode, 0, err)
+        self.end_with(0)
         self.assertEqual(self.box.leftovers("pagina.html"), [])
 
     def wait_for_question_box(self, window):

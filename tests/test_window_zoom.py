@@ -5,69 +5,35 @@ click on a help link at 2x, and a second start bringing the window to the
 front."""
 
 import os
-import shutil
-import stat
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 import xvfb  # noqa: E402
 
-BINARY = os.environ.get("WEXEL_BINARY", os.path.join(os.path.dirname(__file__), "..", "build", "wexel"))
-
-BEVEL_DARK = 0x9C9E76   # the server box's left edge, scheme 1
+BEVEL_DARK = xvfb.FORM_BEVEL_DARK
 HELP_LINK_AREA = (413, 544, 303, 321)   # the maker's address on the help index, exclusive
 HELP_LINK = 0xB0C0FF
 WIDTH, HEIGHT = 576, 352
+# Not set: Xft.dpi decides.
+NO_TOOLKIT_SCALE = {"GDK_SCALE": "", "QT_SCALE_FACTOR": ""}
 
 
 @fixtures.linux_only("the desktop scale here comes from X resources; the Windows window takes the monitor's DPI")
-@unittest.skipIf(xvfb.tools_missing(), "missing: %s" % ", ".join(xvfb.tools_missing()))
-@unittest.skipUnless(os.path.exists(BINARY), "program not built")
-class WindowZoomTest(unittest.TestCase):
+class WindowZoomTest(xvfb.WindowTestCase):
+    # Room for 3x (1728 x 1056), not for 4x.
+    screen = (1800, 1100)
+
     def setUp(self):
-        self.root = tempfile.mkdtemp(prefix="wexel-zoom-")
-        self.appdata = os.path.join(self.root, "appdata")
-        self.temp = os.path.join(self.root, "temp")
-        self.bin = os.path.join(self.root, "bin")
-        for folder in (self.appdata, self.bin, os.path.join(self.root, "home")):
-            os.makedirs(folder)
+        super().setUp()
         # A stand-in for the desktop's opener, recording what it was asked.
-        self.opened = os.path.join(self.root, "opened")
-        opener = os.path.join(self.bin, "xdg-open")
-        with open(opener, "w") as f:
-            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.opened)
-        os.chmod(opener, stat.S_IRWXU)
-        # Room for 3x (1728 x 1056), not for 4x.
-        self.x = xvfb.XvfbSession(1800, 1100)
-        self.x.start()
-        self.processes = []
-
-    def tearDown(self):
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        self.x.stop()
-        shutil.rmtree(self.root, ignore_errors=True)
-
-    def environment(self):
-        return self.x.environment({
-            "appdata": self.appdata,
-            "temp": self.temp,
-            "HOME": os.path.join(self.root, "home"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "home", ".config"),
-            "PATH": self.bin + os.pathsep + os.environ.get("PATH", ""),
-            "GDK_SCALE": "", "QT_SCALE_FACTOR": "",  # not set: Xft.dpi decides
-        })
+        self.opened = os.path.join(self.box.work, "opened")
+        self.box.stand_in("xdg-open", "printf '%%s\\n' \"$1\" >> '%s'\n" % self.opened)
 
     def start(self):
-        process = subprocess.Popen([BINARY], cwd=self.root, env=self.environment(),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.processes.append(process)
+        process = self.launch(NO_TOOLKIT_SCALE)
         window = self.x.wait_for_window("Wexel")
         return process, window
 
@@ -79,11 +45,10 @@ class WindowZoomTest(unittest.TestCase):
 
     def close(self, process, window):
         self.x.close_window(window)
-        out, err = process.communicate(timeout=20)
-        self.assertEqual(process.returncode, 0, err)
+        self.end_with(0, timeout=20)
 
     def remembered(self):
-        with open(os.path.join(self.appdata, "wexel.zoom")) as f:
+        with open(os.path.join(self.box.appdata, "wexel.zoom")) as f:
             return f.read()
 
     @staticmethod
@@ -107,7 +72,7 @@ class WindowZoomTest(unittest.TestCase):
         self.x.set_resources("Xft.antialias:\t1\nXft.dpi:\t192\n")
         process, window = self.start()
         at_two = self.wait_for_zoom(window, 2)
-        self.assertFalse(os.path.exists(os.path.join(self.appdata, "wexel.zoom")))
+        self.assertFalse(os.path.exists(os.path.join(self.box.appdata, "wexel.zoom")))
 
         # Ctrl+Minus: 1x, the same picture; the key typed nothing into the form.
         self.x.press(window, "ctrl+minus")
@@ -134,7 +99,7 @@ class WindowZoomTest(unittest.TestCase):
         self.close(process, window)
 
         # Unreadable content is ignored: the desktop's scale again.
-        with open(os.path.join(self.appdata, "wexel.zoom"), "w") as f:
+        with open(os.path.join(self.box.appdata, "wexel.zoom"), "w") as f:
             f.write("groot\n")
         process, window = self.start()
         self.wait_for_zoom(window, 2)
@@ -176,8 +141,9 @@ class WindowZoomTest(unittest.TestCase):
         order = self.x.stacking_order()
         self.assertLess(order.index(window), order.index(cover))
 
-        second = subprocess.run([BINARY], cwd=self.root, env=self.environment(),
-                                capture_output=True, text=True, timeout=30)
+        second = subprocess.run([fixtures.binary()], cwd=self.box.start,
+                                env=self.environment(NO_TOOLKIT_SCALE), capture_output=True,
+                                text=True, timeout=30)
         self.assertEqual(second.returncode, 0)
         self.assertEqual(second.stderr,
                          "wexel: Wexel draait al; het venster is naar voren gehaald\n")
@@ -185,8 +151,9 @@ class WindowZoomTest(unittest.TestCase):
                         > self.x.stacking_order().index(cover), what="the window on top")
 
         # A cycle asked for meanwhile does not run (exit code 10), and says why.
-        cycle = subprocess.run([BINARY, "b"], cwd=self.root, env=self.environment(),
-                               capture_output=True, text=True, timeout=30)
+        cycle = subprocess.run([fixtures.binary(), "b"], cwd=self.box.start,
+                               env=self.environment(NO_TOOLKIT_SCALE), capture_output=True,
+                               text=True, timeout=30)
         self.assertEqual(cycle.returncode, 10)
         self.assertIn("Wexel draait al", cycle.stderr)
         self.assertIsNone(process.poll())

@@ -17,6 +17,8 @@ import shutil
 import subprocess
 import time
 
+import fixtures
+
 DEFAULT_TIMEOUT = 20.0
 
 
@@ -120,12 +122,7 @@ class XvfbSession:
             xlib.XCloseDisplay(display)
             self._cover_display = None
         if self._server is not None:
-            self._server.terminate()
-            try:
-                self._server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._server.kill()
-                self._server.wait()
+            fixtures.stop_process(self._server)
             self._server = None
 
     def environment(self, extra=None):
@@ -301,41 +298,70 @@ class XvfbSession:
 
 import unittest  # noqa: E402
 
-import fixtures  # noqa: E402
-
 # Scheme 1: the boxes' dark edge, drawn last on the form.
 FORM_BEVEL_DARK = 0x9C9E76
 
 
 @unittest.skipIf(tools_missing(), "missing: %s" % ", ".join(tools_missing()))
+@unittest.skipUnless(os.path.exists(fixtures.binary()), "program not built")
 class WindowTestCase(unittest.TestCase):
-    """A test of the real window: a private X server for each test, and the
-    program in `self.process` ended (if still running) before the server.
-    A subclass sets up what it needs with addCleanup first, then calls this
-    setUp: the program ends first, then the X server, then the rest."""
+    """A test of the real window: for each test a sandbox (`self.box`, a
+    fixtures.Sandbox) and a private X server of `screen` pixels (`self.x`).
+    The programs started are ended (if still running) in tearDown, before
+    the cleanups stop the X server and the test's servers."""
+
+    screen = (800, 600)
 
     def setUp(self):
         self.process = None
-        self.x = XvfbSession()
+        self.processes = []
+        self.box = fixtures.Sandbox()
+        self.addCleanup(self.box.cleanup)
+        self.x = XvfbSession(*self.screen)
         self.x.start()
         self.addCleanup(self.x.stop)
-        self.addCleanup(self._end_program)
 
-    def start_window(self, variables, cwd, stdout=subprocess.PIPE, without=()):
-        """Starts the program (fixtures.binary()) in the private X session
-        with `variables` added to the environment and `without` taken out,
-        as `self.process`, and waits until the form stands: the server box's
-        dark left edge (scheme 1) is drawn last. Returns the window."""
-        env = self.x.environment(variables)
-        for variable in without:
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    def environment(self, variables=None, without=()):
+        """The program's environment: the X session, the sandbox's folders,
+        no editor named by VISUAL or EDITOR, `variables` on top and
+        `without` taken out."""
+        env = self.x.environment(self.box.variables())
+        for variable in ("VISUAL", "EDITOR", *without):
             env.pop(variable, None)
-        self.process = subprocess.Popen([fixtures.binary()], cwd=cwd, env=env, stdout=stdout,
+        env.update(variables or {})
+        return env
+
+    def launch(self, variables=None, stdout=subprocess.PIPE, without=()):
+        """Starts the program (fixtures.binary()) in the sandbox and the X
+        session as `self.process`, and returns it."""
+        self.process = subprocess.Popen([fixtures.binary()], cwd=self.box.start,
+                                        env=self.environment(variables, without), stdout=stdout,
                                         stderr=subprocess.PIPE)
+        self.processes.append(self.process)
+        return self.process
+
+    def start_window(self, variables=None, stdout=subprocess.PIPE):
+        """Starts the program as `launch` does and waits until the form
+        stands: the server box's dark left edge (scheme 1) is drawn last.
+        Returns the window."""
+        self.launch(variables, stdout)
         window = self.x.wait_for_window("Wexel")
         self.x.wait_for_pixel(window, 158, 40, FORM_BEVEL_DARK)
         return window
 
-    def _end_program(self):
-        if self.process is not None and self.process.poll() is None:
+    def end_with(self, code=0, timeout=30):
+        """Waits for the program to end with `code`; returns its standard
+        error."""
+        try:
+            _, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
             self.process.kill()
-            self.process.wait()
+            self.fail("the program did not end")
+        self.assertEqual(self.process.returncode, code, err)
+        return err

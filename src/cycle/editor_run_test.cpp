@@ -7,7 +7,6 @@
 #include "cycle/cycle_run.h"
 #include "page/edited_text.h"
 #include "page/rebuild.h"
-#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "test_support/recorded_progress.h"
@@ -276,33 +275,6 @@ TEST(EditorRunTest, PagesCompareByLinesWithLineEndsIgnored)
     }
     std::filesystem::remove(temp / "p.html");
     EXPECT_EQ(comparePages(temp / "wexel.002", temp / "p.html"), PageComparison::Changed);
-}
-
-TEST(EditorRunTest, SameFileBytesComparesWholeFiles)
-{
-    // Blocks of 64 KiB are compared: lengths around a block's end count.
-    TestFolder dir;
-    const std::string block(1 << 16, 'x');
-    const struct {
-        const char* name;
-        std::string a, b;
-        bool same;
-    } cases[] = {
-        {"both empty", "", "", true},
-        {"equal", "een\r\ntwee\n", "een\r\ntwee\n", true},
-        {"a line end differs", "een\r\n", "een\n", false},
-        {"one is the other's start", "een", "een\n", false},
-        {"one block each, equal", block, block, true},
-        {"one block, then one byte more", block, block + "y", false},
-        {"a byte changed in the second block", block + "abc", block + "abd", false},
-    };
-    for (const auto& c : cases) {
-        writeWholeFile(dir / "a", c.a);
-        writeWholeFile(dir / "b", c.b);
-        EXPECT_EQ(sameFileBytes(dir / "a", dir / "b"), c.same) << c.name;
-        EXPECT_EQ(sameFileBytes(dir / "b", dir / "a"), c.same) << c.name;
-    }
-    EXPECT_FALSE(sameFileBytes(dir / "a", dir / "missing"));
 }
 
 #ifndef _WIN32

@@ -4,7 +4,6 @@
 
 #include "cycle/cycle_run.h"
 #include "page/same_field.h"
-#include "platform/file_compare.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -68,20 +67,6 @@ TEST(SameFieldTextTest, OnlyTheFieldsLinesCount)
         writeWholeFile(temp / "current", c.current);
         EXPECT_EQ(sameFieldText(temp / "fetched", temp / "current", "A"), c.same) << c.name;
     }
-}
-
-TEST(SameFileBytesTest, ComparesEveryByte)
-{
-    TestFolder temp;
-    const std::string large(200000, 'x');
-    writeWholeFile(temp / "a", large);
-    writeWholeFile(temp / "b", large);
-    EXPECT_TRUE(sameFileBytes(temp / "a", temp / "b"));
-    writeWholeFile(temp / "b", large.substr(0, 150000) + "y" + large.substr(150001));
-    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "b"));
-    writeWholeFile(temp / "b", large + "x");
-    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "b"));
-    EXPECT_FALSE(sameFileBytes(temp / "a", temp / "missing"));
 }
 
 TEST(LostUpdateDecisionTest, OnlyAnUntouchedFieldGoesIntoANewerPage)

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file_descriptors.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,6 +18,20 @@ mode_t modeFor(FileAccess access)
 {
     return access == FileAccess::OwnerOnly ? 0600 : 0666;
 }
+
+void syncFolderOf(const fs::path& path)
+{
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+namespace file_descriptors {
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
@@ -32,18 +48,6 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-void syncFolderOf(const fs::path& path)
-{
-    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
-}
-
-// A new, empty, uniquely named file beside `target`; its name goes into
-// `name`. Returns the open descriptor or -1.
 int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
 {
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -62,14 +66,15 @@ int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
     return fd;
 }
 
-}  // namespace
+bool closeFile(int fd, Durability durability)
+{
+    bool ok = durability == Durability::WorkFile || fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace file_descriptors
 
 // ---- InputFile ---------------------------------------------------------------
-
-InputFile::~InputFile()
-{
-    close();
-}
 
 int InputFile::open(const fs::path& path)
 {
@@ -98,20 +103,7 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
     }
 }
 
-void InputFile::close()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
 // ---- OutputFile --------------------------------------------------------------
-
-OutputFile::~OutputFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
 
 int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durability durability)
 {
@@ -140,93 +132,11 @@ int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durabil
     return 0;
 }
 
-bool OutputFile::write(const char* data, std::size_t size)
-{
-    if (fd_ < 0 || failed_) {
-        failed_ = true;
-        return false;
-    }
-    if (!writeAll(fd_, data, size))
-        failed_ = true;
-    return !failed_;
-}
-
-bool OutputFile::close()
-{
-    if (fd_ < 0) {
-        failed_ = false;
-        return false;
-    }
-    bool ok = !failed_;
-    if (durability_ == Durability::Flushed && fsync(fd_) != 0)
-        ok = false;
-    if (::close(fd_) != 0)
-        ok = false;
-    fd_ = -1;
-    failed_ = false;
-    return ok;
-}
-
 // ---- Whole-file operations ---------------------------------------------------
-
-bool canOpenForReading(const fs::path& path)
-{
-    InputFile file;
-    return file.open(path) == 0;
-}
 
 bool removeFile(const fs::path& path)
 {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAccess access)
-{
-    fs::path temporary;
-    int fd = createSiblingFile(target, access, temporary);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) == 0) {
-        syncFolderOf(target);
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
-}
-
-bool copyFile(const fs::path& from, const fs::path& to, FileAccess access, Durability durability)
-{
-    InputFile source;
-    if (source.open(from) != 0)
-        return false;
-    fs::path temporary;
-    int fd = createSiblingFile(to, access, temporary);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        std::size_t got = source.read(buffer.data(), buffer.size());
-        if (got == 0)
-            break;
-        if (!writeAll(fd, buffer.data(), got)) {
-            ok = false;
-            break;
-        }
-    }
-    if (durability == Durability::Flushed)
-        ok = fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), to.c_str()) == 0) {
-        if (durability == Durability::Flushed)
-            syncFolderOf(to);
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
 }
 
 bool moveFile(const fs::path& from, const fs::path& to)
@@ -292,12 +202,6 @@ std::optional<FileStamp> fileStamp(const fs::path& path)
     return FileStamp{static_cast<std::uintmax_t>(facts.st_size),
                      static_cast<std::int64_t>(facts.st_mtim.tv_sec) * 1000000000 +
                          facts.st_mtim.tv_nsec};
-}
-
-bool isSameFile(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
 }
 
 fs::path fileInFolder(const fs::path& folder, std::string_view name)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_descriptors.h"
 #include "platform/win32_text.h"
 
 namespace fs = std::filesystem;
@@ -105,41 +106,6 @@ HANDLE createHandle(const fs::path& path, DWORD access, DWORD disposition, FileA
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-        const int written = _write(fd, data, chunk);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// A new, empty, uniquely named file beside `target`; its name goes into
-// `name`. Returns the open descriptor or -1.
-int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::wstring stem = L"." + target.filename().wstring() + L".";
-    const unsigned long long seed =
-        static_cast<unsigned long long>(GetCurrentProcessId()) * 1000003ull + GetTickCount64();
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = folder / (stem + std::to_wstring(seed + attempt * 7919ull));
-        HANDLE handle = createHandle(candidate, GENERIC_WRITE, CREATE_NEW, access);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS)
-                continue;
-            return -1;
-        }
-        name = candidate;
-        return descriptorFor(handle, _O_WRONLY);
-    }
-    return -1;
-}
-
 // Sharing violations pass: a virus scanner or an indexer may hold the file
 // for a moment.
 template <typename Operation> bool retried(Operation operation)
@@ -178,20 +144,52 @@ bool renameOver(const fs::path& from, const fs::path& to)
     });
 }
 
-bool flushAndClose(int fd, Durability durability = Durability::Flushed)
+}  // namespace
+
+namespace file_descriptors {
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+        const int written = _write(fd, data, chunk);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int createSiblingFile(const fs::path& target, FileAccess access, fs::path& name)
+{
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::wstring stem = L"." + target.filename().wstring() + L".";
+    const unsigned long long seed =
+        static_cast<unsigned long long>(GetCurrentProcessId()) * 1000003ull + GetTickCount64();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = folder / (stem + std::to_wstring(seed + attempt * 7919ull));
+        HANDLE handle = createHandle(candidate, GENERIC_WRITE, CREATE_NEW, access);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return -1;
+        }
+        name = candidate;
+        return descriptorFor(handle, _O_WRONLY);
+    }
+    return -1;
+}
+
+bool closeFile(int fd, Durability durability)
 {
     bool ok = durability == Durability::WorkFile || _commit(fd) == 0;
     return _close(fd) == 0 && ok;
 }
 
-}  // namespace
+}  // namespace file_descriptors
 
 // ---- InputFile ---------------------------------------------------------------
-
-InputFile::~InputFile()
-{
-    close();
-}
 
 int InputFile::open(const fs::path& path)
 {
@@ -218,20 +216,7 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-void InputFile::close()
-{
-    if (fd_ >= 0)
-        _close(fd_);
-    fd_ = -1;
-}
-
 // ---- OutputFile --------------------------------------------------------------
-
-OutputFile::~OutputFile()
-{
-    if (fd_ >= 0)
-        _close(fd_);
-}
 
 int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durability durability)
 {
@@ -260,36 +245,7 @@ int OutputFile::open(const fs::path& path, Mode mode, FileAccess access, Durabil
     return 0;
 }
 
-bool OutputFile::write(const char* data, std::size_t size)
-{
-    if (fd_ < 0 || failed_) {
-        failed_ = true;
-        return false;
-    }
-    if (!writeAll(fd_, data, size))
-        failed_ = true;
-    return !failed_;
-}
-
-bool OutputFile::close()
-{
-    if (fd_ < 0) {
-        failed_ = false;
-        return false;
-    }
-    const bool ok = flushAndClose(fd_, durability_) && !failed_;
-    fd_ = -1;
-    failed_ = false;
-    return ok;
-}
-
 // ---- Whole-file operations ---------------------------------------------------
-
-bool canOpenForReading(const fs::path& path)
-{
-    InputFile file;
-    return file.open(path) == 0;
-}
 
 bool removeFile(const fs::path& path)
 {
@@ -302,47 +258,6 @@ bool removeFile(const fs::path& path)
         SetLastError(error);
         return false;
     });
-}
-
-bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAccess access)
-{
-    fs::path temporary;
-    const int fd = createSiblingFile(target, access, temporary);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    ok = flushAndClose(fd) && ok;
-    if (ok && renameOver(temporary, target))
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
-}
-
-bool copyFile(const fs::path& from, const fs::path& to, FileAccess access, Durability durability)
-{
-    InputFile source;
-    if (source.open(from) != 0)
-        return false;
-    fs::path temporary;
-    const int fd = createSiblingFile(to, access, temporary);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const std::size_t got = source.read(buffer.data(), buffer.size());
-        if (got == 0)
-            break;
-        if (!writeAll(fd, buffer.data(), got)) {
-            ok = false;
-            break;
-        }
-    }
-    ok = flushAndClose(fd, durability) && ok;
-    if (ok && renameOver(temporary, to))
-        return true;
-    DeleteFileW(temporary.c_str());
-    return false;
 }
 
 bool moveFile(const fs::path& from, const fs::path& to)
@@ -400,12 +315,6 @@ std::optional<FileStamp> fileStamp(const fs::path& path)
     return FileStamp{join(facts.nFileSizeHigh, facts.nFileSizeLow),
                      static_cast<std::int64_t>(join(facts.ftLastWriteTime.dwHighDateTime,
                                                     facts.ftLastWriteTime.dwLowDateTime))};
-}
-
-bool isSameFile(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
 }
 
 fs::path fileInFolder(const fs::path& folder, std::string_view name)

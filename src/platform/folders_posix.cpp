@@ -90,18 +90,6 @@ fs::path appDataFolderLocation(std::string& error)
     return fs::absolute(folder);
 }
 
-fs::path resolveAppDataFolder(std::string& error)
-{
-    const fs::path folder = appDataFolderLocation(error);
-    if (folder.empty())
-        return {};
-    if (!makePrivateFolder(folder)) {
-        error = "de map " + folder.string() + " kan niet worden aangemaakt";
-        return {};
-    }
-    return folder;
-}
-
 fs::path resolveTempFolder(std::string& error)
 {
     fs::path folder = environmentValue("temp");

@@ -72,18 +72,6 @@ fs::path appDataFolderLocation(std::string& error)
     return fs::absolute(folder, ec);
 }
 
-fs::path resolveAppDataFolder(std::string& error)
-{
-    const fs::path folder = appDataFolderLocation(error);
-    if (folder.empty())
-        return {};
-    if (!makePrivateFolder(folder)) {
-        error = "de map " + folder.string() + " kan niet worden aangemaakt";
-        return {};
-    }
-    return folder;
-}
-
 fs::path resolveTempFolder(std::string& error)
 {
     fs::path folder = environmentValue(L"temp");

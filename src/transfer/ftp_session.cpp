@@ -155,6 +155,21 @@ class Session {
     }
     const std::string& detail() const { return detail_; }
 
+    // The server's last reply refused the file (550 to 553), whatever
+    // libcurl made of it: with TLS, libcurl 7.88 takes the data connection
+    // that the server closes on such a reply to STOR for a failed EPSV, and
+    // the refusal for the reply to the PASV it tries next. Its replies are
+    // out of step with its commands then: the next transfer goes on a new
+    // connection. For a failure libcurl gave another reason for.
+    bool fileRefused()
+    {
+        long reply = 0;
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply);
+        const bool saidNo = reply >= 550 && reply <= 553;
+        freshConnection_ = freshConnection_ || saidNo;
+        return saidNo;
+    }
+
     // The URL of `name` in the remote folder of the page. Every name is
     // escaped, so blanks, "#", "?" and "%" reach the server as they are.
     std::string urlOf(const std::string& address, const std::vector<std::string>& folders,
@@ -249,6 +264,12 @@ class Session {
     void prepare(const std::string& url)
     {
         curl_easy_reset(curl_);  // keeps the open connection
+        if (freshConnection_) {
+            // Closes the connection kept, so that none of its replies is read again.
+            curl_multi_cleanup(multi_);
+            multi_ = curl_multi_init();
+            freshConnection_ = false;
+        }
         error_[0] = '\0';
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -375,6 +396,7 @@ class Session {
     const FtpOptions& options_;
     TlsReport* tls_ = nullptr;
     bool probing_ = false;
+    bool freshConnection_ = false;  // the next transfer on a new connection
     long verifyResult_ = 0;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
@@ -541,13 +563,25 @@ bool fitsInCommand(const std::string& path)
 // refuses here counts as an error: an unknown fact stays unknown.
 RemoteFacts factsOf(Session& session, const std::string& address, const std::string& path)
 {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string replies;
     session.ask(address, {"*MLST " + path, "*STAT " + path}, &replies);
-    RemoteFacts facts = factsFromReplies(replies);
+    RemoteFacts facts = factsFromReplies(replies, name);
     if (!facts.stamp.known() || facts.link) {
         replies.clear();
         session.ask(address, {"*TYPE I", "*SIZE " + path, "*MDTM " + path}, &replies);
         addFacts(facts, factsFromReplies(replies), facts.link);
+    }
+    // vsftpd's STAT of a link to a file in the same folder lists nothing;
+    // the folder's listing shows the link.
+    if (facts.found && facts.mode < 0 && !facts.link) {
+        const std::string folder = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
+        replies.clear();
+        session.ask(address, {"*STAT " + folder}, &replies);
+        addFacts(facts, factsFromReplies(replies, name), false);
     }
     return facts;
 }
@@ -700,10 +734,11 @@ FtpOutcome store(Session& session, const std::string& address,
     if (result != CURLE_OK) {
         if (beforeLogin(result))
             return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
+        const bool saidNo = refused(result) || session.fileRefused();
         // Part of it may be there.
         session.ask(address, {"*DELE " + temporaryPath});
         // A folder that takes no new file may still let the page be written.
-        if (refused(result))
+        if (saidNo)
             return uploadInPlace(session, address, path, fileUrl, local, size, page);
         return FtpOutcome::Failed;
     }

@@ -86,7 +86,8 @@ int modeOf(std::string_view text)
 }
 
 struct Parsed {
-    RemoteFacts mlst;  // from an MLST fact line
+    std::string_view name;  // the file whose listing line counts; "" for the first one
+    RemoteFacts mlst;       // from an MLST fact line
     bool mlstSeen = false;
     RemoteFacts listing;  // from a listing line (STAT)
     bool listingSeen = false;
@@ -136,15 +137,23 @@ void readListingLine(std::string_view line, Parsed& parsed)
     const std::vector<std::string_view> fields = words(line);
     if (fields.size() < 8 || !isModeText(fields[0]) || parsed.listingSeen)
         return;
+    // The name is all after the time or year; a link's ends before its arrow.
+    const bool link = fields[0][0] == 'l';
+    std::string_view name =
+        line.substr(static_cast<std::size_t>(fields[7].data() + fields[7].size() - line.data()));
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    constexpr std::string_view arrow = " -> ";
+    const std::size_t at = link ? name.find(arrow) : std::string_view::npos;
+    // A listing may show other files: vsftpd's STAT of a file also lists the
+    // links that point to it.
+    if (!parsed.name.empty() && name.substr(0, at) != parsed.name)
+        return;
     RemoteFacts& facts = parsed.listing;
     facts.mode = modeOf(fields[0]);
-    facts.link = fields[0][0] == 'l';
+    facts.link = link;
     facts.group = std::string(fields[3]);
-    if (facts.link) {
-        constexpr std::string_view arrow = " -> ";
-        if (const auto at = line.find(arrow); at != std::string_view::npos)
-            facts.linkTarget = std::string(line.substr(at + arrow.size()));
-    }
+    if (at != std::string_view::npos)
+        facts.linkTarget = std::string(name.substr(at + arrow.size()));
     parsed.listingSeen = true;
 }
 
@@ -172,9 +181,10 @@ void readLine(std::string_view line, Parsed& parsed)
 
 }  // namespace
 
-RemoteFacts factsFromReplies(const std::string& replies)
+RemoteFacts factsFromReplies(const std::string& replies, std::string_view name)
 {
     Parsed parsed;
+    parsed.name = name;
     std::size_t lineStart = 0;
     while (lineStart < replies.size()) {
         std::size_t lineEnd = replies.find('\n', lineStart);
@@ -218,6 +228,7 @@ void addFacts(RemoteFacts& facts, const RemoteFacts& more, bool preferStamp)
     if (facts.group.empty())
         facts.group = more.group;
     facts.link = facts.link || more.link;
+    facts.readOnly = facts.readOnly || more.readOnly;
     if (facts.linkTarget.empty())
         facts.linkTarget = more.linkTarget;
     facts.found = facts.found || more.found;

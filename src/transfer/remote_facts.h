@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "transfer/ftp_session.h"
 
@@ -20,8 +21,9 @@ struct RemoteFacts {
 // The facts in `replies`, the reply lines of MLST and STAT (a listing line)
 // for one file, and of SIZE and MDTM ("213 ..."). MLST's facts win over the
 // others; a group is taken from the listing where there is one, so that two
-// files' groups compare alike.
-RemoteFacts factsFromReplies(const std::string& replies);
+// files' groups compare alike. With `name`, only a listing line of a file of
+// that name counts.
+RemoteFacts factsFromReplies(const std::string& replies, std::string_view name = {});
 
 // Fills what `facts` does not know from `more`; with `preferStamp`, the stamp
 // of `more` wins (SIZE and MDTM follow a link, MLST may not).

@@ -64,6 +64,41 @@ TEST(RemoteFactsTest, RepliesOfTheThreeServers)
     }
 }
 
+TEST(RemoteFactsTest, AListingLineCountsForTheNamedFileOnly)
+{
+    // vsftpd's STAT of a link's target lists the link too; a folder's
+    // listing lists every file.
+    const char* listing =
+        "213-Status follows:\r\n"
+        "drwxr-xr-x    3 1002     1002         4096 Dec 15 12:05 .\r\n"
+        "lrwxrwxrwx    1 1002     1002            9 Dec 15 12:05 a.html -> p.html\r\n"
+        "-r--r--r--    1 1002     33            203 Dec 15 12:05 een pagina.html\r\n"
+        "-rw-r--r--    1 1002     1002          203 Dec 15 12:05 p.html\r\n"
+        "213 End of status\r\n";
+    struct Named {
+        const char* name;
+        int mode;
+        bool link;
+        const char* linkTarget;
+        bool readOnly;
+    };
+    const Named cases[] = {
+        {"p.html", 0644, false, "", false},
+        {"a.html", 0777, true, "p.html", false},
+        {"een pagina.html", 0444, false, "", true},
+        {"html", -1, false, "", false},
+    };
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemoteFacts facts = factsFromReplies(listing, c.name);
+        EXPECT_EQ(facts.mode, c.mode);
+        EXPECT_EQ(facts.link, c.link);
+        EXPECT_EQ(facts.linkTarget, c.linkTarget);
+        EXPECT_EQ(facts.readOnly, c.readOnly);
+        EXPECT_EQ(facts.found, c.mode >= 0);
+    }
+}
+
 TEST(RemoteFactsTest, ALinksStampComesFromWhatFollowsTheLink)
 {
     RemoteFacts facts =

@@ -1,0 +1,120 @@
+// The file operations that are the same on every system, built on the
+// platform's descriptors (file_descriptors.h).
+#include "platform/files.h"
+
+#include <vector>
+
+#include "platform/file_descriptors.h"
+
+namespace fs = std::filesystem;
+using file_descriptors::closeFile;
+using file_descriptors::createSiblingFile;
+using file_descriptors::writeAll;
+
+namespace {
+
+// Puts the finished sibling `temporary` (open as `fd`) in the place of
+// `target`; removes it when anything failed, `ok` false included.
+bool finishSibling(int fd, bool ok, const fs::path& temporary, const fs::path& target,
+                   Durability durability)
+{
+    ok = closeFile(fd, durability) && ok;
+    if (ok && replaceFile(temporary, target, durability))
+        return true;
+    removeFile(temporary);
+    return false;
+}
+
+}  // namespace
+
+// ---- InputFile ---------------------------------------------------------------
+
+InputFile::~InputFile()
+{
+    close();
+}
+
+void InputFile::close()
+{
+    if (fd_ >= 0)
+        closeFile(fd_, Durability::WorkFile);
+    fd_ = -1;
+}
+
+// ---- OutputFile --------------------------------------------------------------
+
+OutputFile::~OutputFile()
+{
+    if (fd_ >= 0)
+        closeFile(fd_, Durability::WorkFile);
+}
+
+bool OutputFile::write(const char* data, std::size_t size)
+{
+    if (fd_ < 0 || failed_) {
+        failed_ = true;
+        return false;
+    }
+    if (!writeAll(fd_, data, size))
+        failed_ = true;
+    return !failed_;
+}
+
+bool OutputFile::close()
+{
+    if (fd_ < 0) {
+        failed_ = false;
+        return false;
+    }
+    const bool ok = closeFile(fd_, durability_) && !failed_;
+    fd_ = -1;
+    failed_ = false;
+    return ok;
+}
+
+// ---- Whole-file operations ---------------------------------------------------
+
+bool canOpenForReading(const fs::path& path)
+{
+    InputFile file;
+    return file.open(path) == 0;
+}
+
+bool writeFileAtomically(const fs::path& target, std::string_view bytes, FileAccess access)
+{
+    fs::path temporary;
+    const int fd = createSiblingFile(target, access, temporary);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, bytes.data(), bytes.size());
+    return finishSibling(fd, ok, temporary, target, Durability::Flushed);
+}
+
+bool copyFile(const fs::path& from, const fs::path& to, FileAccess access, Durability durability)
+{
+    InputFile source;
+    if (source.open(from) != 0)
+        return false;
+    fs::path temporary;
+    const int fd = createSiblingFile(to, access, temporary);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const std::size_t got = source.read(buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (!writeAll(fd, buffer.data(), got)) {
+            ok = false;
+            break;
+        }
+    }
+    return finishSibling(fd, ok, temporary, to, durability);
+}
+
+bool isSameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
