@@ -174,7 +174,7 @@ TEST(FieldCycle, TheEditedFieldGoesUpInThePage)
 {
     CycleBench bench(Edit::Types);
     bench.server.page = kPage;
-    EXPECT_EQ(bench.run("a").outcome, CycleOutcome::Uploaded);
+    EXPECT_EQ(bench.run("A").outcome, CycleOutcome::Uploaded);
     EXPECT_EQ(bench.server.page,
               "<p>\n<!-- 8746575538A1 -->\nnieuw\n<!-- 8746575538A2 -->\n</p>\n");
 }
