@@ -20,6 +20,9 @@ CycleQuestions windowQuestions(AppState& st)
         .useKeptEdit = [&st] { return askYesNo(st, kUseKeptEditQuestion); },
         .restoreVersion =
             [&st](std::string_view when) { return askYesNo(st, restoreQuestion(when)); },
+        .goOnWithIncompletePage = [&st]() -> std::optional<bool> {
+            return askYesNo(st, kIncompletePageQuestion);
+        },
     };
 }
 
@@ -29,6 +32,10 @@ CycleQuestions consoleQuestions()
     // command line never trusts one by itself.
     CycleQuestions questions;
     questions.doneEditing = [] { return askOnConsole("Klaar met bewerken? (j/n) "); };
+    questions.goOnWithIncompletePage = [] {
+        return askOnConsole("De server noemt de grootte van de pagina niet, en het einde dat "
+                            "de vorige versie had ontbreekt. Doorgaan? (j/n) ");
+    };
     return questions;
 }
 

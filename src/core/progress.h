@@ -14,4 +14,7 @@ class Progress {
     virtual void clear() = 0;
     // Lets the screen breathe for `milliseconds` (events are handled meanwhile).
     virtual void pause(int milliseconds) = 0;
+    // True when the person asked to stop the transfer under way (Escape in
+    // the window); asked many times a second while one runs.
+    virtual bool cancelRequested() { return false; }
 };

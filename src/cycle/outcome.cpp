@@ -28,6 +28,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
     case CycleOutcome::CertificateNotTrusted: return {kMessageCertificateNotTrusted, 11};
     case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, 12};
+    // Only the window has Escape; nothing was sent, as with a failed fetch.
+    case CycleOutcome::Cancelled: return {kMessageCancelled, 2};
+    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, 2};
+    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, 2};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
@@ -42,6 +46,8 @@ std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
     // The person must know the text is not lost, and where to get it back.
     if (editKept && message == kMessageUploadFailed)
         return kMessageUploadFailedKept;
+    if (editKept && message == kMessageCancelled)
+        return kMessageCancelledKept;
     return message;
 }
 

@@ -28,8 +28,7 @@ bool isEmptyFile(const std::filesystem::path& file)
 CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 {
     const WorkFiles& files = run.files;
-    if (fetched == FtpOutcome::Failed || fetched == FtpOutcome::FileMissing ||
-        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered) {
+    if (fetched != FtpOutcome::Done && fetched != FtpOutcome::LoginRefused) {
         run.reportFetchFailure(fetched);
         return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
     }

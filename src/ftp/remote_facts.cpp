@@ -140,6 +140,9 @@ void readListingLine(std::string_view line, Parsed& parsed)
     facts.mode = modeOf(fields[0]);
     facts.link = fields[0][0] == 'l';
     facts.group = std::string(fields[3]);
+    // A plain file's size; a link's is the length of where it points.
+    if (fields[0][0] == '-')
+        facts.stamp.size = byteCount(fields[4]).value_or(-1);
     if (facts.link) {
         constexpr std::string_view arrow = " -> ";
         if (const auto at = line.find(arrow); at != std::string_view::npos)
@@ -187,6 +190,8 @@ RemoteFacts factsFromReplies(const std::string& replies)
     RemoteFacts facts = parsed.mlst;
     if (facts.stamp.size < 0)
         facts.stamp.size = parsed.size;
+    if (facts.stamp.size < 0 && parsed.listingSeen)
+        facts.stamp.size = parsed.listing.stamp.size;
     if (facts.stamp.time < 0)
         facts.stamp.time = parsed.time;
     if (parsed.listingSeen) {

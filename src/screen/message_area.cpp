@@ -41,6 +41,11 @@ void MessageAreaProgress::pause(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+bool MessageAreaProgress::cancelRequested()
+{
+    return st_.screen && st_.screen->discardQueuedKey(Key::Escape);
+}
+
 void showLastOutcome(AppState& st)
 {
     if (!st.lastCycle.outcomeMessage.empty())

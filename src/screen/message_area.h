@@ -17,6 +17,8 @@ class MessageAreaProgress : public Progress {
     void show(std::string_view message) override;
     void clear() override;
     void pause(int milliseconds) override;
+    // An Escape queued in the window; the other keys stay queued.
+    bool cancelRequested() override;
 
   private:
     AppState& st_;

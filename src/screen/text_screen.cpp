@@ -256,10 +256,10 @@ std::string TextScreen::pollKey()
     return key;
 }
 
-void TextScreen::discardQueuedKey(const std::string& keyCode)
+bool TextScreen::discardQueuedKey(const std::string& keyCode)
 {
     std::lock_guard lock(mutex_);
-    std::erase(keys_, keyCode);
+    return std::erase(keys_, keyCode) > 0;
 }
 
 bool TextScreen::isKeyDown(int scanCode) const

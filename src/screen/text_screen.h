@@ -75,7 +75,7 @@ class TextScreen {
     void clearScreen();
     unsigned char charAt(int row, int column) const;    // 0 outside the grid
     std::string pollKey();                              // "" when nothing is queued
-    void discardQueuedKey(const std::string& keyCode);  // drops every queued copy
+    bool discardQueuedKey(const std::string& keyCode);  // drops every queued copy; true if any
     bool isKeyDown(int scanCode) const;
     bool isShiftDown() const;
     MouseState pollMouse() const;
