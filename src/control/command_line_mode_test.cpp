@@ -27,6 +27,10 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         {CycleOutcome::FileError, 9},
         {CycleOutcome::CertificateNotTrusted, 11},
         {CycleOutcome::TlsNotOffered, 12},
+        // Nothing went up, as after a failed fetch.
+        {CycleOutcome::PageTooLarge, 2},
+        {CycleOutcome::PageIncomplete, 2},
+        {CycleOutcome::Cancelled, 2},
         {CycleOutcome::None, 9},
     };
     std::set<int> failureCodes;

@@ -111,7 +111,9 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     };
     if (!questions_.trust)
         return false;
-    if (!questions_.trust(*refusal_) || !result.tls.certificate) {
+    // A weak certificate is never kept, whatever the answer.
+    if (!questions_.trust(*refusal_) || !result.tls.certificate ||
+        certificateWeakness(*result.tls.certificate) != CertificateWeakness::None) {
         trustDeclined_ = true;
         return false;
     }

@@ -16,7 +16,9 @@ bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
         screen.write(row);
 
     const std::string key = waitForKey(screen);
-    const bool trusted = refusal.certificate && (key == "j" || key == "J");
+    const bool trusted = refusal.certificate &&
+                         certificateWeakness(*refusal.certificate) == CertificateWeakness::None &&
+                         (key == "j" || key == "J");
 
     drawForm(state);
     showCurrentProfile(state);

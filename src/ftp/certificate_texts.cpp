@@ -80,6 +80,31 @@ std::vector<std::string> namesInRows(const std::vector<std::string>& names, std:
     return rows;
 }
 
+bool isWeak(const CertificateRefusal& refusal)
+{
+    return refusal.certificate &&
+           certificateWeakness(*refusal.certificate) != CertificateWeakness::None;
+}
+
+// What makes the certificate weak, "" when nothing does.
+std::string weaknessText(const CertificateRefusal& refusal)
+{
+    if (!refusal.certificate)
+        return "";
+    const CertificateFacts& facts = *refusal.certificate;
+    switch (certificateWeakness(facts)) {
+    case CertificateWeakness::ShortRsaKey:
+        return "RSA-sleutel van " + std::to_string(facts.rsaKeyBits) + " bits (minder dan " +
+               std::to_string(kShortestRsaKeyBits) + ")";
+    case CertificateWeakness::BrokenDigest: return "ondertekend met " + facts.brokenDigest;
+    case CertificateWeakness::None: break;
+    }
+    return "";
+}
+
+constexpr char kNoTrustForWeak[] = "Vertrouwen kan niet: geen browser aanvaardt dit certificaat.";
+constexpr char kAskForBetter[] = "Vraag uw provider om een certificaat met RSA 2048 en SHA-256.";
+
 // "AA:BB:..." over two rows of 16 bytes each.
 std::vector<std::string> fingerprintRows(std::string_view fingerprint)
 {
@@ -99,6 +124,7 @@ std::string_view problemText(CertificateProblem problem)
     case CertificateProblem::NotYetValid: return "nog niet geldig";
     case CertificateProblem::NameMismatch: return "naam komt niet overeen";
     case CertificateProblem::Changed: return "ander certificaat dan eerder vertrouwd";
+    case CertificateProblem::Weak: return "zwak certificaat";
     }
     return "onbekende uitgever";
 }
@@ -123,6 +149,8 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
         return lines;
     }
     const CertificateFacts& facts = *refusal.certificate;
+    if (isWeak(refusal))
+        lines.push_back("Zwak: " + weaknessText(refusal));
     lines.push_back("Geldig voor: " + joinedNames(facts.names));
     if (nameDiffers(refusal))
         lines.push_back("Gebruik een van deze namen als server in het profiel.");
@@ -131,7 +159,12 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
     lines.push_back("Vingerafdruk (SHA-256): " + facts.fingerprint);
     if (!refusal.keptFingerprint.empty() && refusal.keptFingerprint != facts.fingerprint)
         lines.push_back("Eerder vertrouwd: " + refusal.keptFingerprint);
-    lines.push_back("Vertrouwen kan in het venster: start Wexel zonder argumenten, Home.");
+    if (isWeak(refusal)) {
+        lines.push_back(kNoTrustForWeak);
+        lines.push_back(kAskForBetter);
+    } else {
+        lines.push_back("Vertrouwen kan in het venster: start Wexel zonder argumenten, Home.");
+    }
     return lines;
 }
 
@@ -144,6 +177,8 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
     lines.push_back(labelled("Reden:", problemText(refusal.problem)));
     if (refusal.certificate) {
         const CertificateFacts& facts = *refusal.certificate;
+        if (isWeak(refusal))
+            lines.push_back(labelled("Zwak:", weaknessText(refusal)));
         const auto names = namesInRows(facts.names, kPageWidth - kLabelWidth);
         for (std::size_t i = 0; i < names.size(); ++i)
             lines.push_back(labelled(i == 0 ? "Geldig voor:" : "", names[i]));
@@ -163,7 +198,13 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         lines.push_back(labelled("", "(het certificaat kon niet worden gelezen)"));
     }
     lines.push_back("");
-    if (refusal.certificate) {
+    if (isWeak(refusal)) {
+        // Nobody should trust it by hand either: no question.
+        lines.push_back(kIndent + std::string(kNoTrustForWeak));
+        lines.push_back(kIndent + std::string(kAskForBetter));
+        lines.push_back("");
+        lines.push_back(kIndent + std::string("Druk op een toets."));
+    } else if (refusal.certificate) {
         lines.push_back(kIndent +
                         std::string("Vergelijk de vingerafdruk met die van uw provider."));
         lines.push_back(kIndent +

@@ -500,6 +500,33 @@ void explainRefusal(TlsReport& tls, const std::string& address, const std::strin
     // With a kept key the chain is not checked: a refusal means another key.
     tls.problem = options.pinnedKey.empty() ? problemOf(verdict, tls.certificate, hostOf(hostPart))
                                             : CertificateProblem::Changed;
+    // Above all else: no trust can be given to it.
+    if (tls.certificate && certificateWeakness(*tls.certificate) != CertificateWeakness::None)
+        tls.problem = CertificateProblem::Weak;
+}
+
+// A kept key switches off the checks of the chain, and OpenSSL's checks of
+// the key's length and the signature's digest with them. So the
+// certificate is read first on a connection that ends after the handshake:
+// a weak one ends the run before the login. The key it is pinned to fixes
+// the key's length for the run itself. Where the certificate cannot be
+// read (Schannel), the kept key alone decides, as before.
+bool weakBehindKeptKey(const std::string& address, const FtpOptions& options, TlsReport& tls)
+{
+    TlsReport seen;
+    const FtpRequest nobody{};  // no user name, no password: nothing to give away
+    FtpOptions probeOptions = options;
+    probeOptions.pinnedKey.clear();
+    Session probe(nobody, probeOptions, &seen);
+    if (!probe.ready())
+        return false;
+    probe.probeCertificate(address);
+    if (!seen.certificate || certificateWeakness(*seen.certificate) == CertificateWeakness::None)
+        return false;
+    tls.spokeTls = true;
+    tls.certificate = seen.certificate;
+    tls.problem = CertificateProblem::Weak;
+    return true;
 }
 
 // Downloads `url` into `local`; with `stamp`, also the page's stamp as
@@ -865,6 +892,9 @@ FtpResult ftp::run(const FtpRequest& request, const FtpOptions& options)
         result.detail = "no file name";
     } else if (!session.ready()) {
         result.detail = "no transfer handle";
+    } else if (!options.pinnedKey.empty() && weakBehindKeptKey(*address, options, result.tls)) {
+        result.outcome = FtpOutcome::CertificateNotTrusted;
+        result.detail = "weak certificate";
     } else {
         const std::string name = fileNames.back();
         fileNames.pop_back();
