@@ -60,6 +60,40 @@ class BrokenDownloadTest(unittest.TestCase):
                 with self.subTest(fault=fault, n=n):
                     self.assert_failed_without_harm(*self.cycle(fault, str(n)))
 
+    def test_cut_page_on_a_server_that_gives_its_size_only_in_a_listing(self):
+        # No SIZE, MDTM or MLST; the page ends with 226 after 80 %: the STAT
+        # line, and without STAT the LIST line, still tells the true size.
+        for listing in ((), ("--no-stat",)):
+            with self.subTest(listing=listing):
+                self.assert_failed_without_harm(*self.cycle(
+                    "--no-size-mdtm", *listing, "--short-retr-at", str(len(PAGE) * 8 // 10)))
+                versions = os.path.join(fixtures.own_files_folder(self.box.appdata), "versies")
+                self.assertFalse(os.path.exists(versions))
+
+    def test_page_that_lost_its_end_on_a_server_that_gives_no_size(self):
+        sizeless = ("--no-size-mdtm", "--no-stat", "--no-list")
+        console, _ = self.cycle(*sizeless)
+        self.assertIn("Opgeslagen op de server", console)
+        sent = PAGE.replace(b"Wereld", b"Aarde")
+        self.assertEqual(self.box.served("pagina.html"), sent)
+
+        # The next fetch is cut after the field, with a success reply: the
+        # last kept version had "</html>", this copy has not. Without a
+        # terminal nobody can say to go on, so nothing is sent.
+        self.box.serve("pagina.html", sent)
+        os.remove(self.box.editor_log())
+        with fixtures.FtpServer(self.box.root, self.box.work, *sizeless, "--short-retr-at",
+                                str(len(sent) * 8 // 10)) as server:
+            editor = self.box.replacing_editor(b"Aarde", b"Maan")
+            self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+            code, console = self.box.run("a")
+            commands = server.commands()
+        self.assertEqual(code, 2, console)
+        self.assertIn("Pagina lijkt onvolledig, niets verstuurd", console)
+        self.assertEqual(self.box.editor_calls(), [])
+        self.assertEqual([c for c in commands if c.startswith("STOR")], [])
+        self.assertEqual(self.box.served("pagina.html"), sent)
+
     def test_slow_server_that_keeps_sending_is_waited_for(self):
         console, commands = self.cycle("--slow-retr", "1.5", "--retr-block", str(len(PAGE) // 3 + 1))
         self.assertNotIn(FAILED, console)

@@ -561,7 +561,8 @@ TEST_F(FtpClientTest, ADownloadShortOfTheServersSizeFails)
 TEST_F(FtpClientTest, TricklingAndEndlessPagesAreGivenUp)
 {
     writeWholeFile(root / "a.html", std::string(3000, 'x'));
-    FtpOptions options{.connectSeconds = 5, .replySeconds = 5, .stallSeconds = 2};
+    FtpOptions options;
+    options.stallSeconds = 2;
     {
         // 100 bytes a second: 30 s for the page, given up after about 2.
         FtpTestServer server(root.path(), work.path(),
