@@ -29,15 +29,15 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/input_editor.cpp
   src/dialogs/input_editor_box.cpp
   src/dialogs/profile_deletion.cpp
-  src/ftp/remote_facts.cpp
-  src/ftp/server_field.cpp
+  src/transfer/remote_facts.cpp
+  src/transfer/server_field.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
   src/dialogs/settings_export.cpp
-  src/ftp/certificate.cpp
-  src/ftp/certificate_texts.cpp
-  src/ftp/known_servers.cpp
-  src/ftp/sha256.cpp
+  src/trust/certificate.cpp
+  src/trust/certificate_texts.cpp
+  src/trust/known_servers.cpp
+  src/trust/sha256.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -76,7 +76,7 @@ set(WEXEL_CORE_SOURCES
 
 # The one file that knows libcurl; the window's file (SDL, or Win32) is
 # chosen below. Each is a target of its own that alone sees the library.
-set(WEXEL_FTP_SOURCES src/ftp/ftp_client.cpp)
+set(WEXEL_FTP_SOURCES src/transfer/ftp_session.cpp)
 
 # Unit tests that hold on both systems.
 set(WEXEL_TEST_SOURCES
@@ -99,8 +99,8 @@ set(WEXEL_TEST_SOURCES
   src/dialogs/form_keys_test.cpp
   src/dialogs/input_editor_test.cpp
   src/dialogs/profile_deletion_test.cpp
-  src/ftp/remote_facts_test.cpp
-  src/ftp/server_field_test.cpp
+  src/transfer/remote_facts_test.cpp
+  src/transfer/server_field_test.cpp
   src/dialogs/profile_view_test.cpp
   src/help/help_menu_test.cpp
   src/help/help_pages_test.cpp
@@ -110,10 +110,10 @@ set(WEXEL_TEST_SOURCES
   src/page/rebuild_test.cpp
   src/page/tags_test.cpp
   src/dialogs/settings_export_test.cpp
-  src/ftp/certificate_test.cpp
-  src/ftp/certificate_texts_test.cpp
-  src/ftp/known_servers_test.cpp
-  src/ftp/sha256_test.cpp
+  src/trust/certificate_test.cpp
+  src/trust/certificate_texts_test.cpp
+  src/trust/known_servers_test.cpp
+  src/trust/sha256_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/editor_command_test.cpp
@@ -173,7 +173,7 @@ else()
     src/platform/front_request_test.cpp
     src/platform/process_test.cpp
     src/cycle/fetch_test.cpp
-    src/ftp/ftp_client_test.cpp
+    src/transfer/ftp_session_test.cpp
     src/cycle/whole_page_memory_test.cpp
     src/cycle/whole_page_cycle_test.cpp
   )

@@ -11,7 +11,7 @@ ROOT = Path(__file__).resolve().parent.parent
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 ROW = re.compile(r"^\|\s*`src/(\w+)/`\s*\|\s*(.*?)\s*\|\s*$")
 # The one file that may include each library's headers.
-LIBRARY_HOMES = {"SDL": ("screen/sdl_window.cpp",), "curl/": ("ftp/ftp_client.cpp",)}
+LIBRARY_HOMES = {"SDL": ("screen/sdl_window.cpp",), "curl/": ("transfer/ftp_session.cpp",)}
 
 
 def read_table():

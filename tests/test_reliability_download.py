@@ -2,7 +2,7 @@
 is not started, nothing is uploaded and the program ends on its own. A slow
 server that keeps sending is waited for. A server that hangs mid-download or
 never greets takes the FTP client's time limits; those cases are unit tests
-of the client with short limits (ftp_client_test.cpp), so they do not wait
+of the client with short limits (ftp_session_test.cpp), so they do not wait
 out the program's 30 seconds here."""
 
 import os

@@ -8,7 +8,7 @@
 #include "cycle/cycle.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
-#include "ftp/certificate_texts.h"
+#include "trust/certificate_texts.h"
 #include "platform/cp437.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"

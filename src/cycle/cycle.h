@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cycle/cycle_run.h"
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 #include "page/field_extraction.h"
 
 struct AppState;

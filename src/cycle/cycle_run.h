@@ -13,8 +13,8 @@
 #include "cycle/lost_update.h"
 #include "cycle/page_versions.h"
 #include "cycle/work_files.h"
-#include "ftp/certificate_texts.h"
-#include "ftp/ftp_client.h"
+#include "trust/certificate_texts.h"
+#include "transfer/ftp_session.h"
 #include "page/rebuild.h"
 
 class Progress;

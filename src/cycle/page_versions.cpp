@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
-#include "ftp/server_field.h"
+#include "transfer/server_field.h"
 
 namespace fs = std::filesystem;
 

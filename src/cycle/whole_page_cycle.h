@@ -2,7 +2,7 @@
 // new fields with tags, which become field markers before the page goes up.
 #pragma once
 
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 class CycleRun;
 

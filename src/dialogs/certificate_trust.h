@@ -3,7 +3,7 @@
 // trust it.
 #pragma once
 
-#include "ftp/certificate_texts.h"
+#include "trust/certificate_texts.h"
 
 struct AppState;
 

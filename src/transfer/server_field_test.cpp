@@ -1,4 +1,4 @@
-#include "ftp/server_field.h"
+#include "transfer/server_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 
 #include <gtest/gtest.h>
 
-#include "ftp/sha256.h"
+#include "trust/sha256.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ftp/known_servers.h"
+#include "trust/known_servers.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sstream>
 
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 
 // Everything the person is told about one refused certificate.
 struct CertificateRefusal {

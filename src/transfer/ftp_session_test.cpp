@@ -1,4 +1,4 @@
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ftp/remote_facts.h"
+#include "transfer/remote_facts.h"
 
 #include <algorithm>
 #include <cctype>

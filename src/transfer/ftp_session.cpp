@@ -1,5 +1,5 @@
 // The one file that knows libcurl.
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 #include <curl/curl.h>
 
@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 #include "platform/files.h"
-#include "ftp/remote_facts.h"
+#include "transfer/remote_facts.h"
 
 namespace fs = std::filesystem;
 

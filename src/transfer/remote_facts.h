@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ftp/ftp_client.h"
+#include "transfer/ftp_session.h"
 
 struct RemoteFacts {
     RemoteStamp stamp;

@@ -1,4 +1,4 @@
-#include "ftp/certificate_texts.h"
+#include "trust/certificate_texts.h"
 
 #include <algorithm>
 #include <chrono>

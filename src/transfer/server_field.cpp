@@ -1,4 +1,4 @@
-#include "ftp/server_field.h"
+#include "transfer/server_field.h"
 
 std::vector<std::string> ServerParts::folders() const
 {

@@ -1,4 +1,4 @@
-#include "ftp/known_servers.h"
+#include "trust/known_servers.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 
 enum class FtpOutcome {
     Done,          // the file was transferred

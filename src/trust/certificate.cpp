@@ -1,11 +1,11 @@
-#include "ftp/certificate.h"
+#include "trust/certificate.h"
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
 
-#include "ftp/sha256.h"
+#include "trust/sha256.h"
 
 namespace {
 
