@@ -19,7 +19,8 @@ inline constexpr const char* kMessageCancelledKept = " Afgebroken, niets verstuu
 // The page passed the largest page the program takes (kLargestPageBytes).
 inline constexpr const char* kMessagePageTooLarge = "  Pagina groter dan 256 MB, niet opgehaald  ";
 // No size from the server, and an end the last kept version had is missing.
-inline constexpr const char* kMessagePageIncomplete = "  Pagina lijkt onvolledig, niets verstuurd  ";
+inline constexpr const char* kMessagePageIncomplete =
+    "  Pagina lijkt onvolledig, niets verstuurd  ";
 
 // --- Certificates and TLS ------------------------------------------------------
 // Neither the system nor a kept trust vouches for the server's certificate.

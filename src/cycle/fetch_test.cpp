@@ -217,12 +217,10 @@ TEST(FetchTest, APageThatLostItsEndIsAskedAbout)
     };
     const Case cases[] = {
         {"whole", whole, sizeless, true, std::nullopt, false, FtpOutcome::Done},
-        {"cut, nobody to ask", cut, sizeless, true, std::nullopt, true,
-         FtpOutcome::PageIncomplete},
+        {"cut, nobody to ask", cut, sizeless, true, std::nullopt, true, FtpOutcome::PageIncomplete},
         {"cut, no", cut, sizeless, true, false, true, FtpOutcome::PageIncomplete},
         {"cut, yes", cut, sizeless, true, true, true, FtpOutcome::Done},
-        {"no version to compare with", cut, sizeless, false, std::nullopt, false,
-         FtpOutcome::Done},
+        {"no version to compare with", cut, sizeless, false, std::nullopt, false, FtpOutcome::Done},
         // The server's size vouches for the page as it is.
         {"size given", cut, {}, true, std::nullopt, false, FtpOutcome::Done},
     };

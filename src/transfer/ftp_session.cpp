@@ -355,9 +355,10 @@ class Session {
     }
 
     // curl_easy_perform, but never more than a few milliseconds between
-    // looks (the cancel check is asked at each): libcurl 7.88 at times reads the EPSV reply and then waits on
-    // nothing for its full second before it opens the data connection (seen
-    // on every few uploads after the page's stamp was asked).
+    // looks (the cancel check is asked at each): libcurl 7.88 at times
+    // reads the EPSV reply and then waits on nothing for its full second
+    // before it opens the data connection (seen on every few uploads after
+    // the page's stamp was asked).
     CURLcode perform()
     {
         constexpr int kLongestWaitMs = 5;
@@ -376,7 +377,7 @@ class Session {
                     state = curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
                 stopped = running && cancelRequested();
             }
-            result = stopped              ? CURLE_ABORTED_BY_CALLBACK
+            result = stopped             ? CURLE_ABORTED_BY_CALLBACK
                      : state == CURLM_OK ? CURLE_OK
                                          : CURLE_FAILED_INIT;
             int left = 0;
@@ -615,9 +616,8 @@ FtpOutcome fetch(Session& session, const std::string& address,
             return outcomeOf(failure);
         expectedSize = *size;
     }
-    const FtpOutcome fetched =
-        downloadInto(session, session.urlOf(address, folders, name), local, &result.stamp,
-                     expectedSize, options.largestPageBytes);
+    const FtpOutcome fetched = downloadInto(session, session.urlOf(address, folders, name), local,
+                                            &result.stamp, expectedSize, options.largestPageBytes);
     result.sizeConfirmed = fetched == FtpOutcome::Done && expectedSize >= 0;
     return fetched;
 }
@@ -676,8 +676,8 @@ FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
                               page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
     bool refetched = false;
     if (!stampIsProof) {
-        const FtpOutcome again = downloadInto(session, pageUrl, guard.refetchFile, nullptr,
-                                              page.stamp.size, largest);
+        const FtpOutcome again =
+            downloadInto(session, pageUrl, guard.refetchFile, nullptr, page.stamp.size, largest);
         // A page that has gone from the server has changed as well.
         if (again == FtpOutcome::FileMissing)
             return FtpOutcome::PageChanged;

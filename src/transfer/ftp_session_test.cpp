@@ -565,8 +565,7 @@ TEST_F(FtpClientTest, TricklingAndEndlessPagesAreGivenUp)
     options.stallSeconds = 2;
     {
         // 100 bytes a second: 30 s for the page, given up after about 2.
-        FtpTestServer server(root.path(), work.path(),
-                             {"--slow-retr", "1", "--retr-block", "100"});
+        FtpTestServer server(root.path(), work.path(), {"--slow-retr", "1", "--retr-block", "100"});
         ASSERT_TRUE(server.running());
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome,
@@ -591,8 +590,7 @@ TEST_F(FtpClientTest, TricklingAndEndlessPagesAreGivenUp)
                   FtpOutcome::PageTooLarge);
         EXPECT_EQ(server.commands().find("RETR"), std::string::npos) << server.commands();
         options.largestPageBytes = 3000;
-        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome,
-                  FtpOutcome::Done);
+        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome, FtpOutcome::Done);
     }
 }
 
@@ -616,9 +614,7 @@ TEST_F(FtpClientTest, TheCancelCheckStopsTheTransfer)
     // Stopped right after the check before the upload said yes.
     bool checked = false;
     options.cancelled = [&] { return checked; };
-    const UploadGuard guard{.fetched = {},
-                            .refetchFile = temp / "again.html",
-                            .decide = [&](bool) {
+    const UploadGuard guard{.fetched = {}, .refetchFile = temp / "again.html", .decide = [&](bool) {
                                 checked = true;
                                 return UploadDecision::Upload;
                             }};
@@ -637,10 +633,10 @@ TEST_F(FtpClientTest, AWeakCertificateEndsTheRunBeforeTheLogin)
 {
     const std::string certificate = (work / "weak.crt").string();
     const std::string key = (work / "weak.key").string();
-    const auto made = runProgramQuietly(
-        {"openssl", "req", "-x509", "-newkey", "rsa:1024", "-sha1", "-nodes", "-keyout", key,
-         "-out", certificate, "-days", "2", "-subj", "/CN=weak", "-addext",
-         "subjectAltName=IP:127.0.0.1"});
+    const auto made =
+        runProgramQuietly({"openssl", "req", "-x509", "-newkey", "rsa:1024", "-sha1", "-nodes",
+                           "-keyout", key, "-out", certificate, "-days", "2", "-subj", "/CN=weak",
+                           "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!made || *made != 0)
         GTEST_SKIP() << "openssl could not make the test certificate";
     const CertificateFacts facts =

@@ -91,9 +91,9 @@ constexpr DigestOid kBrokenSignatures[] = {
     {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x02", "MD2"},    // md2WithRSAEncryption
     {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x04", "MD5"},    // md5WithRSAEncryption
     {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x05", "SHA-1"},  // sha1WithRSAEncryption
-    {"\x2B\x0E\x03\x02\x1D", "SHA-1"},                      // sha1WithRSA (OIW)
-    {"\x2A\x86\x48\xCE\x3D\x04\x01", "SHA-1"},            // ecdsa-with-SHA1
-    {"\x2A\x86\x48\xCE\x38\x04\x03", "SHA-1"},            // dsa-with-sha1
+    {"\x2B\x0E\x03\x02\x1D", "SHA-1"},                  // sha1WithRSA (OIW)
+    {"\x2A\x86\x48\xCE\x3D\x04\x01", "SHA-1"},          // ecdsa-with-SHA1
+    {"\x2A\x86\x48\xCE\x38\x04\x03", "SHA-1"},          // dsa-with-sha1
 };
 constexpr DigestOid kBrokenHashes[] = {
     {"\x2B\x0E\x03\x02\x1A", "SHA-1"},
