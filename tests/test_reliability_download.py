@@ -1,6 +1,8 @@
 """A download that breaks off: the fetch fails with its message, the editor
-is not started, nothing is uploaded and the program ends on its own. A slow
-server that keeps sending is waited for. A server that hangs mid-download or
+is not started, nothing is uploaded and the program ends on its own, also
+where the server tells the page's size only in a listing. Where it tells no
+size at all, a page that lost the end its last version had is not sent
+without a j. A slow server that keeps sending is waited for. A server that hangs mid-download or
 never greets takes the FTP client's time limits; those cases are unit tests
 of the client with short limits (ftp_session_test.cpp), so they do not wait
 out the program's 30 seconds here."""
@@ -71,28 +73,33 @@ class BrokenDownloadTest(unittest.TestCase):
                 self.assertFalse(os.path.exists(versions))
 
     def test_page_that_lost_its_end_on_a_server_that_gives_no_size(self):
-        sizeless = ("--no-size-mdtm", "--no-stat", "--no-list")
-        console, _ = self.cycle(*sizeless)
-        self.assertIn("Opgeslagen op de server", console)
-        sent = PAGE.replace(b"Wereld", b"Aarde")
-        self.assertEqual(self.box.served("pagina.html"), sent)
-
-        # The next fetch is cut after the field, with a success reply: the
-        # last kept version had "</html>", this copy has not. Without a
-        # terminal nobody can say to go on, so nothing is sent.
-        self.box.serve("pagina.html", sent)
-        os.remove(self.box.editor_log())
-        with fixtures.FtpServer(self.box.root, self.box.work, *sizeless, "--short-retr-at",
-                                str(len(sent) * 8 // 10)) as server:
-            editor = self.box.replacing_editor(b"Aarde", b"Maan")
+        # One server that gives no size and ends every download after
+        # 80 % of PAGE with a success reply: a small page comes whole.
+        small = PAGE[:FIELD_END] + b"</body>\n</html>\n"
+        cut_at = len(PAGE) * 8 // 10
+        self.assertLess(len(small), cut_at)
+        self.box.serve("pagina.html", small)
+        with fixtures.FtpServer(self.box.root, self.box.work, "--no-size-mdtm", "--no-stat",
+                                "--no-list", "--short-retr-at", str(cut_at)) as server:
+            editor = self.box.replacing_editor(b"Wereld", b"Aarde")
             self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+            code, console = self.box.run("a")
+            self.assertEqual(code, 0, console)
+            self.assertEqual(self.box.served("pagina.html"), small.replace(b"Wereld", b"Aarde"))
+
+            # The page grew; its copy arrives cut after the field. The kept
+            # version had "</html>", the copy has not, and without a
+            # terminal nobody can say to go on: nothing is sent.
+            self.box.serve("pagina.html", PAGE)
+            os.remove(self.box.editor_log())
             code, console = self.box.run("a")
             commands = server.commands()
         self.assertEqual(code, 2, console)
         self.assertIn("Pagina lijkt onvolledig, niets verstuurd", console)
         self.assertEqual(self.box.editor_calls(), [])
-        self.assertEqual([c for c in commands if c.startswith("STOR")], [])
-        self.assertEqual(self.box.served("pagina.html"), sent)
+        self.assertEqual(len([c for c in commands if c.startswith("STOR")]), 1)
+        self.assertEqual(self.box.served("pagina.html"), PAGE)
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
 
     def test_slow_server_that_keeps_sending_is_waited_for(self):
         console, commands = self.cycle("--slow-retr", "1.5", "--retr-block", str(len(PAGE) // 3 + 1))
