@@ -77,6 +77,7 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
     const std::string key = serverKey(request.host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
     FtpOptions options;
+    progress_.transferStarts();
     options.cancelled = [this] { return progress_.cancelRequested(); };
     options.requireTls = known && known->spokeTls;
     options.pinnedKey = known ? known->pinnedKey : "";

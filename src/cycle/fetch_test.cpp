@@ -141,7 +141,8 @@ TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
 
 // Escape in the window stops the transfer under way: the fetch leaves no
 // page and says so; an upload stopped during its check sends nothing. The
-// other keys typed meanwhile stay queued.
+// other keys typed meanwhile stay queued, and so does an Escape typed
+// before the transfer began.
 TEST(FetchTest, EscapeStopsTheTransferUnderWay)
 {
     TestFolder temp;
@@ -168,6 +169,7 @@ TEST(FetchTest, EscapeStopsTheTransferUnderWay)
                 screen.queueKey(key);
         });
     };
+    screen.queueKey(Key::Escape);
     std::thread typist = pressLater({"x", Key::Escape});
     const auto start = std::chrono::steady_clock::now();
     const FtpOutcome fetched = run.fetch();
@@ -178,6 +180,7 @@ TEST(FetchTest, EscapeStopsTheTransferUnderWay)
     run.reportFetchFailure(fetched);
     EXPECT_EQ(messageArea(screen), kMessageCancelled);
     EXPECT_EQ(earlyOutcome(fetched, st.lastCycle.fetchStatus), CycleOutcome::Cancelled);
+    EXPECT_EQ(screen.pollKey(), Key::Escape);
     EXPECT_EQ(screen.pollKey(), "x");
     EXPECT_EQ(screen.pollKey(), "");
 
