@@ -22,7 +22,7 @@ PAGE = (b"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
         b"<link rel=\"stylesheet\" href=\"stijl.css\">\r\n</head>\r\n<body>\r\n"
         + START_A + b"\r\nHallo<br>\r\nWereld\r\n" + END_A + b"\r\n</body>\r\n</html>\r\n")
 EDITED = PAGE.replace(b"Wereld", b"Aarde")
-QUESTION = b"Versturen? (j/n)"
+QUESTION = b"Versturen? (j/n, dan Enter)"
 BANNER = "VOORBEELD \u2013 nog niet verstuurd".encode("utf-8")
 EXIT_NOT_SENT = 13
 
