@@ -53,7 +53,10 @@ std::string nextKey(FuzzInput& input, TextScreen& screen, bool afterInsert)
     switch (kind % 8) {
     case 0:
     case 1:
-    case 2: return std::string(1, static_cast<char>(value));  // any byte, control ones too
+    case 2:
+        // Any byte, control ones too; but Ctrl+T, like Insert then F1 below,
+        // opens the technical help, a screen of its own.
+        return std::string(1, static_cast<char>(value == 20 ? 21 : value));
     case 3: {
         char letter = kScanLetters[value % (sizeof kScanLetters - 1)];
         // Insert then F1 opens the technical help, a screen of its own.
