@@ -91,8 +91,11 @@ class SettingsTakeOverTest(unittest.TestCase):
         planted = self.settings("pagina.html").replace(self.editor.encode(),
                                                        planted_editor.encode())
         cases = [("a folder anyone may write", 0o777, 0o644, False),
-                 ("a folder the group may write", 0o775, 0o600, False),
                  ("a file anyone may write", 0o755, 0o666, False)]
+        # Wine turns the owner's and others' mode bits into access lists,
+        # but not the group's.
+        if not fixtures.ON_WINDOWS:
+            cases.append(("a folder the group may write", 0o775, 0o600, False))
         if os.geteuid() == 0:
             cases.append(("another user's file", 0o755, 0o644, True))
         for name, folder_mode, file_mode, other_owner in cases:
