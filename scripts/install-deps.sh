@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev fonts-pc libcurl4-openssl-dev
+  libsdl2-dev libfreetype-dev fonts-pc libcurl4-openssl-dev libssh2-1-dev
   googletest libgtest-dev
   python3 python3-pyftpdlib
 )
