@@ -44,8 +44,7 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::NoVersion: return {kMessageNoVersion, kExitDone};
     case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, kExitNotSent};
     case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, kExitNotSent};
-    case CycleOutcome::PreviewNeedsTerminal:
-        return {kMessagePreviewNeedsTerminal, kExitNotSent};
+    case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, kExitNotSent};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.

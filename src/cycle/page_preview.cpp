@@ -52,8 +52,8 @@ std::optional<CycleOutcome> holdForPreview(CycleRun& run)
     if (!run.previewAddress)
         return std::nullopt;
     run.say(kMessagePreviewShown);
-    switch (previewAndAsk(run.files.pageCopy, *run.previewAddress,
-                          run.questions().sendAfterPreview)) {
+    switch (
+        previewAndAsk(run.files.pageCopy, *run.previewAddress, run.questions().sendAfterPreview)) {
     case PreviewAnswer::Send: return std::nullopt;
     case PreviewAnswer::DoNotSend:
     case PreviewAnswer::NobodyToAsk: run.keepEdit(); return CycleOutcome::NotSentAfterPreview;
