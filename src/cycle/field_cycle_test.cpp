@@ -194,3 +194,20 @@ TEST(FieldCycle, AnEditThatCouldNotBeKeptIsNotReportedKept)
     EXPECT_EQ(report.outcome, CycleOutcome::UploadFailed);
     EXPECT_FALSE(report.editKept);
 }
+
+// The preview asked for with nobody to answer: nothing goes up, the edit
+// is kept (the browser is never reached without a question to ask).
+TEST(FieldCycle, APreviewWithNobodyToAskSendsNothingAndKeepsTheEdit)
+{
+    CycleBench bench(Edit::Types);
+    bench.server.page = kPage;
+    CycleRequest request;
+    request.profile = {"ftp.voorbeeld.nl", "jan", "geheim", "pagina.html", "A", ""};
+    request.previewAddress = "https://voorbeeld.nl/pagina.html";
+    const CycleReport report = runCycle(request, bench.environment, bench.progress);
+    EXPECT_EQ(report.outcome, CycleOutcome::NotSentAfterPreview);
+    EXPECT_EQ(report.message, outcomeMessage(CycleOutcome::NotSentAfterPreview, true));
+    EXPECT_TRUE(report.editKept);
+    EXPECT_EQ(bench.server.uploads, 0);
+    EXPECT_EQ(bench.server.page, kPage);
+}
