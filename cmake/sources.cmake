@@ -20,6 +20,7 @@ set(WEXEL_CORE_SOURCES
   src/cycle/kept_edits.cpp
   src/cycle/lost_update.cpp
   src/cycle/outcome.cpp
+  src/cycle/page_end.cpp
   src/cycle/page_preview.cpp
   src/cycle/page_versions.cpp
   src/cycle/version_restore.cpp
@@ -121,6 +122,7 @@ set(WEXEL_TEST_SOURCES
   src/cycle/editor_run_test.cpp
   src/cycle/lost_update_test.cpp
   src/cycle/kept_edits_test.cpp
+  src/cycle/page_end_test.cpp
   src/cycle/page_versions_test.cpp
   src/cycle/work_files_test.cpp
   src/core/server_page_name_test.cpp
