@@ -52,6 +52,7 @@ set(WEXEL_CORE_SOURCES
   src/transfer/sftp_protocol.cpp
   src/transfer/sftp_session.cpp
   src/transfer/transfer.cpp
+  src/transfer/transfer_watch.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -152,6 +153,7 @@ set(WEXEL_TEST_SOURCES
   src/trust/sha256_test.cpp
   src/trust/host_key_test.cpp
   src/transfer/sftp_protocol_test.cpp
+  src/transfer/transfer_watch_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/desktop_contrast_test.cpp
