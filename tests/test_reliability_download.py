@@ -95,7 +95,7 @@ class BrokenDownloadTest(unittest.TestCase):
             code, console = self.box.run("a")
             commands = server.commands()
         self.assertEqual(code, 2, console)
-        self.assertIn("Pagina lijkt onvolledig, niets verstuurd", console)
+        self.assertIn("Pagina lijkt onvolledig; probeer later Home", console)
         self.assertEqual(self.box.editor_calls(), [])
         self.assertEqual(len([c for c in commands if c.startswith("STOR")]), 1)
         self.assertEqual(self.box.served("pagina.html"), PAGE)
