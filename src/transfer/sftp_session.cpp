@@ -370,8 +370,8 @@ FtpResult sftp::run(const FtpRequest& request, const FtpOptions& options)
     const long long largest = options.largestPageBytes;
     result.outcome = request.verb == FtpVerb::Put
                          ? store(client, path, request.localFile, request.guard, largest, watch)
-                         : downloadInto(client, path, request.localFile, largest,
-                                        &result.stamp, &result.sizeConfirmed);
+                         : downloadInto(client, path, request.localFile, largest, &result.stamp,
+                                        &result.sizeConfirmed);
     if (result.outcome != FtpOutcome::Done)
         result.detail = client.detail();
     // Whatever a stopped step left, the person stopped it and nothing was sent.

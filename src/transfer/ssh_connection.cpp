@@ -168,8 +168,7 @@ constexpr long kWatchStepMs = 100;
 
 // Runs `step` (a channel read or write) until it moves bytes, fails, or the
 // watch says stop; each wait that runs out is reported to the watch.
-template <typename Step>
-long long stepWatched(SshConnection::State& state, Step step)
+template <typename Step> long long stepWatched(SshConnection::State& state, Step step)
 {
     for (;;) {
         const auto start = std::chrono::steady_clock::now();

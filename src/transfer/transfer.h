@@ -128,7 +128,7 @@ struct FtpRequest {
 
 struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Failed;
-    RemoteStamp stamp;   // a Get: the page's stamp as fetched
+    RemoteStamp stamp;  // a Get: the page's stamp as fetched
     // A Get: the server gave the page's size (SIZE, MLST, a listing or an
     // SFTP stat) and exactly that many bytes arrived. Without it a page cut
     // short with a success reply cannot be told from a whole one.

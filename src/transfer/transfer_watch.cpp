@@ -6,8 +6,7 @@ TransferWatch::TransferWatch(std::function<bool()> cancelled, long stallSeconds,
                              long slowBytesPerSecond)
     : cancelCheck_(std::move(cancelled)), span_(std::chrono::seconds(stallSeconds)),
       leastBytes_(static_cast<long long>(stallSeconds) * slowBytesPerSecond)
-{
-}
+{}
 
 bool TransferWatch::moved(std::size_t bytes, std::chrono::milliseconds waited)
 {
