@@ -35,4 +35,7 @@ struct CycleQuestions {
     // The rebuilt page is shown in the browser at the address given: send
     // it? Nothing when nobody could answer.
     SendQuestion sendAfterPreview;
+    // The server gave no size and the page lacks an end its last kept
+    // version had: go on with it anyway? Nothing when nobody could answer.
+    std::function<std::optional<bool>()> goOnWithIncompletePage;
 };

@@ -8,6 +8,7 @@
 #include "cycle/kept_edits.h"
 #include "cycle/transfer.h"
 #include "cycle/outcome.h"
+#include "cycle/page_end.h"
 #include "trust/known_servers.h"
 #include "transfer/server_field.h"
 #include "page/same_field.h"
@@ -79,6 +80,8 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
     const std::string key = serverKey(request.host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
     FtpOptions options;
+    progress_.transferStarts();
+    options.cancelled = [this] { return progress_.cancelRequested(); };
     options.requireTls = known && known->spokeTls;
     options.pinnedKey = known ? known->pinnedKey : "";
     if (!trustedKey_.empty()) {
@@ -116,7 +119,9 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     };
     if (!questions_.trust)
         return false;
-    if (!questions_.trust(*report_.refusal) || !result.tls.certificate) {
+    // A weak certificate is never kept, whatever the answer.
+    if (!questions_.trust(*report_.refusal) || !result.tls.certificate ||
+        certificateWeakness(*result.tls.certificate) != CertificateWeakness::None) {
         trustDeclined_ = true;
         return false;
     }
@@ -188,6 +193,10 @@ FtpOutcome CycleRun::fetch()
         result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     }
     blank();
+    if (result.outcome == FtpOutcome::Done && !result.sizeConfirmed && pageMayBeIncomplete()) {
+        removeFile(files.pageCopy);
+        result.outcome = FtpOutcome::PageIncomplete;
+    }
     // Kept as a version before an upload, and flushed then: the writing
     // starts now, while the person edits.
     if (result.outcome == FtpOutcome::Done)
@@ -210,8 +219,21 @@ CycleOutcome CycleRun::fetchFailure(FtpOutcome fetched) const
     case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
     case FtpOutcome::HostKeyNotTrusted: return hostKeyOutcome_;
     case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
+    case FtpOutcome::Cancelled: return CycleOutcome::Cancelled;
+    case FtpOutcome::PageTooLarge: return CycleOutcome::PageTooLarge;
+    case FtpOutcome::PageIncomplete: return CycleOutcome::PageIncomplete;
     default: return CycleOutcome::FetchFailed;
     }
+}
+
+bool CycleRun::pageMayBeIncomplete()
+{
+    const std::vector<fs::path> versions = pageVersions(versionedPage());
+    if (versions.empty() || !lacksEndOfVersion(files.pageCopy, versions.front(), profile.fieldId))
+        return false;
+    const std::optional<bool> goOn =
+        questions_.goOnWithIncompletePage ? questions_.goOnWithIncompletePage() : std::nullopt;
+    return !goOn.value_or(false);
 }
 
 UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
@@ -233,6 +255,7 @@ UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
     case FtpOutcome::PageChanged: return UploadResult::PageChanged;
     case FtpOutcome::PageReadOnly: return UploadResult::ReadOnly;
     case FtpOutcome::UploadCut: return UploadResult::Cut;
+    case FtpOutcome::Cancelled: return UploadResult::Cancelled;
     default: return UploadResult::Failed;
     }
 }
@@ -246,6 +269,7 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
     case UploadResult::PageChanged: return CycleOutcome::PageChanged;
     case UploadResult::ReadOnly: return CycleOutcome::PageReadOnly;
     case UploadResult::Cut: return CycleOutcome::UploadCut;
+    case UploadResult::Cancelled: return CycleOutcome::Cancelled;
     default: return CycleOutcome::UploadFailed;
     }
 }

@@ -45,6 +45,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, kExitNotSent};
     case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, kExitNotSent};
     case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, kExitNotSent};
+    // Only the window has Escape; nothing was sent, as with a failed fetch.
+    case CycleOutcome::Cancelled: return {kMessageCancelled, kExitFetchFailed};
+    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, kExitFetchFailed};
+    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, kExitFetchFailed};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
@@ -59,6 +63,8 @@ std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
     // The person must know the text is not lost, and where to get it back.
     if (editKept && message == kMessageUploadFailed)
         return kMessageUploadFailedKept;
+    if (editKept && message == kMessageCancelled)
+        return kMessageCancelledKept;
     return message;
 }
 
