@@ -62,7 +62,7 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     case LostUpdateAction::UploadAsIs: break;
     }
     // The safety net; the edit still goes up when it cannot be kept.
-    keepPageVersion(check.versions, current);
+    (void)keepPageVersion(check.versions, current);
     return UploadDecision::Upload;
 }
 

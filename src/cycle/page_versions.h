@@ -37,7 +37,7 @@ std::filesystem::path pageVersionsFolder(const VersionedPage& page);
 
 // Keeps `file` as the newest version of the page and removes versions
 // beyond the newest 20. False when it could not be kept.
-bool keepPageVersion(const VersionedPage& page, const std::filesystem::path& file);
+[[nodiscard]] bool keepPageVersion(const VersionedPage& page, const std::filesystem::path& file);
 
 // The kept versions of the page, newest first.
 std::vector<std::filesystem::path> pageVersions(const VersionedPage& page);
