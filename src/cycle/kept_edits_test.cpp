@@ -18,10 +18,12 @@ TEST(KeptEditsTest, AKeptTextIsOfferedOnceForItsOwnField)
 
     writeWholeFile(folder / "wexel.001", "eerste\n");
     ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                 folder / "wexel.001", field));
+                                 folder / "wexel.001", field)
+                    .offeredNextTime);
     writeWholeFile(folder / "wexel.001", "tweede\n");
     ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                 folder / "wexel.001", field));
+                                 folder / "wexel.001", field)
+                    .offeredNextTime);
 
     for (const EditedField& other : {EditedField{"ftp.example.nl", "pagina.html", "B"},
                                      EditedField{"ftp.example.nl", "andere.html", "A"},
@@ -40,7 +42,9 @@ TEST(KeptEditsTest, AKeptTextIsOfferedOnceForItsOwnField)
     EXPECT_TRUE(fs::exists(*newest));
 
     // The whole page's cycle keeps no edited text: nothing to offer.
-    EXPECT_FALSE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                  folder / "weg.001", field));
+    const KeptEdit page =
+        keepFailedUpload(appData, "pagina.html", folder / "pagina.html", folder / "weg.001", field);
+    EXPECT_TRUE(page.page);
+    EXPECT_FALSE(page.text || page.offeredNextTime);
     EXPECT_FALSE(keptEditFor(appData, field));
 }

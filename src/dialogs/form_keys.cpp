@@ -57,7 +57,7 @@ void startForm(AppState& st)
 // Saves the profile on the form as a new one and shows its number.
 void saveAsNewProfile(AppState& st)
 {
-    if (saveProfileAsNew(st))
+    if (saveProfileAsNew(st, profileOnForm(st)))
         showProfileNumber(*st.screen, st.theme, st.profileNumber);
 }
 
@@ -142,8 +142,8 @@ FormCommand runForm(AppState& st, bool& freshFormWanted)
         if (!isBoxRow(screen.cursorRow()))
             screen.moveCursor(kFirstValueRow, kValueColumn);
         const int row = screen.cursorRow();
-        const FieldEdit edit =
-            editField(st, st.profileEntry(entryOfRow(row)), kValueColumn, kLastValueColumn, row);
+        const FieldEditEnd edit =
+            editField(st, valueOfRow(st.profile, row), kValueColumn, kLastValueColumn, row);
         if (edit.typed)
             st.profileEdited = 1;
         command = actOn(st, edit.exit, freshFormWanted);

@@ -86,7 +86,7 @@ bool askYesNo(AppState& state, std::string_view question)
     drawQuestionBox(screen, state.theme, question);
     screen.setColors(state.theme.formText, state.theme.formBack);
     const std::string answer = waitForKey(screen);
-    removeQuestionBox(screen, state.theme, messageRow, state.pageFile);
+    removeQuestionBox(screen, state.theme, messageRow, state.profile.pageFile);
     redrawCoveredFrames(state);
     return answer == "j" || answer == "J";
 }
