@@ -33,6 +33,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, 13};
     case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, 13};
     case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, 13};
+    // Only the window has Escape; nothing was sent, as with a failed fetch.
+    case CycleOutcome::Cancelled: return {kMessageCancelled, 2};
+    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, 2};
+    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, 2};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
@@ -47,6 +51,8 @@ std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
     // The person must know the text is not lost, and where to get it back.
     if (editKept && message == kMessageUploadFailed)
         return kMessageUploadFailedKept;
+    if (editKept && message == kMessageCancelled)
+        return kMessageCancelledKept;
     return message;
 }
 
