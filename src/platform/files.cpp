@@ -2,6 +2,8 @@
 // platform's descriptors (file_descriptors.h).
 #include "platform/files.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/file_descriptors.h"
@@ -26,6 +28,50 @@ bool finishSibling(int fd, bool ok, const fs::path& temporary, const fs::path& t
 }
 
 }  // namespace
+
+std::vector<std::string> readSmallFileLines(const fs::path& path, std::size_t largest)
+{
+    std::vector<std::string> lines;
+    InputFile in;
+    if (in.open(path) != 0)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    while (text.size() < largest) {
+        const std::size_t got = in.read(buffer, std::min(sizeof buffer, largest - text.size()));
+        if (got == 0)
+            break;
+        text.append(buffer, got);
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<long long> writtenTime(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+bool setWrittenTime(const fs::path& path, long long secondsSince1970)
+{
+    const std::chrono::sys_seconds moment{std::chrono::seconds(secondsSince1970)};
+    std::error_code error;
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(moment), error);
+    return !error;
+}
 
 // ---- InputFile ---------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "trust/certificate.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "transfer/remote_facts.h"
 
@@ -646,13 +647,6 @@ FtpOutcome fetch(Session& session, const std::string& address,
     return fetched;
 }
 
-// Up to this size the lost-update check compares the page's bytes, fetched
-// again, whatever its stamp says: the servers give times in whole seconds,
-// so a change of the same size within the second of the page's previous
-// write keeps the stamp. Larger pages rely on the stamp alone when it is
-// unchanged (a 2 MB page takes about 20 ms again on a local network).
-constexpr long long kExactCheckBytes = 2 * 1024 * 1024;
-
 // The path of `name` from the login folder, as commands sent by hand name
 // it: "a/b/name", or "/a/b/name" from the server's root.
 std::string pathFromLogin(const std::vector<std::string>& folders, const std::string& name)
@@ -708,8 +702,7 @@ FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
                                  const std::string& pageUrl, const UploadGuard& guard,
                                  long long largest)
 {
-    const bool stampIsProof = page.stamp.known() && guard.fetched.known() &&
-                              page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
+    const bool stampIsProof = stampProvesUnchanged(page.stamp, guard.fetched);
     bool refetched = false;
     if (!stampIsProof) {
         const FtpOutcome again =
@@ -762,6 +755,20 @@ FtpOutcome uploadInPlace(Session& session, const std::string& address, const std
     if (after.stamp.size >= 0 && after.stamp.size != size)
         return FtpOutcome::UploadCut;
     return FtpOutcome::Done;
+}
+
+// Whether the page on the server holds exactly the bytes of `local`, fetched
+// again (on a new connection when the last one broke): sizes and times can
+// agree by chance, bytes cannot.
+bool holdsWhatWasSent(Session& session, const std::string& pageUrl, const fs::path& local,
+                      long long largest)
+{
+    const fs::path check = fs::path(local).concat(".sent");
+    const bool same =
+        downloadInto(session, pageUrl, check, nullptr, -1, largest) == FtpOutcome::Done &&
+        sameFileBytes(check, local);
+    removeFile(check);
+    return same;
 }
 
 // Where the page's file is: its folders and name, as URL and as path from
@@ -887,8 +894,11 @@ FtpOutcome store(Session& session, const std::string& address,
         if (result == CURLE_OK)
             return FtpOutcome::Done;
         if (beforeLogin(result) || !refused(result)) {
+            // A reply lost on the way may hide a rename that was done.
+            const bool renamed =
+                !beforeLogin(result) && holdsWhatWasSent(session, fileUrl, local, largest);
             session.ask(address, {"*DELE " + temporaryPath});
-            return FtpOutcome::Failed;
+            return renamed ? FtpOutcome::Done : FtpOutcome::Failed;
         }
     }
     // The mode or the rename refused, or the group would change: the copy
