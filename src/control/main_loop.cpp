@@ -9,6 +9,18 @@
 #include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+// The outcome is in the message area, maybe behind the editor's window:
+// the window comes to the front to show it.
+void cycleEnded(AppState& st)
+{
+    st.screen->requestFront();
+}
+
+}  // namespace
 
 void runWindowMode(AppState& st)
 {
@@ -32,11 +44,13 @@ void runWindowMode(AppState& st)
             st.previewBeforeSending =
                 readPagePreview(pagePreviewsFile(st.appDataFolder), previewKeyOf(st)).on;
             runCycle(st, progress, windowQuestions(st));
+            cycleEnded(st);
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
             st.previewBeforeSending = false;  // a version put back was seen before
             restorePreviousVersion(st, progress, windowQuestions(st));
+            cycleEnded(st);
             break;
         case FormCommand::Quit: return;
         }

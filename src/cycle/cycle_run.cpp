@@ -236,7 +236,8 @@ void CycleRun::keepEdit()
     st.lastCycle.editKept = true;
     editOfferedNextTime_ =
         keepFailedUpload(st.appDataFolder, localPageName(account.pageFile), files.pageCopy,
-                         files.editFile, {account.server, account.pageFile, account.fieldId});
+                         files.editFile, {account.server, account.pageFile, account.fieldId},
+                         editBase);
 }
 
 void CycleRun::reportFetchFailure(FtpOutcome fetched)

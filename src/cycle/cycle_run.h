@@ -70,11 +70,18 @@ struct CycleQuestions {
     // nobody could answer.
     std::function<std::optional<bool>(const HostKeyRefusal&)> trustHostKey;
     // The editor ended at once and left the file as it was: done editing?
-    // Nothing when nobody could answer.
+    // True when done; false when the person stopped waiting without
+    // sending (a "not yet" waits on inside the question); nothing when
+    // nobody could answer. Either way but true the text is kept.
     std::function<std::optional<bool>()> doneEditing;
     // An edit kept from a failed upload of this field exists: open it
     // instead of the field as fetched?
     std::function<bool()> useKeptEdit;
+    // That kept edit is about to be sent, but its field changed on the
+    // server since the page it was made on: `otherChange` names the change
+    // (its first changed line; "" when the field lost its text). Send it
+    // over that change? Left empty or false: not sent, the edit kept again.
+    std::function<bool(std::string_view otherChange)> sendOverOtherChange;
     // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
     std::function<bool(std::string_view when)> restoreVersion;
     // The rebuilt page is shown in the browser at the address given: send
@@ -86,7 +93,7 @@ struct CycleQuestions {
 enum class EditorEnd {
     NotStarted,   // the editor could not be started
     Done,         // closed, or the person said they were done
-    NotFinished,  // it ended at once and the person said they were not done
+    NotFinished,  // it ended at once and the person stopped waiting without sending
     EndedAtOnce,  // it ended at once and nobody could be asked
 };
 
@@ -116,8 +123,11 @@ class CycleRun {
     CycleOutcome settleUpload(UploadResult result);
 
     // Keeps the local page and the edited text in the application-data
-    // folder: they did not reach the server.
+    // folder, with editBase: they did not reach the server.
     void keepEdit();
+
+    // The page the edit is made on, kept with it (empty: none is kept).
+    std::filesystem::path editBase;
 
     // The message of a fetch that brought no page; the status line then
     // says nothing at the next profile load.

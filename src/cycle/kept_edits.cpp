@@ -41,7 +41,8 @@ EditedField readNote(const fs::path& note)
 }  // namespace
 
 bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
-                      const fs::path& page, const fs::path& editFile, const EditedField& field)
+                      const fs::path& page, const fs::path& editFile, const EditedField& field,
+                      const fs::path& base)
 {
     const fs::path folder = keptEditsFolder(appDataFolder);
     makeOwnerOnlyFolder(folder);
@@ -61,6 +62,11 @@ bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName
     if (!fs::exists(editFile) || !copyFile(editFile, fileInFolder(folder, name + ".txt")))
         return false;
     makeOwnerOnlyFolder(openEditsFolder(appDataFolder));
+    const fs::path keptText = fileInFolder(folder, name + ".txt");
+    // Without its base (it could not be copied) the text is still offered;
+    // sending it then always asks first.
+    if (!base.empty())
+        copyFile(base, keptEditBase(appDataFolder, keptText));
     return writeFileAtomically(fileInFolder(openEditsFolder(appDataFolder), name + ".txt"),
                                noteText(field));
 }
@@ -70,6 +76,8 @@ std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedF
     std::vector<fs::path> matches;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(openEditsFolder(appDataFolder), error)) {
+        if (entry.path().extension() != ".txt")
+            continue;  // a base
         const fs::path text = keptEditsFolder(appDataFolder) / entry.path().filename();
         if (readNote(entry.path()) == field && fs::is_regular_file(text, error))
             matches.push_back(text);
@@ -89,7 +97,15 @@ std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedF
     return *std::max_element(matches.begin(), matches.end(), older);
 }
 
+fs::path keptEditBase(const fs::path& appDataFolder, const fs::path& keptText)
+{
+    fs::path name = keptText.filename();
+    name.replace_extension(".basis");
+    return openEditsFolder(appDataFolder) / name;
+}
+
 void forgetKeptEdit(const fs::path& appDataFolder, const fs::path& keptText)
 {
     removeFile(openEditsFolder(appDataFolder) / keptText.filename());
+    removeFile(keptEditBase(appDataFolder, keptText));
 }

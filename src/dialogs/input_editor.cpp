@@ -118,6 +118,8 @@ FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastCo
             }
         }
         if (command) {
+            // Whatever comes next, what the box shows is the value.
+            box.takeTextOver();
             switch (*command) {
             case InsertCommand::WholePage: return {FieldExit::FetchWholePage, box.typed};
             case InsertCommand::Restore: return {FieldExit::Restore, box.typed};
@@ -135,7 +137,11 @@ FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastCo
             }
             }
         }
-        if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift))
+        if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift)) {
+            // Home, Escape, Alt+F4 and the rest take the box's text over as
+            // Enter does: a profile saved on the way out holds what was typed.
+            box.takeTextOver();
             return {*exit, box.typed};
+        }
     }
 }

@@ -32,6 +32,8 @@ struct FieldEdit {
     FieldExit exit;
     bool typed;  // a character was typed into the box
 };
+// Whatever key ends the editor, the box's text has been taken over: the
+// value holds what the box shows.
 
 // Edits `text` in the box of `row` from `firstColumn` to `lastColumn` until a
 // key comes that the caller handles. Rows 7 (password, shown as stars) and

@@ -195,20 +195,28 @@ TEST_F(EditorTest, KeySequences)
                  FieldExit::Enter)
             .withClipboard("0123456789"),
 
-        // Ending keys: taken over or not.
+        // Ending keys: every one takes the box's text over.
         EditCase("Tab takes over and means Down", 3, "abc", typed("x") + Keys{Key::Tab}, "x", "x",
                  22, FieldExit::Down),
         EditCase("Shift+Tab takes over and means Up", 3, "abc", typed("x") + Keys{Key::Tab}, "x",
                  "x", 22, FieldExit::Up)
             .withShift(),
-        EditCase("Home leaves without taking over", 3, "abc",
-                 Keys{Key::Right} + typed("x") + Keys{Key::Home}, "abc", "axc", 23,
-                 FieldExit::Home),
-        EditCase("Page Down leaves without taking over", 3, "abc",
-                 Keys{Key::Right} + typed("x") + Keys{Key::PageDown}, "abc", "axc", 23,
+        EditCase("Home takes over", 3, "abc", Keys{Key::Right} + typed("x") + Keys{Key::Home},
+                 "axc", "axc", 23, FieldExit::Home),
+        EditCase("Page Down takes over", 3, "abc",
+                 Keys{Key::Right} + typed("x") + Keys{Key::PageDown}, "axc", "axc", 23,
                  FieldExit::PageDown),
-        EditCase("typing empties the value even when not taken over", 3, "abc",
-                 typed("x") + Keys{Key::Escape}, "", "x", 22, FieldExit::Escape),
+        EditCase("Escape takes over", 3, "abc", typed("x") + Keys{Key::Escape}, "x", "x", 22,
+                 FieldExit::Escape),
+        EditCase("Insert then Delete takes over", 3, "abc",
+                 typed("x") + Keys{Key::Insert, Key::Delete}, "x", "x", 22, FieldExit::Restore),
+
+        // The keypad's minus: nothing in an untouched box, a minus in one being edited.
+        EditCase("keypad minus leaves an untouched box", 3, "abc",
+                 Keys{Key::KeypadMinus, Key::Enter}, "abc", "abc", 21, FieldExit::Enter),
+        EditCase("keypad minus types once the box is edited", 3, "abc",
+                 Keys{Key::Right, Key::KeypadMinus, Key::Enter}, "a-c", "a-c", 23,
+                 FieldExit::Enter),
         EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, FieldExit::Close),
         EditCase("other two-byte keys are ignored", 3, "abc",
                  Keys{"\xFF@", "\xFF\x44", Key::Delete}, "abc", "abc", 21, FieldExit::Delete),

@@ -122,9 +122,19 @@ std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
     return loaded;
 }
 
+bool isStorableProfile(const AppState& st)
+{
+    const auto blank = [](const std::string& value) {
+        return value.find_first_not_of(' ') == std::string::npos;
+    };
+    return !blank(st.server) && !blank(st.pageFile);
+}
+
 bool saveProfileAsNew(AppState& st)
 {
     st.profileEdited = 0;
+    if (!isStorableProfile(st))
+        return false;
     int line = 1;
     int number = 1;
     const std::string storedPassword = encodedPassword(st.passwordClear);

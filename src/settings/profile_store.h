@@ -32,9 +32,13 @@ std::optional<LoadedProfile> loadCurrentProfile(AppState& st);
 // anything else. The profile load and the end of a cycle both show it.
 std::string fieldsPresentText(const AppState& st);
 
+// A profile with a server and a page file: only such a profile is stored.
+bool isStorableProfile(const AppState& st);
+
 // Appends the values in AppState (password from passwordClear) as a new,
 // last record flagged "1"; every other record gets "0". False when the file
-// could not be rewritten: then profileEdited stays 1.
+// could not be rewritten (then profileEdited stays 1), or when the profile
+// is not storable (nothing is written).
 bool saveProfileAsNew(AppState& st);
 
 // Makes the record whose flag line is profileLine current and loads it
