@@ -69,8 +69,7 @@ inline constexpr const char* kMessageEditStoppedKept =
 inline constexpr const char* kMessageEditorEndedAtOnceKept =
     " Teksteditor sloot meteen; tekst is bewaard ";
 // "Not yet" to "Klaar met bewerken?": the window waits on for j.
-inline constexpr const char* kMessageEditingGoesOn =
-    " Wexel wacht; sla op, dan j (Esc: stoppen)  ";
+inline constexpr const char* kMessageEditingGoesOn = " Wexel wacht; sla op, dan j (Esc: stoppen)  ";
 
 // --- How a cycle ended -----------------------------------------------------------
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";

@@ -234,10 +234,9 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
 void CycleRun::keepEdit()
 {
     st.lastCycle.editKept = true;
-    editOfferedNextTime_ =
-        keepFailedUpload(st.appDataFolder, localPageName(account.pageFile), files.pageCopy,
-                         files.editFile, {account.server, account.pageFile, account.fieldId},
-                         editBase);
+    editOfferedNextTime_ = keepFailedUpload(
+        st.appDataFolder, localPageName(account.pageFile), files.pageCopy, files.editFile,
+        {account.server, account.pageFile, account.fieldId}, editBase);
 }
 
 void CycleRun::reportFetchFailure(FtpOutcome fetched)

@@ -47,8 +47,8 @@ WorkFiles workFilesFor(const std::filesystem::path& tempFolder, std::string_view
 
 std::vector<std::string_view> workFileNames()
 {
-    return {kFetchedPageName, kEditFileName, kRebuiltPageName, kUneditedFileName,
-            kRefetchedPageName, kKeptBaseName, kOldLogName, kOldScriptName};
+    return {kFetchedPageName,   kEditFileName, kRebuiltPageName, kUneditedFileName,
+            kRefetchedPageName, kKeptBaseName, kOldLogName,      kOldScriptName};
 }
 
 std::string localPageName(std::string_view pageFile)

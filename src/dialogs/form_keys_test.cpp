@@ -219,9 +219,10 @@ TEST_F(FormKeysTest, AStrayKeypadMinusReplacesNothing)
 // stored, Home does not leave the form with it, and the form says so.
 TEST_F(FormKeysTest, AProfileWithoutServerOrPageIsNeverStored)
 {
-    const std::vector<std::string> ways[] = {{Key::Escape}, {Key::Home, Key::Escape},
-                                             {Key::Enter, Key::Enter, Key::Enter, Key::Enter,
-                                              Key::Enter, Key::Escape}};
+    const std::vector<std::string> ways[] = {
+        {Key::Escape},
+        {Key::Home, Key::Escape},
+        {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Escape}};
     for (int box : {0, 3}) {
         for (const std::vector<std::string>& way : ways) {
             for (int down = 0; down < box; ++down)

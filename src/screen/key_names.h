@@ -30,7 +30,7 @@ enum class KeyName {
     F3,
     Close,        // the window's close button
     KeypadMinus,  // types "-" into a box being edited
-    Other,  // a key without a name here (F4, F11, ...), or no key
+    Other,        // a key without a name here (F4, F11, ...), or no key
 };
 
 KeyName keyName(std::string_view keyCode);

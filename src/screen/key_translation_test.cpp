@@ -15,7 +15,8 @@ TEST(KeyTranslation, KeyDownCodes)
         {"keypad Enter", {UsbKey::KeypadEnter, '\r'}, Key::Enter},
         // Its "-" text is dropped by the window: the key stands for it.
         {"keypad minus", {UsbKey::KeypadMinus, '-'}, Key::KeypadMinus},
-        {"keypad minus, Num Lock on", {UsbKey::KeypadMinus, '-', false, false, true},
+        {"keypad minus, Num Lock on",
+         {UsbKey::KeypadMinus, '-', false, false, true},
          Key::KeypadMinus},
         {"main minus types as text", {UsbKey::Minus, '-'}, ""},
         {"Escape", {UsbKey::Escape, 27}, Key::Escape},
