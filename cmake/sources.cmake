@@ -20,6 +20,7 @@ set(WEXEL_CORE_SOURCES
   src/cycle/kept_edits.cpp
   src/cycle/lost_update.cpp
   src/cycle/outcome.cpp
+  src/cycle/page_end.cpp
   src/cycle/page_preview.cpp
   src/cycle/page_versions.cpp
   src/cycle/version_restore.cpp
@@ -53,6 +54,7 @@ set(WEXEL_CORE_SOURCES
   src/transfer/sftp_protocol.cpp
   src/transfer/sftp_session.cpp
   src/transfer/transfer.cpp
+  src/transfer/transfer_watch.cpp
   src/help/codes_document.cpp
   src/help/help_menu.cpp
   src/help/help_pages.cpp
@@ -125,6 +127,7 @@ set(WEXEL_TEST_SOURCES
   src/cycle/editor_run_test.cpp
   src/cycle/lost_update_test.cpp
   src/cycle/kept_edits_test.cpp
+  src/cycle/page_end_test.cpp
   src/cycle/page_versions_test.cpp
   src/cycle/work_files_test.cpp
   src/core/server_page_name_test.cpp
@@ -155,6 +158,7 @@ set(WEXEL_TEST_SOURCES
   src/trust/sha256_test.cpp
   src/trust/host_key_test.cpp
   src/transfer/sftp_protocol_test.cpp
+  src/transfer/transfer_watch_test.cpp
   src/page/text_encoding_test.cpp
   src/platform/cp437_test.cpp
   src/platform/desktop_contrast_test.cpp

@@ -13,9 +13,11 @@ RNTO refused); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
 download stops there and the server hangs); --slow-retr S (S seconds between
 the blocks of a download, --retr-block bytes each).
 --no-size-mdtm: a server that tells neither size nor time (no SIZE, MDTM or
-MLST); --no-mlst: a server without MLST.
+MLST); --no-mlst: a server without MLST; --no-stat, --no-list: without STAT
+or LIST; --endless-retr: a download that never ends.
 With --tls-cert and --tls-key the server speaks explicit FTPS and refuses a
-login without it.
+login without it; --weak-tls lets it serve a certificate that OpenSSL's
+security level would refuse (a short key, an old digest).
 """
 
 import argparse
@@ -59,6 +61,9 @@ class FaultyProducer:
         o = self.options
         if o.slow_retr and self.sent > 0:
             time.sleep(o.slow_retr)
+        if o.endless_retr:
+            self.sent += o.retr_block
+            return b"x" * o.retr_block
         limit = min(n for n in (o.cut_retr_at, o.short_retr_at, o.stall_retr_at, 1 << 62)
                     if n is not None)
         block = self.file.read(max(0, min(o.retr_block, limit - self.sent)))
@@ -77,7 +82,8 @@ def install_byte_faults(handler, options):
     stor_at = [n for n in (options.cut_stor_at, options.short_stor_at, options.disk_full_at)
                if n is not None]
     retr = any(n is not None for n in (options.cut_retr_at, options.short_retr_at,
-                                       options.stall_retr_at, options.slow_retr))
+                                       options.stall_retr_at, options.slow_retr)) \
+        or options.endless_retr
     if retr:
         handler.use_sendfile = False
         push = handler.push_dtp_data
@@ -149,6 +155,10 @@ def main():
     parser.add_argument("--retr-block", type=int, default=65536)
     parser.add_argument("--no-size-mdtm", action="store_true")
     parser.add_argument("--no-mlst", action="store_true")
+    parser.add_argument("--no-stat", action="store_true")
+    parser.add_argument("--no-list", action="store_true")
+    parser.add_argument("--endless-retr", action="store_true")
+    parser.add_argument("--weak-tls", action="store_true")
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     options = parser.parse_args()
@@ -170,6 +180,14 @@ def main():
         base.keyfile = options.tls_key
         base.tls_control_required = True
         base.tls_data_required = True
+        if options.weak_tls:
+            from OpenSSL import SSL
+
+            context = SSL.Context(SSL.TLS_SERVER_METHOD)
+            context.set_cipher_list(b"DEFAULT:@SECLEVEL=0")
+            context.use_certificate_chain_file(options.tls_cert)
+            context.use_privatekey_file(options.tls_key)
+            base.ssl_context = context
 
     class Handler(base):
         if options.tls_cert:
@@ -227,6 +245,18 @@ def main():
                 self.respond('500 Command "MLST" not understood.')
                 return
             return super().ftp_MLST(path)
+
+        def ftp_STAT(self, path):
+            if options.no_stat:
+                self.respond('500 Command "STAT" not understood.')
+                return
+            return super().ftp_STAT(path)
+
+        def ftp_LIST(self, path):
+            if options.no_list:
+                self.respond('500 Command "LIST" not understood.')
+                return
+            return super().ftp_LIST(path)
 
         def on_file_received(self, file):
             pass

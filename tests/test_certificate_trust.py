@@ -122,6 +122,29 @@ class CertificateTrustTest(unittest.TestCase):
                 self.assert_refused(server, certificate, reason)
                 server.stop()
 
+    def test_a_weak_certificate_is_refused_even_with_its_key_kept(self):
+        weak = (os.path.join(self.box.work, "zwak.crt"), os.path.join(self.box.work, "zwak.key"))
+        openssl("req", "-x509", "-newkey", "rsa:1024", "-sha1", "-nodes", "-keyout", weak[1],
+                "-out", weak[0], "-days", "2", "-subj", "/CN=zwak",
+                "-addext", "subjectAltName=IP:127.0.0.1")
+        server = fixtures.FtpServer(self.box.root, self.box.work, "--tls-cert", weak[0],
+                                    "--tls-key", weak[1], "--weak-tls", password=PASSWORD)
+        self.addCleanup(server.stop)
+        self.box.write_settings(self.box.replacing_editor(b"Wereld", b"Aarde"),
+                                (server.address, "jan", PASSWORD, "pagina.html", "a"))
+        for kept in (False, True):
+            with self.subTest(kept=kept):
+                if kept:
+                    self.keep_trust(server, weak)
+                code, console, errors = self.run_cycle()
+                self.assertEqual(code, 11, console + errors)
+                self.assertIn("Reden: zwak certificaat", errors)
+                self.assertIn("Zwak: RSA-sleutel van 1024 bits", errors)
+                self.assertIn("Vertrouwen kan niet", errors)
+                logins = [c for c in server.commands() if c.split(" ")[0] in ("USER", "PASS")]
+                self.assertEqual(logins, [])
+                self.assertEqual(self.box.served("pagina.html"), PAGE)
+
     def test_kept_fingerprint_lets_the_cycle_through_and_a_changed_one_is_refused(self):
         server = self.serve_tls(self.self_signed)
         self.keep_trust(server, self.self_signed)

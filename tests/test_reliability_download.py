@@ -1,6 +1,8 @@
 """A download that breaks off: the fetch fails with its message, the editor
-is not started, nothing is uploaded and the program ends on its own. A slow
-server that keeps sending is waited for. A server that hangs mid-download or
+is not started, nothing is uploaded and the program ends on its own, also
+where the server tells the page's size only in a listing. Where it tells no
+size at all, a page that lost the end its last version had is not sent
+without a j. A slow server that keeps sending is waited for. A server that hangs mid-download or
 never greets takes the FTP client's time limits; those cases are unit tests
 of the client with short limits (ftp_session_test.cpp), so they do not wait
 out the program's 30 seconds here."""
@@ -59,6 +61,45 @@ class BrokenDownloadTest(unittest.TestCase):
             for n in (0, 1, FIELD_END - 5, FIELD_END + 10, len(PAGE) // 2, len(PAGE) - 1):
                 with self.subTest(fault=fault, n=n):
                     self.assert_failed_without_harm(*self.cycle(fault, str(n)))
+
+    def test_cut_page_on_a_server_that_gives_its_size_only_in_a_listing(self):
+        # No SIZE, MDTM or MLST; the page ends with 226 after 80 %: the STAT
+        # line, and without STAT the LIST line, still tells the true size.
+        for listing in ((), ("--no-stat",)):
+            with self.subTest(listing=listing):
+                self.assert_failed_without_harm(*self.cycle(
+                    "--no-size-mdtm", *listing, "--short-retr-at", str(len(PAGE) * 8 // 10)))
+                versions = os.path.join(fixtures.own_files_folder(self.box.appdata), "versies")
+                self.assertFalse(os.path.exists(versions))
+
+    def test_page_that_lost_its_end_on_a_server_that_gives_no_size(self):
+        # One server that gives no size and ends every download after
+        # 80 % of PAGE with a success reply: a small page comes whole.
+        small = PAGE[:FIELD_END] + b"</body>\n</html>\n"
+        cut_at = len(PAGE) * 8 // 10
+        self.assertLess(len(small), cut_at)
+        self.box.serve("pagina.html", small)
+        with fixtures.FtpServer(self.box.root, self.box.work, "--no-size-mdtm", "--no-stat",
+                                "--no-list", "--short-retr-at", str(cut_at)) as server:
+            editor = self.box.replacing_editor(b"Wereld", b"Aarde")
+            self.box.write_settings(editor, (server.address, "jan", "geheim", "pagina.html", "a"))
+            code, console = self.box.run("a")
+            self.assertEqual(code, 0, console)
+            self.assertEqual(self.box.served("pagina.html"), small.replace(b"Wereld", b"Aarde"))
+
+            # The page grew; its copy arrives cut after the field. The kept
+            # version had "</html>", the copy has not, and without a
+            # terminal nobody can say to go on: nothing is sent.
+            self.box.serve("pagina.html", PAGE)
+            os.remove(self.box.editor_log())
+            code, console = self.box.run("a")
+            commands = server.commands()
+        self.assertEqual(code, 2, console)
+        self.assertIn("Pagina lijkt onvolledig; probeer later Home", console)
+        self.assertEqual(self.box.editor_calls(), [])
+        self.assertEqual(len([c for c in commands if c.startswith("STOR")]), 1)
+        self.assertEqual(self.box.served("pagina.html"), PAGE)
+        self.assertEqual(self.box.leftovers("pagina.html"), [])
 
     def test_slow_server_that_keeps_sending_is_waited_for(self):
         console, commands = self.cycle("--slow-retr", "1.5", "--retr-block", str(len(PAGE) // 3 + 1))

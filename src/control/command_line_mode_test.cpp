@@ -29,6 +29,10 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         {CycleOutcome::TlsNotOffered, 12},
         {CycleOutcome::NotSentAfterPreview, 13},
         {CycleOutcome::PreviewNeedsTerminal, 13},
+        // Nothing went up, as after a failed fetch.
+        {CycleOutcome::PageTooLarge, 2},
+        {CycleOutcome::PageIncomplete, 2},
+        {CycleOutcome::Cancelled, 2},
         {CycleOutcome::None, 9},
     };
     std::set<int> failureCodes;

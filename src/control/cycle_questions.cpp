@@ -30,6 +30,9 @@ CycleQuestions windowQuestions(AppState& st)
         .sendAfterPreview = [&st](std::string_view) -> std::optional<bool> {
             return askYesNo(st, kSendAfterPreviewQuestion);
         },
+        .goOnWithIncompletePage = [&st]() -> std::optional<bool> {
+            return askYesNo(st, kIncompletePageQuestion);
+        },
     };
 }
 
@@ -50,13 +53,20 @@ CycleQuestions consoleQuestions()
         questions.trust = [](const CertificateRefusal& refusal) {
             for (const std::string& line : certificateConsoleLines(refusal))
                 std::cerr << line << "\n";
-            return refusal.certificate && askOnConsole("Vertrouwen? (j/n) ").value_or(false);
+            // A weak certificate is only explained: nobody should keep it.
+            return refusal.certificate &&
+                   certificateWeakness(*refusal.certificate) == CertificateWeakness::None &&
+                   askOnConsole("Vertrouwen? (j/n) ").value_or(false);
         };
     }
     questions.sendAfterPreview = [](std::string_view address) {
         // The address for a browser that did not open by itself.
         std::cerr << "\nwexel: het voorbeeld staat in de webbrowser: " << address << "\n";
         return askOnConsole("Versturen? (j/n) ");
+    };
+    questions.goOnWithIncompletePage = [] {
+        return askOnConsole("De server noemt de grootte van de pagina niet, en het einde dat "
+                            "de vorige versie had ontbreekt. Doorgaan? (j/n)");
     };
     return questions;
 }

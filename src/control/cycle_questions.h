@@ -18,6 +18,7 @@ CycleQuestions consoleQuestions();
 // The questions in the j/n box, 34 characters each.
 inline constexpr std::string_view kUseKeptEditQuestion = " Bewaarde tekst weer openen? (j/n)";
 inline constexpr std::string_view kSendAfterPreviewQuestion = "         Versturen? (j/n)         ";
+inline constexpr std::string_view kIncompletePageQuestion = "Pagina onvolledig; doorgaan? (j/n)";
 
 // Asks `question` on the console until "j" or "n" is typed; nothing when
 // standard input is no terminal or ends.

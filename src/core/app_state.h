@@ -44,6 +44,11 @@ enum class CycleOutcome {
     NotSentAfterPreview,
     PreviewNotShown,
     PreviewNeedsTerminal,
+    Cancelled,     // the person stopped the transfer (Escape); nothing sent
+    PageTooLarge,  // the page is larger than the largest page taken; nothing fetched
+    // The server gave no size and the page lacks an end its last kept
+    // version had; the person did not say to go on. Nothing sent.
+    PageIncomplete,
 };
 
 // What the last fetch left for the status line at the next profile load.

@@ -13,6 +13,14 @@ inline constexpr const char* kMessageUploadFailed = "        Opslaan op de serve
 // The same when the edited text was kept: the next Home offers it again.
 inline constexpr const char* kMessageUploadFailedKept =
     "Opslaan mislukt, tekst bewaard; probeer Home";
+// Escape stopped the transfer.
+inline constexpr const char* kMessageCancelled = " Afgebroken, niets verstuurd; opnieuw: Home ";
+inline constexpr const char* kMessageCancelledKept = "  Afgebroken, tekst bewaard; probeer Home   ";
+// The page passed the largest page the program takes (kLargestPageBytes).
+inline constexpr const char* kMessagePageTooLarge = "  Pagina groter dan 256 MB; klopt de naam?  ";
+// No size from the server, and an end the last kept version had is missing.
+inline constexpr const char* kMessagePageIncomplete =
+    "Pagina lijkt onvolledig; probeer later Home ";
 
 // --- Certificates and TLS ------------------------------------------------------
 // Neither the system nor a kept trust vouches for the server's certificate.
@@ -174,4 +182,8 @@ inline constexpr const char* kAllMessages[] = {
     kMessageEditorEndedAtOnceKept,
     kMessageEditingGoesOn,
     kMessageProfileIncomplete,
+    kMessageCancelled,
+    kMessageCancelledKept,
+    kMessagePageTooLarge,
+    kMessagePageIncomplete,
 };

@@ -14,4 +14,9 @@ class Progress {
     virtual void clear() = 0;
     // Lets the screen breathe for `milliseconds` (events are handled meanwhile).
     virtual void pause(int milliseconds) = 0;
+    // A transfer begins: what the person typed before it does not stop it.
+    virtual void transferStarts() {}
+    // True when the person asked to stop the transfer under way (Escape in
+    // the window since it began); asked many times a second while one runs.
+    virtual bool cancelRequested() { return false; }
 };

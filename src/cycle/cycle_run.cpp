@@ -7,6 +7,7 @@
 #include "core/progress.h"
 #include "cycle/kept_edits.h"
 #include "cycle/outcome.h"
+#include "cycle/page_end.h"
 #include "trust/known_servers.h"
 #include "transfer/server_field.h"
 #include "page/same_field.h"
@@ -76,6 +77,8 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
     const std::string key = serverKey(request.host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
     FtpOptions options;
+    progress_.transferStarts();
+    options.cancelled = [this] { return progress_.cancelRequested(); };
     options.requireTls = known && known->spokeTls;
     options.pinnedKey = known ? known->pinnedKey : "";
     if (!trustedKey_.empty()) {
@@ -113,7 +116,9 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     };
     if (!questions_.trust)
         return false;
-    if (!questions_.trust(*refusal_) || !result.tls.certificate) {
+    // A weak certificate is never kept, whatever the answer.
+    if (!questions_.trust(*refusal_) || !result.tls.certificate ||
+        certificateWeakness(*result.tls.certificate) != CertificateWeakness::None) {
         trustDeclined_ = true;
         return false;
     }
@@ -185,6 +190,10 @@ FtpOutcome CycleRun::fetch()
         result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
     }
     blank();
+    if (result.outcome == FtpOutcome::Done && !result.sizeConfirmed && pageMayBeIncomplete()) {
+        removeFile(files.pageCopy);
+        result.outcome = FtpOutcome::PageIncomplete;
+    }
     // Kept as a version before an upload, and flushed then: the writing
     // starts now, while the person edits.
     if (result.outcome == FtpOutcome::Done)
@@ -193,6 +202,16 @@ FtpOutcome CycleRun::fetch()
     st.lastCycle.pageFetched = result.outcome == FtpOutcome::Done;
     st.lastCycle.loginRefused = result.outcome == FtpOutcome::LoginRefused;
     return result.outcome;
+}
+
+bool CycleRun::pageMayBeIncomplete()
+{
+    const std::vector<fs::path> versions = pageVersions(versionedPage());
+    if (versions.empty() || !lacksEndOfVersion(files.pageCopy, versions.front(), account.fieldId))
+        return false;
+    const std::optional<bool> goOn =
+        questions_.goOnWithIncompletePage ? questions_.goOnWithIncompletePage() : std::nullopt;
+    return !goOn.value_or(false);
 }
 
 UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
@@ -214,6 +233,7 @@ UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
     case FtpOutcome::PageChanged: return UploadResult::PageChanged;
     case FtpOutcome::PageReadOnly: return UploadResult::ReadOnly;
     case FtpOutcome::UploadCut: return UploadResult::Cut;
+    case FtpOutcome::Cancelled: return UploadResult::Cancelled;
     default: return UploadResult::Failed;
     }
 }
@@ -227,6 +247,7 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
     case UploadResult::PageChanged: return CycleOutcome::PageChanged;
     case UploadResult::ReadOnly: return CycleOutcome::PageReadOnly;
     case UploadResult::Cut: return CycleOutcome::UploadCut;
+    case UploadResult::Cancelled: return CycleOutcome::Cancelled;
     default: return CycleOutcome::UploadFailed;
     }
 }
@@ -245,6 +266,10 @@ void CycleRun::reportFetchFailure(FtpOutcome fetched)
         say(kMessageFetchFailed);
     if (fetched == FtpOutcome::FileMissing)
         say(kMessageFileMissing);
+    if (const CycleOutcome early = earlyOutcome(fetched, FetchStatus::None);
+        early == CycleOutcome::Cancelled || early == CycleOutcome::PageTooLarge ||
+        early == CycleOutcome::PageIncomplete)
+        say(outcomeMessage(early, false));
     st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
 }
 
@@ -338,6 +363,9 @@ CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
     case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
     case FtpOutcome::HostKeyNotTrusted: return CycleOutcome::HostKeyNotTrusted;
     case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
+    case FtpOutcome::Cancelled: return CycleOutcome::Cancelled;
+    case FtpOutcome::PageTooLarge: return CycleOutcome::PageTooLarge;
+    case FtpOutcome::PageIncomplete: return CycleOutcome::PageIncomplete;
     case FtpOutcome::Done:
         return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
     default: break;

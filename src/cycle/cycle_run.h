@@ -41,6 +41,7 @@ enum class UploadResult {
     PageChanged,  // the page changed on the server meanwhile; nothing sent
     ReadOnly,     // the server shows the page read-only; nothing sent
     Cut,          // the page itself was being written and may be cut short
+    Cancelled,    // the person stopped it; nothing sent
 };
 
 // What the upload's check needs: the work files, the policy for a page
@@ -87,6 +88,9 @@ struct CycleQuestions {
     // The rebuilt page is shown in the browser at the address given: send
     // it? Nothing when nobody could answer.
     SendQuestion sendAfterPreview;
+    // The server gave no size and the page lacks an end its last kept
+    // version had: go on with it anyway? Nothing when nobody could answer.
+    std::function<std::optional<bool>()> goOnWithIncompletePage;
 };
 
 // How the editor run ended.
@@ -169,6 +173,9 @@ class CycleRun {
     // person keeps it (it is then in the servers' memory, or at least in
     // this run).
     bool trustHostKeyAfterRefusal(const FtpResult& result);
+    // A fetched page whose size the server did not give, and that lacks an
+    // end its last kept version had, goes on only when the person says so.
+    bool pageMayBeIncomplete();
 
     Progress& progress_;
     RemoteStamp fetchedStamp_;

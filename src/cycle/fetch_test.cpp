@@ -138,3 +138,127 @@ TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
     EXPECT_TRUE(seen.contains(kMessageSaving));
     EXPECT_EQ(messageArea(screen), std::string(44, ' '));
 }
+
+// Escape in the window stops the transfer under way: the fetch leaves no
+// page and says so; an upload stopped during its check sends nothing. The
+// other keys typed meanwhile stay queued, and so does an Escape typed
+// before the transfer began.
+TEST(FetchTest, EscapeStopsTheTransferUnderWay)
+{
+    TestFolder temp;
+    TestFolder appData;
+    TestFolder root;
+    TestFolder work;
+    TextScreen screen;
+    const std::string page = std::string(3000, 'x') + "\n";
+    writeWholeFile(root / "pagina.html", page);
+    FtpTestServer server(root.path(), work.path(), {"--slow-retr", "0.4", "--retr-block", "500"});
+    ASSERT_TRUE(server.running());
+    AppState st;
+    st.tempFolder = temp.path();
+    st.appDataFolder = appData.path();
+    st.screen = &screen;
+    MessageAreaProgress progress(st);
+    CycleRun run(st, progress, {server.address(), "jan", "geheim", "pagina.html", "A"});
+
+    // The window's thread queues the keys while the program's waits.
+    const auto pressLater = [&](std::vector<std::string> keys) {
+        return std::thread([&screen, keys] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            for (const std::string& key : keys)
+                screen.queueKey(key);
+        });
+    };
+    screen.queueKey(Key::Escape);
+    std::thread typist = pressLater({"x", Key::Escape});
+    const auto start = std::chrono::steady_clock::now();
+    const FtpOutcome fetched = run.fetch();
+    typist.join();
+    EXPECT_EQ(fetched, FtpOutcome::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_FALSE(std::filesystem::exists(temp / "pagina.html"));
+    run.reportFetchFailure(fetched);
+    EXPECT_EQ(messageArea(screen), kMessageCancelled);
+    EXPECT_EQ(earlyOutcome(fetched, st.lastCycle.fetchStatus), CycleOutcome::Cancelled);
+    EXPECT_EQ(screen.pollKey(), Key::Escape);
+    EXPECT_EQ(screen.pollKey(), "x");
+    EXPECT_EQ(screen.pollKey(), "");
+
+    ASSERT_EQ(run.fetch(), FtpOutcome::Done);
+    std::filesystem::rename(temp / "pagina.html", temp / "wexel.bak");
+    writeWholeFile(temp / "pagina.html", "edited\n");
+    typist = pressLater({Key::Escape});
+    const UploadResult result = run.upload(ChangedPage::Refuse, {});
+    typist.join();
+    EXPECT_EQ(result, UploadResult::Cancelled);
+    EXPECT_EQ(run.settleUpload(result), CycleOutcome::Cancelled);
+    EXPECT_EQ(readWholeFile(root / "pagina.html"), page);
+    EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
+}
+
+// A server that gives no size: a page that lacks the "</html>" or the
+// field's end that its last kept version had goes on only when the person
+// says so; nobody to ask means it does not.
+TEST(FetchTest, APageThatLostItsEndIsAskedAbout)
+{
+    TestFolder temp;
+    TestFolder appData;
+    TestFolder root;
+    TestFolder work;
+    const std::string whole = "<html>\n<!-- 8746575538A1 -->\nHallo\n<!-- 8746575538A2 -->\n"
+                              "<p>rest</p>\n</html>\n";
+    const std::string cut = whole.substr(0, whole.find("<p>"));
+    const std::vector<std::string> sizeless = {"--no-size-mdtm", "--no-stat", "--no-list"};
+    struct Case {
+        const char* name;
+        std::string onServer;
+        std::vector<std::string> serverOptions;
+        bool versionKept;
+        std::optional<bool> answer;
+        bool asked;
+        FtpOutcome outcome;
+    };
+    const Case cases[] = {
+        {"whole", whole, sizeless, true, std::nullopt, false, FtpOutcome::Done},
+        {"cut, nobody to ask", cut, sizeless, true, std::nullopt, true, FtpOutcome::PageIncomplete},
+        {"cut, no", cut, sizeless, true, false, true, FtpOutcome::PageIncomplete},
+        {"cut, yes", cut, sizeless, true, true, true, FtpOutcome::Done},
+        {"no version to compare with", cut, sizeless, false, std::nullopt, false, FtpOutcome::Done},
+        // The server's size vouches for the page as it is.
+        {"size given", cut, {}, true, std::nullopt, false, FtpOutcome::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(appData.path());
+        std::filesystem::create_directories(appData.path());
+        writeWholeFile(root / "pagina.html", c.onServer);
+        FtpTestServer server(root.path(), work.path(), c.serverOptions);
+        ASSERT_TRUE(server.running());
+        AppState st;
+        st.tempFolder = temp.path();
+        st.appDataFolder = appData.path();
+        RecordedProgress progress;
+        bool asked = false;
+        CycleQuestions questions;
+        questions.goOnWithIncompletePage = [&] {
+            asked = true;
+            return c.answer;
+        };
+        CycleRun run(st, progress, {server.address(), "jan", "geheim", "pagina.html", "A"},
+                     questions);
+        if (c.versionKept) {
+            writeWholeFile(work / "version", whole);
+            ASSERT_TRUE(keepPageVersion(run.versionedPage(), work / "version"));
+        }
+        const FtpOutcome fetched = run.fetch();
+        EXPECT_EQ(fetched, c.outcome);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(std::filesystem::exists(temp / "pagina.html"), fetched == FtpOutcome::Done);
+        if (fetched != FtpOutcome::Done) {
+            run.reportFetchFailure(fetched);
+            EXPECT_EQ(progress.shown.back(), kMessagePageIncomplete);
+            EXPECT_EQ(earlyOutcome(fetched, st.lastCycle.fetchStatus),
+                      CycleOutcome::PageIncomplete);
+        }
+    }
+}

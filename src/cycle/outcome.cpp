@@ -33,6 +33,10 @@ OutcomeReport reportOf(CycleOutcome outcome)
     case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, 13};
     case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, 13};
     case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, 13};
+    // Only the window has Escape; nothing was sent, as with a failed fetch.
+    case CycleOutcome::Cancelled: return {kMessageCancelled, 2};
+    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, 2};
+    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, 2};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
@@ -51,6 +55,8 @@ std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
         return kMessageEditStoppedKept;
     if (editKept && outcome == CycleOutcome::EditorEndedAtOnce)
         return kMessageEditorEndedAtOnceKept;
+    if (editKept && message == kMessageCancelled)
+        return kMessageCancelledKept;
     return message;
 }
 

@@ -82,6 +82,7 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
     case UploadResult::PageChanged: run.finish(CycleOutcome::PageChanged); return;
     case UploadResult::ReadOnly: run.finish(CycleOutcome::PageReadOnly); return;
     case UploadResult::Cut: run.finish(CycleOutcome::UploadCut); return;
+    case UploadResult::Cancelled: run.finish(CycleOutcome::Cancelled); return;
     }
 }
 

@@ -28,9 +28,7 @@ bool isEmptyFile(const std::filesystem::path& file)
 CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 {
     const WorkFiles& files = run.files;
-    if (fetched == FtpOutcome::Failed || fetched == FtpOutcome::FileMissing ||
-        fetched == FtpOutcome::CertificateNotTrusted || fetched == FtpOutcome::TlsNotOffered ||
-        fetched == FtpOutcome::HostKeyNotTrusted || fetched == FtpOutcome::SftpOnly) {
+    if (fetched != FtpOutcome::Done && fetched != FtpOutcome::LoginRefused) {
         run.reportFetchFailure(fetched);
         return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
     }

@@ -43,8 +43,10 @@ bool askOnTrustPage(AppState& state, const std::vector<std::string>& rows, bool 
 
 bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal)
 {
-    return askOnTrustPage(state, trustPageRows(refusal), refusal.certificate.has_value(),
-                          trustPageWarns(refusal));
+    // Nothing to keep, or nothing anyone should keep: no j.
+    const bool canTrust = refusal.certificate &&
+                          certificateWeakness(*refusal.certificate) == CertificateWeakness::None;
+    return askOnTrustPage(state, trustPageRows(refusal), canTrust, trustPageWarns(refusal));
 }
 
 bool askToTrustHostKey(AppState& state, const HostKeyRefusal& refusal)

@@ -10,7 +10,7 @@ struct AppState;
 
 // Shows the page and waits for the answer: true for "j" or "J"; any other
 // key is a no, and so is every key when the
-// certificate could not be read (there is nothing to keep). Afterwards the form is drawn
+// certificate could not be read (there is nothing to keep) or is weak. Afterwards the form is drawn
 // again with the current profile's values; the message area is blank.
 bool askToTrustCertificate(AppState& state, const CertificateRefusal& refusal);
 

@@ -58,6 +58,11 @@ TEST_F(CertificateTrust, AnswerAndTheFormAfterwards)
     unread.certificate.reset();
     screen.queueKey("j");
     EXPECT_FALSE(askToTrustCertificate(state, unread));
+    // Nor one that no browser takes.
+    CertificateRefusal weak = refusal();
+    weak.certificate->rsaKeyBits = 1024;
+    screen.queueKey("j");
+    EXPECT_FALSE(askToTrustCertificate(state, weak));
 }
 
 TEST_F(CertificateTrust, ThePageIsShownInTheHelpColoursWhileItWaits)

@@ -41,6 +41,17 @@ void MessageAreaProgress::pause(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+void MessageAreaProgress::transferStarts()
+{
+    // Only the window's thread adds keys meanwhile, at the end of the queue.
+    keysBeforeTransfer_ = st_.screen ? st_.screen->queuedKeyCount() : 0;
+}
+
+bool MessageAreaProgress::cancelRequested()
+{
+    return st_.screen && st_.screen->takeQueuedKeyAfter(keysBeforeTransfer_, Key::Escape);
+}
+
 void showLastOutcome(AppState& st)
 {
     if (!st.lastCycle.outcomeMessage.empty())

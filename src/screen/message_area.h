@@ -3,6 +3,8 @@
 // blankMessageArea are declared with the other screen operations.
 #pragma once
 
+#include <cstddef>
+
 #include "core/form_layout.h"
 #include "core/progress.h"
 #include "core/screen_ops.h"
@@ -17,9 +19,14 @@ class MessageAreaProgress : public Progress {
     void show(std::string_view message) override;
     void clear() override;
     void pause(int milliseconds) override;
+    void transferStarts() override;
+    // An Escape queued in the window since the transfer began; the other
+    // keys stay queued.
+    bool cancelRequested() override;
 
   private:
     AppState& st_;
+    std::size_t keysBeforeTransfer_ = 0;
 };
 
 // The form is back: the last cycle's message stays in view over the

@@ -262,6 +262,25 @@ void TextScreen::discardQueuedKey(const std::string& keyCode)
     std::erase(keys_, keyCode);
 }
 
+std::size_t TextScreen::queuedKeyCount() const
+{
+    std::lock_guard lock(mutex_);
+    return keys_.size();
+}
+
+bool TextScreen::takeQueuedKeyAfter(std::size_t skip, const std::string& keyCode)
+{
+    std::lock_guard lock(mutex_);
+    if (skip >= keys_.size())
+        return false;
+    const auto found =
+        std::find(keys_.begin() + static_cast<std::ptrdiff_t>(skip), keys_.end(), keyCode);
+    if (found == keys_.end())
+        return false;
+    keys_.erase(found);
+    return true;
+}
+
 bool TextScreen::isKeyDown(int scanCode) const
 {
     if (scanCode < 0 || scanCode > 127)

@@ -86,6 +86,10 @@ class TextScreen {
     unsigned char charAt(int row, int column) const;    // 0 outside the grid
     std::string pollKey();                              // "" when nothing is queued
     void discardQueuedKey(const std::string& keyCode);  // drops every queued copy
+    std::size_t queuedKeyCount() const;
+    // Drops the first copy of `keyCode` queued behind the first `skip` keys;
+    // true when there was one.
+    bool takeQueuedKeyAfter(std::size_t skip, const std::string& keyCode);
     bool isKeyDown(int scanCode) const;
     bool isShiftDown() const;
     MouseState pollMouse() const;

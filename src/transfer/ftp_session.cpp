@@ -117,6 +117,14 @@ std::optional<CertificateFacts> serverCertificate(const curl_certinfo* info)
     return std::nullopt;
 }
 
+// Where a download's bytes go, and how many it may bring.
+struct DownloadTarget {
+    OutputFile& out;
+    long long limit;
+    long long written = 0;
+    bool tooLarge = false;
+};
+
 // One easy handle for the whole run, so the transfers share a connection.
 class Session {
   public:
@@ -188,11 +196,11 @@ class Session {
 
     // With `time` given, the modification time is asked too (MDTM, before
     // the transfer) and stored there, -1 when the server does not say.
-    CURLcode download(const std::string& url, OutputFile& out, long long* time = nullptr)
+    CURLcode download(const std::string& url, DownloadTarget& target, long long* time = nullptr)
     {
         prepare(url);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::writeData);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &out);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &target);
         // No SIZE before RETR: a server that refuses SIZE answers 550, which
         // libcurl would take for a missing file. The end of the transfer
         // says whether the page came whole.
@@ -244,7 +252,34 @@ class Session {
         return result;
     }
 
+    // The listing line of `path` from LIST, for a server that gives its
+    // size neither in SIZE, MLST nor STAT. At most a few lines are kept.
+    CURLcode list(const std::string& address, const std::string& path, std::string& lines)
+    {
+        prepare(address + "/");
+        const std::string command = "LIST " + path;
+        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, command.c_str());
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Session::collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &lines);
+        return perform();
+    }
+
+    // Whether the cancel check of the options is asked; off while the page
+    // itself is written or renamed, which must not stop half way.
+    void allowCancel(bool allowed) { cancelAllowed_ = allowed; }
+    // The cancel check said stop during a transfer of this run.
+    bool wasCancelled() const { return cancelled_; }
+
   private:
+    // Once stopped, every later transfer of the run stops at once, except
+    // the clearing away that follows with the check switched off.
+    bool cancelRequested()
+    {
+        if (cancelAllowed_ && !cancelled_ && options_.cancelled && options_.cancelled())
+            cancelled_ = true;
+        return cancelled_ && cancelAllowed_;
+    }
+
     long long fileTime()
     {
         curl_off_t time = -1;
@@ -291,7 +326,7 @@ class Session {
         // it); 100 ms is the lowest value the Happy Eyeballs rules advise.
         curl_easy_setopt(curl_, CURLOPT_HAPPY_EYEBALLS_TIMEOUT_MS, 100L);
         curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, options_.replySeconds);
-        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, options_.slowBytesPerSecond);
         curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, options_.stallSeconds);
         curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
         // Nothing a transfer says reaches the console.
@@ -341,27 +376,34 @@ class Session {
     }
 
     // curl_easy_perform, but never more than a few milliseconds between
-    // looks: libcurl 7.88 at times reads the EPSV reply and then waits on
-    // nothing for its full second before it opens the data connection (seen
-    // on every few uploads after the page's stamp was asked).
+    // looks (the cancel check is asked at each): libcurl 7.88 at times
+    // reads the EPSV reply and then waits on nothing for its full second
+    // before it opens the data connection (seen on every few uploads after
+    // the page's stamp was asked).
     CURLcode perform()
     {
         constexpr int kLongestWaitMs = 5;
         CURLcode result = CURLE_OK;
-        if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) {
+        if (cancelRequested()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+        } else if (curl_multi_add_handle(multi_, curl_) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
         } else {
             int running = 1;
             CURLMcode state = CURLM_OK;
-            while (running && state == CURLM_OK) {
+            bool stopped = false;
+            while (running && state == CURLM_OK && !stopped) {
                 state = curl_multi_perform(multi_, &running);
                 if (running && state == CURLM_OK)
                     state = curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
+                stopped = running && cancelRequested();
             }
-            result = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+            result = stopped             ? CURLE_ABORTED_BY_CALLBACK
+                     : state == CURLM_OK ? CURLE_OK
+                                         : CURLE_FAILED_INIT;
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl_ && !stopped)
                     result = message->data.result;
             }
             curl_multi_remove_handle(multi_, curl_);
@@ -371,10 +413,18 @@ class Session {
         return result;
     }
 
-    static size_t writeData(char* data, size_t size, size_t count, void* target)
+    // Stops the download (a write error for libcurl) as soon as it passes
+    // its limit: an endless page must not fill the disk.
+    static size_t writeData(char* data, size_t size, size_t count, void* where)
     {
-        auto* out = static_cast<OutputFile*>(target);
-        return out->write(data, size * count) ? size * count : 0;
+        auto* target = static_cast<DownloadTarget*>(where);
+        const auto bytes = static_cast<long long>(size * count);
+        if (bytes > target->limit - target->written) {
+            target->tooLarge = true;
+            return 0;
+        }
+        target->written += bytes;
+        return target->out.write(data, size * count) ? size * count : 0;
     }
 
     static size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
@@ -397,6 +447,8 @@ class Session {
     TlsReport* tls_ = nullptr;
     bool probing_ = false;
     bool freshConnection_ = false;  // the next transfer on a new connection
+    bool cancelAllowed_ = true;
+    bool cancelled_ = false;
     long verifyResult_ = 0;
     CURL* curl_ = nullptr;
     CURLM* multi_ = nullptr;  // holds the connection between the transfers
@@ -414,6 +466,7 @@ FtpOutcome outcomeOf(CURLcode result)
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH: return FtpOutcome::CertificateNotTrusted;
     case CURLE_USE_SSL_FAILED: return FtpOutcome::TlsNotOffered;
+    case CURLE_ABORTED_BY_CALLBACK: return FtpOutcome::Cancelled;
     default: return FtpOutcome::Failed;
     }
 }
@@ -470,24 +523,57 @@ void explainRefusal(TlsReport& tls, const std::string& address, const std::strin
     // With a kept key the chain is not checked: a refusal means another key.
     tls.problem = options.pinnedKey.empty() ? problemOf(verdict, tls.certificate, hostOf(hostPart))
                                             : CertificateProblem::Changed;
+    // Above all else: no trust can be given to it.
+    if (tls.certificate && certificateWeakness(*tls.certificate) != CertificateWeakness::None)
+        tls.problem = CertificateProblem::Weak;
+}
+
+// A kept key switches off the checks of the chain, and OpenSSL's checks of
+// the key's length and the signature's digest with them. So the
+// certificate is read first on a connection that ends after the handshake:
+// a weak one ends the run before the login. The key it is pinned to fixes
+// the key's length for the run itself. Where the certificate cannot be
+// read (Schannel), the kept key alone decides, as before.
+bool weakBehindKeptKey(const std::string& address, const FtpOptions& options, TlsReport& tls)
+{
+    TlsReport seen;
+    const FtpRequest nobody{};  // no user name, no password: nothing to give away
+    FtpOptions probeOptions = options;
+    probeOptions.pinnedKey.clear();
+    Session probe(nobody, probeOptions, &seen);
+    if (!probe.ready())
+        return false;
+    probe.probeCertificate(address);
+    if (!seen.certificate || certificateWeakness(*seen.certificate) == CertificateWeakness::None)
+        return false;
+    tls.spokeTls = true;
+    tls.certificate = seen.certificate;
+    tls.problem = CertificateProblem::Weak;
+    return true;
 }
 
 // Downloads `url` into `local`; with `stamp`, also the page's stamp as
 // fetched: the bytes that arrived and the server's modification time.
-// `expectedSize` is the size the server gave for the page, -1 when unknown.
+// `expectedSize` is the size the server gave for the page, -1 when unknown;
+// no more than `largest` bytes are taken.
 FtpOutcome downloadInto(Session& session, const std::string& url, const fs::path& local,
-                        RemoteStamp* stamp, long long expectedSize = -1)
+                        RemoteStamp* stamp, long long expectedSize, long long largest)
 {
+    if (expectedSize > largest)
+        return FtpOutcome::PageTooLarge;
     OutputFile out;
     if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) != 0)
         return FtpOutcome::Failed;
     long long time = -1;
-    const CURLcode result = session.download(url, out, stamp ? &time : nullptr);
+    DownloadTarget target{out, largest};
+    const CURLcode result = session.download(url, target, stamp ? &time : nullptr);
     const bool written = out.close();
     // A page that did not arrive whole is never left behind: it could be
     // edited and sent back cut short.
     if (result != CURLE_OK || !written) {
         removeFile(local);
+        if (target.tooLarge)
+            return FtpOutcome::PageTooLarge;
         return result == CURLE_OK ? FtpOutcome::Failed : outcomeOf(result);
     }
     // A data connection closed early still ends with a success reply: the
@@ -509,24 +595,55 @@ std::string pathFromLogin(const std::vector<std::string>& folders, const std::st
 bool fitsInCommand(const std::string& path);
 bool beforeLogin(CURLcode result);
 
+// The size the server gives for the page at `path`: SIZE, else MLST or a
+// STAT listing line, else a LIST line; -1 when none says. A link's own
+// size is not the page's and does not count.
+std::optional<long long> pageSize(Session& session, const std::string& address,
+                                  const std::string& path, CURLcode& failure)
+{
+    // Asked by hand, so that a server refusing SIZE is no missing page.
+    // Servers give it in image mode only.
+    std::string replies;
+    failure = session.ask(address, {"*TYPE I", "*SIZE " + path}, &replies);
+    if (beforeLogin(failure) || failure == CURLE_OPERATION_TIMEDOUT ||
+        failure == CURLE_ABORTED_BY_CALLBACK)
+        return std::nullopt;
+    // Only a "213" reply gives a size; a refusal leaves it unknown.
+    if (const long long size = factsFromReplies(replies).stamp.size; size >= 0)
+        return size;
+    // A listing may show other files too (the links that point to the page).
+    const std::string name = path.substr(path.rfind('/') + 1);
+    replies.clear();
+    failure = session.ask(address, {"*MLST " + path, "*STAT " + path}, &replies);
+    RemoteFacts facts = factsFromReplies(replies, name);
+    if (facts.stamp.size < 0 && !facts.link && failure != CURLE_ABORTED_BY_CALLBACK) {
+        replies.clear();
+        failure = session.list(address, path, replies);
+        facts = factsFromReplies(replies, name);
+    }
+    if (failure == CURLE_ABORTED_BY_CALLBACK)
+        return std::nullopt;
+    failure = CURLE_OK;
+    return facts.link ? -1 : facts.stamp.size;
+}
+
 FtpOutcome fetch(Session& session, const std::string& address,
                  const std::vector<std::string>& folders, const std::string& name,
-                 const fs::path& local, RemoteStamp* stamp)
+                 const fs::path& local, const FtpOptions& options, FtpResult& result)
 {
-    // The size is asked by hand, so that a server refusing SIZE is no
-    // missing page: the size is then unknown. Servers give it in image mode
-    // only.
     long long expectedSize = -1;
     const std::string path = pathFromLogin(folders, name);
     if (fitsInCommand(path)) {
-        std::string replies;
-        const CURLcode asked = session.ask(address, {"*TYPE I", "*SIZE " + path}, &replies);
-        if (beforeLogin(asked) || asked == CURLE_OPERATION_TIMEDOUT)
-            return outcomeOf(asked);
-        // Only a "213" reply gives a size; a refusal leaves it unknown.
-        expectedSize = factsFromReplies(replies).stamp.size;
+        CURLcode failure = CURLE_OK;
+        const std::optional<long long> size = pageSize(session, address, path, failure);
+        if (!size)
+            return outcomeOf(failure);
+        expectedSize = *size;
     }
-    return downloadInto(session, session.urlOf(address, folders, name), local, stamp, expectedSize);
+    const FtpOutcome fetched = downloadInto(session, session.urlOf(address, folders, name), local,
+                                            &result.stamp, expectedSize, options.largestPageBytes);
+    result.sizeConfirmed = fetched == FtpOutcome::Done && expectedSize >= 0;
+    return fetched;
 }
 
 // Up to this size the lost-update check compares the page's bytes, fetched
@@ -588,14 +705,15 @@ RemoteFacts factsOf(Session& session, const std::string& address, const std::str
 
 // The lost-update check before an upload. Done when the page may go up.
 FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
-                                 const std::string& pageUrl, const UploadGuard& guard)
+                                 const std::string& pageUrl, const UploadGuard& guard,
+                                 long long largest)
 {
     const bool stampIsProof = page.stamp.known() && guard.fetched.known() &&
                               page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
     bool refetched = false;
     if (!stampIsProof) {
         const FtpOutcome again =
-            downloadInto(session, pageUrl, guard.refetchFile, nullptr, page.stamp.size);
+            downloadInto(session, pageUrl, guard.refetchFile, nullptr, page.stamp.size, largest);
         // A page that has gone from the server has changed as well.
         if (again == FtpOutcome::FileMissing)
             return FtpOutcome::PageChanged;
@@ -631,6 +749,7 @@ FtpOutcome uploadInPlace(Session& session, const std::string& address, const std
                          const std::string& pageUrl, const fs::path& local, curl_off_t size,
                          const RemoteFacts& before)
 {
+    session.allowCancel(false);
     const CURLcode result = session.upload(pageUrl, local, size);
     if (beforeLogin(result))
         return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
@@ -692,7 +811,7 @@ std::optional<PageFile> linkedFile(Session& session, const std::string& address,
 
 FtpOutcome store(Session& session, const std::string& address,
                  const std::vector<std::string>& folders, const std::string& name,
-                 const fs::path& local, const UploadGuard* guard)
+                 const fs::path& local, const UploadGuard* guard, long long largest)
 {
     const std::string pageUrl = session.urlOf(address, folders, name);
     if (!fitsInCommand(pathFromLogin(folders, name)))
@@ -707,7 +826,7 @@ FtpOutcome store(Session& session, const std::string& address,
     if (file.facts.readOnly)
         return FtpOutcome::PageReadOnly;
     if (guard) {
-        const FtpOutcome checked = checkPageBeforeUpload(session, link, pageUrl, *guard);
+        const FtpOutcome checked = checkPageBeforeUpload(session, link, pageUrl, *guard, largest);
         if (checked != FtpOutcome::Done)
             return checked;
     }
@@ -736,6 +855,7 @@ FtpOutcome store(Session& session, const std::string& address,
             return outcomeOf(result) == FtpOutcome::Done ? FtpOutcome::Failed : outcomeOf(result);
         const bool saidNo = refused(result) || session.fileRefused();
         // Part of it may be there.
+        session.allowCancel(false);
         session.ask(address, {"*DELE " + temporaryPath});
         // A folder that takes no new file may still let the page be written.
         if (saidNo)
@@ -752,6 +872,8 @@ FtpOutcome store(Session& session, const std::string& address,
     // A new file gets the user's own group, and FTP cannot give it another:
     // only writing the page itself keeps its group.
     const bool keepsGroup = page.group.empty() || copy.group.empty() || page.group == copy.group;
+    // The page is about to change: from here on it is finished, not stopped.
+    session.allowCancel(false);
     if (keepsGroup) {
         std::vector<std::string> commands;
         if (page.mode >= 0 && page.mode != copy.mode) {
@@ -807,15 +929,24 @@ FtpResult ftp::run(const FtpRequest& request, const FtpOptions& options)
         result.detail = "no file name";
     } else if (!session.ready()) {
         result.detail = "no transfer handle";
+    } else if (!options.pinnedKey.empty() && weakBehindKeptKey(*address, options, result.tls)) {
+        result.outcome = FtpOutcome::CertificateNotTrusted;
+        result.detail = "weak certificate";
     } else {
         const std::string name = fileNames.back();
         fileNames.pop_back();
         folders.insert(folders.end(), fileNames.begin(), fileNames.end());
         result.outcome =
             request.verb == FtpVerb::Put
-                ? store(session, *address, folders, name, request.localFile, request.guard)
-                : fetch(session, *address, folders, name, request.localFile, &result.stamp);
+                ? store(session, *address, folders, name, request.localFile, request.guard,
+                        options.largestPageBytes)
+                : fetch(session, *address, folders, name, request.localFile, options, result);
         result.detail = session.detail();
+        // Whatever a stopped step left (a temporary copy cleared away, a
+        // failed refetch), the person stopped it and nothing was sent.
+        if (session.wasCancelled() && result.outcome != FtpOutcome::Done &&
+            result.outcome != FtpOutcome::UploadCut)
+            result.outcome = FtpOutcome::Cancelled;
         if (result.outcome == FtpOutcome::CertificateNotTrusted)
             explainRefusal(result.tls, *address, request.host, options, session.verifyResult());
     }

@@ -5,7 +5,8 @@
 
 namespace ftp {
 
-// Runs one request. A Get that does not arrive whole leaves no file. An
+// Runs one request. A Get that does not arrive whole, or ends short of or
+// beyond the size the server gives, leaves no file. An
 // upload goes up under a hidden temporary name, gets the page's mode and is
 // renamed over the page, so a broken upload never leaves half a page; its
 // size as the server reports it must match. Where a rename cannot keep what

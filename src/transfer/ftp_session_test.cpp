@@ -511,3 +511,151 @@ TEST_F(FtpClientTest, RequiredTlsRefusesAServerWithout)
     EXPECT_EQ(runGet(plain.address(), {}, &tls), FtpOutcome::Done);
     EXPECT_FALSE(tls.spokeTls);
 }
+
+// A server that ends a download early with a success reply: the page's size,
+// from SIZE, MLST, a STAT line or a LIST line, whichever the server gives,
+// tells it was cut. Only a server that gives none leaves the size unknown.
+TEST_F(FtpClientTest, ADownloadShortOfTheServersSizeFails)
+{
+    const std::string page = std::string(2900, 'x') + "</html>\n";
+    const std::string cutAt = std::to_string(page.size() * 8 / 10);
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverOptions;
+        FtpOutcome outcome;
+        bool sizeConfirmed;
+    };
+    const std::vector<std::string> noSize = {"--no-size-mdtm", "--no-stat", "--no-list"};
+    const Case cases[] = {
+        {"whole, SIZE", {}, FtpOutcome::Done, true},
+        {"whole, STAT only", {"--no-size-mdtm"}, FtpOutcome::Done, true},
+        {"whole, no size at all", noSize, FtpOutcome::Done, false},
+        {"cut, SIZE", {"--short-retr-at", cutAt}, FtpOutcome::Failed, false},
+        {"cut, MLST", {"--no-stat", "--short-retr-at", cutAt}, FtpOutcome::Failed, false},
+        {"cut, STAT", {"--no-size-mdtm", "--short-retr-at", cutAt}, FtpOutcome::Failed, false},
+        {"cut, LIST",
+         {"--no-size-mdtm", "--no-stat", "--short-retr-at", cutAt},
+         FtpOutcome::Failed,
+         false},
+        {"cut, no size at all",
+         {"--no-size-mdtm", "--no-stat", "--no-list", "--short-retr-at", cutAt},
+         FtpOutcome::Done,
+         false},
+    };
+    writeWholeFile(root / "a.html", page);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(temp / "a.html");
+        FtpTestServer server(root.path(), work.path(), c.serverOptions);
+        ASSERT_TRUE(server.running());
+        const FtpResult result = get(server.address(), "geheim", {}, "a.html");
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.sizeConfirmed, c.sizeConfirmed);
+        EXPECT_EQ(std::filesystem::exists(temp / "a.html"), c.outcome == FtpOutcome::Done);
+    }
+}
+
+// A page that trickles in is given up once it moves slower than the limit
+// for the stall time; a page larger than the largest page is stopped as soon
+// as it passes it, or not begun when the server's size says so.
+TEST_F(FtpClientTest, TricklingAndEndlessPagesAreGivenUp)
+{
+    writeWholeFile(root / "a.html", std::string(3000, 'x'));
+    FtpOptions options;
+    options.stallSeconds = 2;
+    {
+        // 100 bytes a second: 30 s for the page, given up after about 2.
+        FtpTestServer server(root.path(), work.path(), {"--slow-retr", "1", "--retr-block", "100"});
+        ASSERT_TRUE(server.running());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome,
+                  FtpOutcome::Failed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+    }
+    options.largestPageBytes = 1024 * 1024;
+    {
+        FtpTestServer server(root.path(), work.path(),
+                             {"--no-size-mdtm", "--no-stat", "--no-list", "--endless-retr"});
+        ASSERT_TRUE(server.running());
+        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome,
+                  FtpOutcome::PageTooLarge);
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+    }
+    options.largestPageBytes = 2999;
+    {
+        FtpTestServer server(root.path(), work.path());
+        ASSERT_TRUE(server.running());
+        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome,
+                  FtpOutcome::PageTooLarge);
+        EXPECT_EQ(server.commands().find("RETR"), std::string::npos) << server.commands();
+        options.largestPageBytes = 3000;
+        EXPECT_EQ(get(server.address(), "geheim", {}, "a.html", options).outcome, FtpOutcome::Done);
+    }
+}
+
+// The cancel check stops a download under way, and an upload before any of
+// the page goes up: nothing is left behind, and the page stays as it was.
+TEST_F(FtpClientTest, TheCancelCheckStopsTheTransfer)
+{
+    writeWholeFile(root / "a.html", std::string(3000, 'x'));
+    FtpTestServer server(root.path(), work.path(), {"--slow-retr", "0.5", "--retr-block", "500"});
+    ASSERT_TRUE(server.running());
+    const auto start = std::chrono::steady_clock::now();
+    FtpOptions options;
+    options.cancelled = [&] {
+        return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(700);
+    };
+    const FtpResult fetched = get(server.address(), "geheim", {}, "a.html", options);
+    EXPECT_EQ(fetched.outcome, FtpOutcome::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+
+    // Stopped right after the check before the upload said yes.
+    bool checked = false;
+    options.cancelled = [&] { return checked; };
+    const UploadGuard guard{.fetched = {}, .refetchFile = temp / "again.html", .decide = [&](bool) {
+                                checked = true;
+                                return UploadDecision::Upload;
+                            }};
+    writeWholeFile(temp / "a.html", "nieuw\n");
+    EXPECT_EQ(put(server.address(), "a.html", options, &guard).outcome, FtpOutcome::Cancelled);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(readWholeFile(root / "a.html"), std::string(3000, 'x'));
+    EXPECT_EQ(server.commands().find("STOR"), std::string::npos) << server.commands();
+    EXPECT_FALSE(std::filesystem::exists(root / ".wexel-upload-a.html.tmp"));
+}
+
+// A weak certificate (RSA 1024, SHA-1) is named as such, and a key kept for
+// it no longer lets the login through: the certificate is read before the
+// login, and its weakness ends the run.
+TEST_F(FtpClientTest, AWeakCertificateEndsTheRunBeforeTheLogin)
+{
+    const std::string certificate = (work / "weak.crt").string();
+    const std::string key = (work / "weak.key").string();
+    const auto made =
+        runProgramQuietly({"openssl", "req", "-x509", "-newkey", "rsa:1024", "-sha1", "-nodes",
+                           "-keyout", key, "-out", certificate, "-days", "2", "-subj", "/CN=weak",
+                           "-addext", "subjectAltName=IP:127.0.0.1"});
+    if (!made || *made != 0)
+        GTEST_SKIP() << "openssl could not make the test certificate";
+    const CertificateFacts facts =
+        certificateFacts(derFromPem(readWholeFile(certificate)).value_or("")).value();
+    writeWholeFile(root / "a.html", "zwak\r\n");
+    FtpTestServer server(root.path(), work.path(),
+                         {"--tls-cert", certificate, "--tls-key", key, "--weak-tls"});
+    ASSERT_TRUE(server.running());
+
+    FtpOptions trustedByHand;
+    trustedByHand.pinnedKey = facts.pinnedKey;
+    for (const FtpOptions& options : {FtpOptions{}, trustedByHand}) {
+        SCOPED_TRACE(options.pinnedKey);
+        TlsReport tls;
+        EXPECT_EQ(runGet(server.address(), options, &tls), FtpOutcome::CertificateNotTrusted);
+        EXPECT_EQ(tls.problem, CertificateProblem::Weak);
+        ASSERT_TRUE(tls.certificate.has_value());
+        EXPECT_EQ(tls.certificate->fingerprint, facts.fingerprint);
+        EXPECT_FALSE(sentLogin(server)) << server.commands();
+        EXPECT_FALSE(std::filesystem::exists(temp / "a.html"));
+    }
+}

@@ -152,6 +152,9 @@ void readListingLine(std::string_view line, Parsed& parsed)
     facts.mode = modeOf(fields[0]);
     facts.link = link;
     facts.group = std::string(fields[3]);
+    // A plain file's size; a link's is the length of where it points.
+    if (fields[0][0] == '-')
+        facts.stamp.size = byteCount(fields[4]).value_or(-1);
     if (at != std::string_view::npos)
         facts.linkTarget = std::string(name.substr(at + arrow.size()));
     parsed.listingSeen = true;
@@ -197,6 +200,8 @@ RemoteFacts factsFromReplies(const std::string& replies, std::string_view name)
     RemoteFacts facts = parsed.mlst;
     if (facts.stamp.size < 0)
         facts.stamp.size = parsed.size;
+    if (facts.stamp.size < 0 && parsed.listingSeen)
+        facts.stamp.size = parsed.listing.stamp.size;
     if (facts.stamp.time < 0)
         facts.stamp.time = parsed.time;
     if (parsed.listingSeen) {

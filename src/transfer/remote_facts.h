@@ -18,11 +18,12 @@ struct RemoteFacts {
     bool found = false;      // the server said anything of the file at all
 };
 
-// The facts in `replies`, the reply lines of MLST and STAT (a listing line)
-// for one file, and of SIZE and MDTM ("213 ..."). MLST's facts win over the
-// others; a group is taken from the listing where there is one, so that two
-// files' groups compare alike. With `name`, only a listing line of a file of
-// that name counts.
+// The facts in `replies`, the reply lines of MLST and STAT or LIST (a
+// listing line) for one file, and of SIZE and MDTM ("213 ..."). MLST's
+// facts win over the others, and SIZE's size over a listing's; a group is
+// taken from the listing where there is one, so that two files' groups
+// compare alike. With `name`, only a listing line of a file of that name
+// counts.
 RemoteFacts factsFromReplies(const std::string& replies, std::string_view name = {});
 
 // Fills what `facts` does not know from `more`; with `preferStamp`, the stamp

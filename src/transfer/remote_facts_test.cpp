@@ -43,6 +43,20 @@ const Case kCases[] = {
      "-r--r--r--    1 1001     33    203 Dec 15 12:05 p.html\r\n213 End of status\r\n"
      "213 203\r\n213 20261215120533\r\n",
      203, kTime, 0444, "33", false, "", true},
+    // A server without SIZE and MLST still shows the size in its listing.
+    {"STAT alone, pyftpdlib",
+     "500 Command \"SIZE\" not understood.\r\n500 Command \"MLST\" not understood.\r\n"
+     "213-Status of \"/a.html\":\r\n-rw-r--r--   1 jan      jan          2900 Dec 15 12:05 "
+     "a.html\r\n213 End of status.\r\n",
+     2900, -1, 0644, "jan", false, "", false},
+    {"a LIST line", "-rw-rw-r--   1 jan   www   77 Dec 15  2025 a b.html\r\n", 77, -1, 0664, "www",
+     false, "", false},
+    {"a link's listing gives no size",
+     "lrwxrwxrwx    1 jan   jan    11 Dec 15 12:05 p.html -> echt/p.html\r\n", -1, -1, 0777, "jan",
+     true, "echt/p.html", false},
+    {"SIZE before a listing that differs",
+     "213 40\r\n-rw-r--r--    1 jan   jan    41 Dec 15 12:05 p.html\r\n", 40, -1, 0644, "jan",
+     false, "", false},
     {"a time with a fraction", "213 20261215120533.250\r\n", -1, kTime, -1, "", false, "", false},
     {"all refused", "500 Unknown command.\r\n550 Permission denied.\r\n", -1, -1, -1, "", false, "",
      false},

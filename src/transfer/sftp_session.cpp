@@ -10,6 +10,7 @@
 #include "transfer/sftp_protocol.h"
 #include "transfer/ssh_connection.h"
 #include "transfer/tcp_connection.h"
+#include "transfer/transfer_watch.h"
 
 namespace fs = std::filesystem;
 
@@ -113,14 +114,21 @@ FtpOutcome missingOrFailed(const SftpClient& client)
 }
 
 // Downloads `path` into `local`; with `stamp`, the page's size as it
-// arrived and its time. A page that does not arrive whole leaves no file.
+// arrived and its time, and `sizeConfirmed` when the server's stat gave that
+// size. A page that does not arrive whole, or passes `largest` bytes, leaves
+// no file.
 FtpOutcome downloadInto(SftpClient& client, const std::string& path, const fs::path& local,
-                        RemoteStamp* stamp)
+                        long long largest, RemoteStamp* stamp = nullptr,
+                        bool* sizeConfirmed = nullptr)
 {
     const auto handle = client.open(path, SftpClient::kRead);
     if (!handle)
         return missingOrFailed(client);
     const auto facts = client.fstat(*handle);
+    if (facts && facts->size > largest) {
+        client.close(*handle);
+        return FtpOutcome::PageTooLarge;
+    }
     OutputFile out;
     if (out.open(local, OutputFile::Mode::Create, FileAccess::OwnerOnly, Durability::WorkFile) !=
         0) {
@@ -128,21 +136,26 @@ FtpOutcome downloadInto(SftpClient& client, const std::string& path, const fs::p
         return FtpOutcome::Failed;
     }
     long long arrived = 0;
+    // A file that keeps growing must not fill the disk.
+    bool tooLarge = false;
     const bool read = client.readAll(*handle, [&](std::string_view piece) {
         arrived += static_cast<long long>(piece.size());
-        return out.write(piece.data(), piece.size());
+        tooLarge = arrived > largest;
+        return !tooLarge && out.write(piece.data(), piece.size());
     });
     client.close(*handle);
     const bool written = out.close();
     // The server's own size tells a page cut short on the way.
     if (!read || !written || !facts || (facts->size >= 0 && facts->size != arrived)) {
         removeFile(local);
-        return FtpOutcome::Failed;
+        return tooLarge ? FtpOutcome::PageTooLarge : FtpOutcome::Failed;
     }
     if (stamp) {
         stamp->size = arrived;
         stamp->time = facts->mtime;
     }
+    if (sizeConfirmed)
+        *sizeConfirmed = facts->size >= 0;
     return FtpOutcome::Done;
 }
 
@@ -164,8 +177,9 @@ bool sendFile(SftpClient& client, const std::string& handle, const fs::path& loc
 // Writes the page itself, where no copy can replace it. A version of the
 // page as it was is kept already, so a cut upload can be undone.
 FtpOutcome uploadInPlace(SftpClient& client, const std::string& path, const fs::path& local,
-                         long long size)
+                         long long size, TransferWatch& watch)
 {
+    watch.allowCancel(false);
     const auto handle = client.open(path, SftpClient::kWrite | SftpClient::kTruncate);
     if (!handle)
         return FtpOutcome::Failed;  // refused: the page is as it was
@@ -177,14 +191,14 @@ FtpOutcome uploadInPlace(SftpClient& client, const std::string& path, const fs::
 // The lost-update check before an upload. Done when the page may go up.
 FtpOutcome checkPageBeforeUpload(SftpClient& client, const std::string& path,
                                  const std::optional<SftpAttributes>& page,
-                                 const UploadGuard& guard)
+                                 const UploadGuard& guard, long long largest)
 {
     const RemoteStamp now = page ? RemoteStamp{page->size, page->mtime} : RemoteStamp{};
     const bool stampIsProof =
         now.known() && guard.fetched.known() && now == guard.fetched && now.size > kExactCheckBytes;
     bool refetched = false;
     if (!stampIsProof) {
-        const FtpOutcome again = downloadInto(client, path, guard.refetchFile, nullptr);
+        const FtpOutcome again = downloadInto(client, path, guard.refetchFile, largest);
         // A page that has gone from the server has changed as well.
         if (again == FtpOutcome::FileMissing)
             return FtpOutcome::PageChanged;
@@ -233,7 +247,7 @@ bool replaceWith(SftpClient& client, const std::string& temporary, const std::st
 }
 
 FtpOutcome store(SftpClient& client, const std::string& path, const fs::path& local,
-                 const UploadGuard* guard)
+                 const UploadGuard* guard, long long largest, TransferWatch& watch)
 {
     const auto page = client.stat(path);  // through a link: the page's own file
     if (!page && client.status() == SftpStatus::ConnectionLost)
@@ -249,7 +263,7 @@ FtpOutcome store(SftpClient& client, const std::string& path, const fs::path& lo
     if (page && pageIsReadOnly(client, target, *page))
         return FtpOutcome::PageReadOnly;
     if (guard) {
-        const FtpOutcome checked = checkPageBeforeUpload(client, path, page, *guard);
+        const FtpOutcome checked = checkPageBeforeUpload(client, path, page, *guard, largest);
         if (checked != FtpOutcome::Done)
             return checked;
     }
@@ -269,9 +283,12 @@ FtpOutcome store(SftpClient& client, const std::string& path, const fs::path& lo
         if (client.status() == SftpStatus::ConnectionLost)
             return FtpOutcome::Failed;
         // A folder that takes no new file may still let the page be written.
-        return uploadInPlace(client, target, local, size);
+        return uploadInPlace(client, target, local, size, watch);
     }
     bool whole = sendFile(client, *handle, local, size);
+    // The page is about to change: from here on it is finished, not stopped.
+    if (whole)
+        watch.allowCancel(false);
     // The copy takes the page's mode and group before it replaces the page;
     // where the server refuses either, the page itself is written instead.
     bool keepsPage = true;
@@ -290,7 +307,7 @@ FtpOutcome store(SftpClient& client, const std::string& path, const fs::path& lo
     client.remove(temporary);
     if (lost || !whole)
         return FtpOutcome::Failed;
-    return uploadInPlace(client, target, local, size);
+    return uploadInPlace(client, target, local, size, watch);
 }
 
 }  // namespace
@@ -330,6 +347,8 @@ FtpResult sftp::run(const FtpRequest& request, const FtpOptions& options)
     case SshOpening::Result::LoginRefused: result.outcome = FtpOutcome::LoginRefused; return result;
     }
 
+    TransferWatch watch(options.cancelled, options.stallSeconds, options.slowBytesPerSecond);
+    ssh.watchTransfers(watch);
     SftpClient client(ssh);
     // SFTP paths are absolute: the folders count from the login folder, as
     // on FTP, and a name that starts with "/" from the root.
@@ -348,10 +367,18 @@ FtpResult sftp::run(const FtpRequest& request, const FtpOptions& options)
     for (const std::string& name : pathNames(request.remoteName))
         path = joined(path.empty() ? "/" : path, name);
 
+    const long long largest = options.largestPageBytes;
     result.outcome = request.verb == FtpVerb::Put
-                         ? store(client, path, request.localFile, request.guard)
-                         : downloadInto(client, path, request.localFile, &result.stamp);
+                         ? store(client, path, request.localFile, request.guard, largest, watch)
+                         : downloadInto(client, path, request.localFile, largest, &result.stamp,
+                                        &result.sizeConfirmed);
     if (result.outcome != FtpOutcome::Done)
         result.detail = client.detail();
+    // Whatever a stopped step left, the person stopped it and nothing was sent.
+    if (watch.wasCancelled() && result.outcome != FtpOutcome::Done &&
+        result.outcome != FtpOutcome::UploadCut)
+        result.outcome = FtpOutcome::Cancelled;
+    if (watch.wasTooSlow())
+        result.detail = "the server moved too little for too long";
     return result;
 }

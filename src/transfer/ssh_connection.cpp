@@ -4,6 +4,7 @@
 
 #include <libssh2.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -11,6 +12,7 @@
 struct SshConnection::State {
     LIBSSH2_SESSION* session = nullptr;
     LIBSSH2_CHANNEL* channel = nullptr;
+    TransferWatch* watch = nullptr;
     const std::string* password = nullptr;
     int promptRounds = 0;
 };
@@ -158,10 +160,52 @@ SshOpening SshConnection::open(std::intptr_t socket, const std::vector<KeptHostK
     return opening;
 }
 
+namespace {
+
+// How long one wait on the server lasts before the watch is asked again:
+// Escape takes effect within it.
+constexpr long kWatchStepMs = 100;
+
+// Runs `step` (a channel read or write) until it moves bytes, fails, or the
+// watch says stop; each wait that runs out is reported to the watch.
+template <typename Step> long long stepWatched(SshConnection::State& state, Step step)
+{
+    for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        const long long moved = step();
+        if (!state.watch)
+            return moved;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        if (moved == LIBSSH2_ERROR_TIMEOUT) {
+            if (!state.watch->moved(0, waited))
+                return LIBSSH2_ERROR_TIMEOUT;
+            continue;
+        }
+        if (moved > 0 && !state.watch->moved(static_cast<std::size_t>(moved), waited))
+            return LIBSSH2_ERROR_TIMEOUT;
+        return moved;
+    }
+}
+
+}  // namespace
+
+void SshConnection::watchTransfers(TransferWatch& watch)
+{
+    state_->watch = &watch;
+    // A wait that runs out is resumed where it stopped: libssh2 keeps a
+    // packet's state between calls, as for a socket that does not block.
+    if (state_->session)
+        libssh2_session_set_timeout(state_->session, kWatchStepMs);
+}
+
 bool SshConnection::send(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t sent = libssh2_channel_write(state_->channel, bytes.data(), bytes.size());
+        const long long sent = stepWatched(*state_, [&] {
+            return static_cast<long long>(
+                libssh2_channel_write(state_->channel, bytes.data(), bytes.size()));
+        });
         if (sent <= 0)
             return false;
         bytes.remove_prefix(static_cast<std::size_t>(sent));
@@ -172,7 +216,9 @@ bool SshConnection::send(std::string_view bytes)
 bool SshConnection::receive(char* buffer, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t got = libssh2_channel_read(state_->channel, buffer, size);
+        const long long got = stepWatched(*state_, [&] {
+            return static_cast<long long>(libssh2_channel_read(state_->channel, buffer, size));
+        });
         if (got <= 0)
             return false;
         buffer += got;

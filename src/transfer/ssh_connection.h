@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "transfer/sftp_protocol.h"
+#include "transfer/transfer_watch.h"
 #include "trust/host_key.h"
 
 struct SshOpening {
@@ -36,6 +37,11 @@ class SshConnection : public ByteChannel {
     // server, during the login and the transfers.
     SshOpening open(std::intptr_t socket, const std::vector<KeptHostKey>& kept,
                     const std::string& user, const std::string& password, long waitSeconds);
+
+    // After the login: every wait on the server is reported to `watch`,
+    // in short steps, and ends the transfer where it says stop. Before it,
+    // each wait is bounded by `waitSeconds` alone.
+    void watchTransfers(TransferWatch& watch);
 
     bool send(std::string_view bytes) override;
     bool receive(char* buffer, std::size_t size) override;

@@ -18,6 +18,8 @@ SshOpening SshConnection::open(std::intptr_t, const std::vector<KeptHostKey>&, c
     return opening;
 }
 
+void SshConnection::watchTransfers(TransferWatch&) {}
+
 bool SshConnection::send(std::string_view)
 {
     return false;

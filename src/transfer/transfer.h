@@ -28,6 +28,12 @@ enum class FtpOutcome {
     HostKeyNotTrusted,
     // FTP's port refused the connection while port 22 answers SSH.
     SftpOnly,
+    Cancelled,     // the person stopped the transfer (FtpOptions::cancelled); nothing sent
+    PageTooLarge,  // a Get: the page is larger than FtpOptions::largestPageBytes
+    // A Get that came whole as far as the transfer can tell, but whose size
+    // the server never gave, and which lacks an end its last kept version
+    // had. The cycle finds this, not the client.
+    PageIncomplete,
 };
 
 // What the server says of the page: its size in bytes and its modification
@@ -62,12 +68,30 @@ struct TlsReport {
     std::optional<CertificateFacts> certificate;
 };
 
-// Time limits and trust of one run. Tests shorten the limits and name their
-// own certificate authority; the program uses the defaults.
+// The largest page a Get takes: far above any hand-edited page, far below
+// a disk that an endless download would fill.
+inline constexpr long long kLargestPageBytes = 256LL * 1024 * 1024;
+
+// Time limits, size limit, cancelling and trust of one run. Tests shorten
+// the limits and name their own certificate authority; the program uses the
+// defaults.
 struct FtpOptions {
     long connectSeconds = 20;  // to open the connection
     long replySeconds = 30;    // for each reply of the server, the greeting included
-    long stallSeconds = 30;    // with no data moving during a transfer
+    // A transfer that moves fewer than `slowBytesPerSecond` for
+    // `stallSeconds` on end is given up. 1 KB/s: the slowest working line
+    // (a poor mobile one) moves several times that, and a 100 KB page at
+    // that speed already takes close to two minutes; 30 s rides out a
+    // server that pauses for a moment.
+    long stallSeconds = 30;
+    long slowBytesPerSecond = 1024;
+    // A Get stops as soon as more than this has arrived, or at once when
+    // the server gives a larger size.
+    long long largestPageBytes = kLargestPageBytes;
+    // Asked many times a second while the run talks to the server; true
+    // stops it (FtpOutcome::Cancelled). Not asked while the page itself is
+    // being written or renamed, which must not be left half done.
+    std::function<bool()> cancelled{};
     // A CA file instead of the system's. "" = the system's, or the file that
     // OpenSSL's SSL_CERT_FILE names when it is set.
     std::string certificateAuthorities;
@@ -104,7 +128,11 @@ struct FtpRequest {
 
 struct FtpResult {
     FtpOutcome outcome = FtpOutcome::Failed;
-    RemoteStamp stamp;   // a Get: the page's stamp as fetched
+    RemoteStamp stamp;  // a Get: the page's stamp as fetched
+    // A Get: the server gave the page's size (SIZE, MLST, a listing or an
+    // SFTP stat) and exactly that many bytes arrived. Without it a page cut
+    // short with a success reply cannot be told from a whole one.
+    bool sizeConfirmed = false;
     std::string detail;  // the server's or the transfer library's own words
     TlsReport tls;       // what was learnt of the server's TLS
     // SFTP: the server's host key, and whether a kept key of its type is

@@ -67,6 +67,9 @@ constexpr std::uint8_t kSet = 0x31;
 constexpr std::uint8_t kObjectId = 0x06;
 constexpr std::uint8_t kOctetString = 0x04;
 constexpr std::uint8_t kBoolean = 0x01;
+constexpr std::uint8_t kInteger = 0x02;
+constexpr std::uint8_t kBitString = 0x03;
+constexpr std::uint8_t kPssHashTag = 0xA0;
 constexpr std::uint8_t kUtcTime = 0x17;
 constexpr std::uint8_t kGeneralizedTime = 0x18;
 constexpr std::uint8_t kVersionTag = 0xA0;
@@ -76,6 +79,26 @@ constexpr std::uint8_t kIpAddressTag = 0x87;
 
 constexpr std::string_view kCommonNameOid = "\x55\x04\x03";
 constexpr std::string_view kSubjectAltNameOid = "\x55\x1D\x11";
+constexpr std::string_view kRsaKeyOid = "\x2A\x86\x48\x86\xF7\x0D\x01\x01\x01";
+constexpr std::string_view kRsaPssOid = "\x2A\x86\x48\x86\xF7\x0D\x01\x01\x0A";
+
+// Signature algorithms over a broken digest, and hashes of RSA-PSS.
+struct DigestOid {
+    std::string_view oid;
+    std::string_view digest;
+};
+constexpr DigestOid kBrokenSignatures[] = {
+    {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x02", "MD2"},    // md2WithRSAEncryption
+    {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x04", "MD5"},    // md5WithRSAEncryption
+    {"\x2A\x86\x48\x86\xF7\x0D\x01\x01\x05", "SHA-1"},  // sha1WithRSAEncryption
+    {"\x2B\x0E\x03\x02\x1D", "SHA-1"},                  // sha1WithRSA (OIW)
+    {"\x2A\x86\x48\xCE\x3D\x04\x01", "SHA-1"},          // ecdsa-with-SHA1
+    {"\x2A\x86\x48\xCE\x38\x04\x03", "SHA-1"},          // dsa-with-sha1
+};
+constexpr DigestOid kBrokenHashes[] = {
+    {"\x2B\x0E\x03\x02\x1A", "SHA-1"},
+    {"\x2A\x86\x48\x86\xF7\x0D\x02\x05", "MD5"},
+};
 
 std::string hexPairs(const Sha256Digest& digest)
 {
@@ -266,7 +289,79 @@ bool nameMatches(std::string_view pattern, std::string_view host)
            std::string_view(wanted).substr(dot) == std::string_view(name).substr(1);
 }
 
+std::string digestOf(std::string_view oid, const auto& table)
+{
+    for (const DigestOid& entry : table) {
+        if (entry.oid == oid)
+            return std::string(entry.digest);
+    }
+    return "";
+}
+
+// The broken digest of a signature algorithm (a sequence of an object id
+// and its parameters), "" for a sound one. RSA-PSS names its hash in its
+// parameters, SHA-1 when it names none.
+std::string brokenDigestOf(std::string_view algorithm)
+{
+    DerReader parts(algorithm);
+    const auto id = parts.nextIf(kObjectId);
+    if (!id)
+        return "";
+    if (id->contents != kRsaPssOid)
+        return digestOf(id->contents, kBrokenSignatures);
+    const auto parameters = parts.nextIf(kSequence);
+    if (!parameters)
+        return "SHA-1";
+    DerReader fields(parameters->contents);
+    const auto hash = fields.nextIf(kPssHashTag);
+    if (!hash)
+        return "SHA-1";
+    DerReader hashField(hash->contents);
+    const auto hashAlgorithm = hashField.nextIf(kSequence);
+    DerReader hashParts(hashAlgorithm ? hashAlgorithm->contents : std::string_view());
+    const auto hashId = hashParts.nextIf(kObjectId);
+    return hashId ? digestOf(hashId->contents, kBrokenHashes) : "";
+}
+
+// The length in bits of an RSA key (SubjectPublicKeyInfo); 0 for another.
+int rsaKeyBits(std::string_view publicKeyInfo)
+{
+    DerReader parts(publicKeyInfo);
+    const auto algorithm = parts.nextIf(kSequence);
+    const auto key = parts.nextIf(kBitString);
+    if (!algorithm || !key || key->contents.empty())
+        return 0;
+    DerReader algorithmParts(algorithm->contents);
+    const auto id = algorithmParts.nextIf(kObjectId);
+    if (!id || id->contents != kRsaKeyOid)
+        return 0;
+    DerReader keyReader(key->contents.substr(1));  // after the count of unused bits
+    const auto numbers = keyReader.nextIf(kSequence);
+    DerReader numberReader(numbers ? numbers->contents : std::string_view());
+    const auto modulus = numberReader.nextIf(kInteger);
+    if (!modulus)
+        return 0;
+    std::string_view bytes = modulus->contents;
+    while (!bytes.empty() && bytes.front() == '\0')
+        bytes.remove_prefix(1);
+    if (bytes.empty())
+        return 0;
+    int bits = static_cast<int>(bytes.size() - 1) * 8;
+    for (auto first = static_cast<std::uint8_t>(bytes.front()); first; first >>= 1)
+        ++bits;
+    return bits;
+}
+
 }  // namespace
+
+CertificateWeakness certificateWeakness(const CertificateFacts& facts)
+{
+    if (facts.rsaKeyBits > 0 && facts.rsaKeyBits < kShortestRsaKeyBits)
+        return CertificateWeakness::ShortRsaKey;
+    if (!facts.brokenDigest.empty())
+        return CertificateWeakness::BrokenDigest;
+    return CertificateWeakness::None;
+}
 
 std::optional<CertificateFacts> certificateFacts(std::string_view der)
 {
@@ -276,7 +371,8 @@ std::optional<CertificateFacts> certificateFacts(std::string_view der)
         return std::nullopt;
     DerReader parts(certificate->contents);
     const auto body = parts.nextIf(kSequence);
-    if (!body)
+    const auto signatureAlgorithm = parts.nextIf(kSequence);
+    if (!body || !signatureAlgorithm)
         return std::nullopt;
 
     DerReader fields(body->contents);
@@ -316,6 +412,8 @@ std::optional<CertificateFacts> certificateFacts(std::string_view der)
     facts.fingerprint = hexPairs(sha256(certificate->whole));
     facts.pinnedKey = "sha256//" + base64Encode(asBytes(sha256(publicKey->whole)));
     facts.selfIssued = issuer->whole == subject->whole;
+    facts.rsaKeyBits = rsaKeyBits(publicKey->contents);
+    facts.brokenDigest = brokenDigestOf(signatureAlgorithm->contents);
     return facts;
 }
 

@@ -21,7 +21,22 @@ struct CertificateFacts {
     long long validFrom = 0;   // seconds since 1970, UTC
     long long validUntil = 0;  // idem
     bool selfIssued = false;   // issuer and subject are the same name
+    int rsaKeyBits = 0;        // the length of an RSA key; 0 for another kind of key
+    // The digest of the issuer's signature when it is a broken one ("MD5",
+    // "MD2", "SHA-1"); "" for the others.
+    std::string brokenDigest;
 };
+
+// Why no browser takes a certificate, whoever vouches for it: the key is
+// too short to stay secret, or the signature can be forged.
+enum class CertificateWeakness {
+    None,
+    ShortRsaKey,   // an RSA key under 2048 bits
+    BrokenDigest,  // signed over MD5, MD2 or SHA-1
+};
+inline constexpr int kShortestRsaKeyBits = 2048;
+
+CertificateWeakness certificateWeakness(const CertificateFacts& facts);
 
 // Why a certificate is not trusted.
 enum class CertificateProblem {
@@ -31,6 +46,7 @@ enum class CertificateProblem {
     NotYetValid,
     NameMismatch,  // valid, but not for the name the server was reached by
     Changed,       // not the certificate that was kept for this server
+    Weak,          // no browser takes it (CertificateWeakness); it cannot be trusted
 };
 
 // The facts of a DER certificate; nothing when it cannot be read.

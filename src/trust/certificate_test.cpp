@@ -70,6 +70,88 @@ CertificateFacts factsOf(const char* pem)
     return facts.value_or(CertificateFacts{});
 }
 
+// Weak ones, made the same way (openssl req -x509 with -sha1, -md5 or
+// -sigopt rsa_padding_mode:pss).
+
+// An RSA-1024 key, signed over SHA-1.
+constexpr const char* kRsa1024Sha1Pem = R"(-----BEGIN CERTIFICATE-----
+MIIB9DCCAV2gAwIBAgIUIuYzFQulfmS3C9PPdy6c06l7VxcwDQYJKoZIhvcNAQEF
+BQAwDDEKMAgGA1UEAwwBdzAeFw0yNjEyMTcxNTQyNTBaFw0zNjEyMTQxNTQyNTBa
+MAwxCjAIBgNVBAMMAXcwgZ8wDQYJKoZIhvcNAQEBBQADgY0AMIGJAoGBANQYUPU0
+jkEL43vJI1rKRi6tZeiKoo+hFDAzX5M69IEnjJeBiVfYcFKrMNoyq8QTUXSnUaZI
+7v8dvyTYjfM5t3Hnd3H5Bzr5PeVP2kkAbzbmDjWM1ZSKl3+dirrQCcr0gtFOSFWS
+Neqq+WXlIcq4HvCkfnyZC0Oc1rPbn3r3oaRTAgMBAAGjUzBRMB0GA1UdDgQWBBQj
+YBU0RVwNxxXPBe4UpFWPwOicoDAfBgNVHSMEGDAWgBQjYBU0RVwNxxXPBe4UpFWP
+wOicoDAPBgNVHRMBAf8EBTADAQH/MA0GCSqGSIb3DQEBBQUAA4GBABv8wbc7XSFs
+pEjh9pvIfnk72kijWXIh9mc9XztIAaunkcnLfzbhreGp18IqCQALCHc9HBbbUU4D
+Movg8xOKeNhK/1WaDJ1oORatwv8dAPOyrGf3xkP7I7wQWqzpq73YLL80S9zHY1GS
+FOTYPp1wUSy4q6p/tChoXo2lkMQXcOpv
+-----END CERTIFICATE-----
+)";
+
+// The same key, signed over MD5.
+constexpr const char* kRsa1024Md5Pem = R"(-----BEGIN CERTIFICATE-----
+MIIB9DCCAV2gAwIBAgIUAkaRYqBsUTK0HmgVK82xBmEUNu4wDQYJKoZIhvcNAQEE
+BQAwDDEKMAgGA1UEAwwBdzAeFw0yNjEyMTcxNTQyNTBaFw0zNjEyMTQxNTQyNTBa
+MAwxCjAIBgNVBAMMAXcwgZ8wDQYJKoZIhvcNAQEBBQADgY0AMIGJAoGBANQYUPU0
+jkEL43vJI1rKRi6tZeiKoo+hFDAzX5M69IEnjJeBiVfYcFKrMNoyq8QTUXSnUaZI
+7v8dvyTYjfM5t3Hnd3H5Bzr5PeVP2kkAbzbmDjWM1ZSKl3+dirrQCcr0gtFOSFWS
+Neqq+WXlIcq4HvCkfnyZC0Oc1rPbn3r3oaRTAgMBAAGjUzBRMB0GA1UdDgQWBBQj
+YBU0RVwNxxXPBe4UpFWPwOicoDAfBgNVHSMEGDAWgBQjYBU0RVwNxxXPBe4UpFWP
+wOicoDAPBgNVHRMBAf8EBTADAQH/MA0GCSqGSIb3DQEBBAUAA4GBAFbbfa3dONA2
+JKPspskQs+2LEiSYolxcZUiM4sRjQP+ljHKBv7gxcNFb/uxn0g1KmEmjclv7EQeS
+jLFgPen8GSpED0QlfqEYO5PlzyXd+jMePBDhYdpNs3pX8pEQV0tgVKNsq9A5Br4X
+vo2UVA64+G+BkHdQs+Kh9A0TdIs7x+Bg
+-----END CERTIFICATE-----
+)";
+
+// RSA-PSS with its hash left to the default, SHA-1.
+constexpr const char* kPssSha1Pem = R"(-----BEGIN CERTIFICATE-----
+MIIB/jCCAWKgAwIBAgIUP/+Pui+p7YJyxgL84b3BizgLUskwEgYJKoZIhvcNAQEK
+MAWiAwIBajAMMQowCAYDVQQDDAF3MB4XDTI2MTIxNzE1NDI1MFoXDTM2MTIxNDE1
+NDI1MFowDDEKMAgGA1UEAwwBdzCBnzANBgkqhkiG9w0BAQEFAAOBjQAwgYkCgYEA
+1BhQ9TSOQQvje8kjWspGLq1l6Iqij6EUMDNfkzr0gSeMl4GJV9hwUqsw2jKrxBNR
+dKdRpkju/x2/JNiN8zm3ced3cfkHOvk95U/aSQBvNuYONYzVlIqXf52KutAJyvSC
+0U5IVZI16qr5ZeUhyrge8KR+fJkLQ5zWs9ufevehpFMCAwEAAaNTMFEwHQYDVR0O
+BBYEFCNgFTRFXA3HFc8F7hSkVY/A6JygMB8GA1UdIwQYMBaAFCNgFTRFXA3HFc8F
+7hSkVY/A6JygMA8GA1UdEwEB/wQFMAMBAf8wEgYJKoZIhvcNAQEKMAWiAwIBagOB
+gQAUpu1qEwdDdUop1uFL38DpnByQYV6MKATCeGKTEKeeRoQ6WAcA4AAxM2HgSTf5
+BGmI44SjGWiJCvNoUr3hPb84ud9+lvOJ0QvyvRndGd9qbvg8s60VOtZ0qz49YlLD
+o8Kah/wN6p+hW/dIFe5RiPn/aYeOxi2G7LfWpHnnfXFgOw==
+-----END CERTIFICATE-----
+)";
+
+// RSA-PSS over SHA-256.
+constexpr const char* kPssSha256Pem = R"(-----BEGIN CERTIFICATE-----
+MIICXDCCAZGgAwIBAgIULn9LiCQZThfd2Pw6bL8ExHdtRhEwQQYJKoZIhvcNAQEK
+MDSgDzANBglghkgBZQMEAgEFAKEcMBoGCSqGSIb3DQEBCDANBglghkgBZQMEAgEF
+AKIDAgFeMAwxCjAIBgNVBAMMAXcwHhcNMjYxMjE3MTU0MjUwWhcNMzYxMjE0MTU0
+MjUwWjAMMQowCAYDVQQDDAF3MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQDU
+GFD1NI5BC+N7ySNaykYurWXoiqKPoRQwM1+TOvSBJ4yXgYlX2HBSqzDaMqvEE1F0
+p1GmSO7/Hb8k2I3zObdx53dx+Qc6+T3lT9pJAG825g41jNWUipd/nYq60AnK9ILR
+TkhVkjXqqvll5SHKuB7wpH58mQtDnNaz259696GkUwIDAQABo1MwUTAdBgNVHQ4E
+FgQUI2AVNEVcDccVzwXuFKRVj8DonKAwHwYDVR0jBBgwFoAUI2AVNEVcDccVzwXu
+FKRVj8DonKAwDwYDVR0TAQH/BAUwAwEB/zBBBgkqhkiG9w0BAQowNKAPMA0GCWCG
+SAFlAwQCAQUAoRwwGgYJKoZIhvcNAQEIMA0GCWCGSAFlAwQCAQUAogMCAV4DgYEA
+qS4wmGycUi3oQ11hwPcIfQpZN5RrDN8IloRdY2dI9QcNf9x2R7AGYy33Gs9SA9qD
++kUVz77YHLHmG+iS9T3ADN/1AiN1qutHwFqvpoj6CcaHiFfO/AAaRqNlxTBm3yAP
+hoa8BN+IJ6cPNL+GKafGD6EmfDKHchJq0vygmTF+IYM=
+-----END CERTIFICATE-----
+)";
+
+// A P-256 key, signed with ECDSA over SHA-1.
+constexpr const char* kEcSha1Pem = R"(-----BEGIN CERTIFICATE-----
+MIIBazCCARKgAwIBAgIUWmoH9+Y2ItotkJnXQkceq5iwQEswCQYHKoZIzj0EATAM
+MQowCAYDVQQDDAF3MB4XDTI2MTIxNzE1NDI1MFoXDTM2MTIxNDE1NDI1MFowDDEK
+MAgGA1UEAwwBdzBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABKxocbxvyDgqoIMG
+vEt0En8BBqSV9M7CLDmWcudEkj23Fig8nctXLuQB6YQIKuy/APDN3g6sOopwwnpR
+JXVG7tyjUzBRMB0GA1UdDgQWBBT8ohyf4hj+IY2Q4rsC2kGFIpMUuzAfBgNVHSME
+GDAWgBT8ohyf4hj+IY2Q4rsC2kGFIpMUuzAPBgNVHRMBAf8EBTADAQH/MAkGByqG
+SM49BAEDSAAwRQIhAPiUtgJNleji94M58Tg6T06om/2NxNqtqt0Fuwiq9IQTAiAS
+ZH8zlozF6JvyCPScDK7hr1jwSOGVamHREEyfKT/BUg==
+-----END CERTIFICATE-----
+)";
+
 }  // namespace
 
 TEST(CertificateFacts, ReadAsOtherToolsShowThem)
@@ -200,4 +282,39 @@ TEST(CertificateFacts, FingerprintAndKeyForms)
     for (const std::string& text :
          {key.substr(0, key.size() - 4), "sha1//" + key.substr(8), key + "AAAA", std::string()})
         EXPECT_FALSE(isPinnedKey(text)) << text;
+}
+
+// What no browser takes, whoever vouches for it: the key's length and the
+// signature's digest as the certificate holds them.
+TEST(CertificateFacts, WeakKeysAndDigestsAreSeen)
+{
+    struct Case {
+        const char* name;
+        const char* pem;
+        int rsaKeyBits;
+        const char* brokenDigest;
+        CertificateWeakness weakness;
+    };
+    const Case cases[] = {
+        {"RSA 1024, SHA-1", kRsa1024Sha1Pem, 1024, "SHA-1", CertificateWeakness::ShortRsaKey},
+        {"RSA 1024, MD5", kRsa1024Md5Pem, 1024, "MD5", CertificateWeakness::ShortRsaKey},
+        {"PSS, default hash", kPssSha1Pem, 1024, "SHA-1", CertificateWeakness::ShortRsaKey},
+        {"PSS, SHA-256", kPssSha256Pem, 1024, "", CertificateWeakness::ShortRsaKey},
+        {"ECDSA, SHA-1", kEcSha1Pem, 0, "SHA-1", CertificateWeakness::BrokenDigest},
+        {"RSA 2048, ECDSA SHA-256", kIssuedPem, 2048, "", CertificateWeakness::None},
+        {"ECDSA, SHA-256", kProviderPem, 0, "", CertificateWeakness::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CertificateFacts facts = factsOf(c.pem);
+        ASSERT_FALSE(facts.fingerprint.empty());
+        EXPECT_EQ(facts.rsaKeyBits, c.rsaKeyBits);
+        EXPECT_EQ(facts.brokenDigest, c.brokenDigest);
+        EXPECT_EQ(certificateWeakness(facts), c.weakness);
+    }
+    CertificateFacts edge;
+    edge.rsaKeyBits = kShortestRsaKeyBits - 1;
+    EXPECT_EQ(certificateWeakness(edge), CertificateWeakness::ShortRsaKey);
+    edge.rsaKeyBits = kShortestRsaKeyBits;
+    EXPECT_EQ(certificateWeakness(edge), CertificateWeakness::None);
 }

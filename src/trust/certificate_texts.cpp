@@ -88,6 +88,31 @@ std::vector<std::string> namesInRows(const std::vector<std::string>& names, std:
     return rows;
 }
 
+bool isWeak(const CertificateRefusal& refusal)
+{
+    return refusal.certificate &&
+           certificateWeakness(*refusal.certificate) != CertificateWeakness::None;
+}
+
+// What makes the certificate weak, "" when nothing does.
+std::string weaknessText(const CertificateRefusal& refusal)
+{
+    if (!refusal.certificate)
+        return "";
+    const CertificateFacts& facts = *refusal.certificate;
+    switch (certificateWeakness(facts)) {
+    case CertificateWeakness::ShortRsaKey:
+        return "RSA-sleutel van " + std::to_string(facts.rsaKeyBits) + " bits (minder dan " +
+               std::to_string(kShortestRsaKeyBits) + ")";
+    case CertificateWeakness::BrokenDigest: return "ondertekend met " + facts.brokenDigest;
+    case CertificateWeakness::None: break;
+    }
+    return "";
+}
+
+constexpr char kNoTrustForWeak[] = "Vertrouwen kan niet: geen browser aanvaardt dit certificaat.";
+constexpr char kAskForBetter[] = "Vraag uw provider om een certificaat met RSA 2048 en SHA-256.";
+
 // "AA:BB:..." over two rows of 16 bytes each.
 std::vector<std::string> fingerprintRows(std::string_view fingerprint)
 {
@@ -107,6 +132,7 @@ std::string_view problemText(CertificateProblem problem)
     case CertificateProblem::NotYetValid: return "nog niet geldig";
     case CertificateProblem::NameMismatch: return "naam komt niet overeen";
     case CertificateProblem::Changed: return "ander certificaat dan eerder vertrouwd";
+    case CertificateProblem::Weak: return "zwak certificaat";
     }
     return "onbekende uitgever";
 }
@@ -131,6 +157,8 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
         return lines;
     }
     const CertificateFacts& facts = *refusal.certificate;
+    if (isWeak(refusal))
+        lines.push_back("Zwak: " + weaknessText(refusal));
     lines.push_back("Geldig voor: " + joinedNames(facts.names));
     if (nameHintHelps(refusal))
         lines.push_back("Gebruik een van deze namen als server in het profiel.");
@@ -139,7 +167,12 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
     lines.push_back("Vingerafdruk (SHA-256): " + facts.fingerprint);
     if (!refusal.keptFingerprint.empty() && refusal.keptFingerprint != facts.fingerprint)
         lines.push_back("Eerder vertrouwd: " + refusal.keptFingerprint);
-    lines.push_back("Vertrouwen kan in het venster: start Wexel zonder argumenten, Home.");
+    if (isWeak(refusal)) {
+        lines.push_back(kNoTrustForWeak);
+        lines.push_back(kAskForBetter);
+    } else {
+        lines.push_back("Vertrouwen kan in het venster: start Wexel zonder argumenten, Home.");
+    }
     return lines;
 }
 
@@ -155,6 +188,8 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
     lines.push_back(labelled("Reden:", problemText(refusal.problem)));
     if (refusal.certificate) {
         const CertificateFacts& facts = *refusal.certificate;
+        if (isWeak(refusal))
+            lines.push_back(labelled("Zwak:", weaknessText(refusal)));
         const auto names = namesInRows(facts.names, kPageWidth - kLabelWidth);
         for (std::size_t i = 0; i < names.size(); ++i)
             lines.push_back(labelled(i == 0 ? "Geldig voor:" : "", names[i]));
@@ -174,7 +209,13 @@ std::vector<std::string> trustPageRows(const CertificateRefusal& refusal)
         lines.push_back(labelled("", "(het certificaat kon niet worden gelezen)"));
     }
     lines.push_back("");
-    if (warns) {
+    if (isWeak(refusal)) {
+        // Nobody should trust it by hand either: no question.
+        lines.push_back(kIndent + std::string(kNoTrustForWeak));
+        lines.push_back(kIndent + std::string(kAskForBetter));
+        lines.push_back("");
+        lines.push_back(kIndent + std::string("Druk op een toets."));
+    } else if (warns) {
         // A changed certificate is what someone in between would show: the
         // safe answer is n, unless the provider said it was replaced.
         lines.push_back(kIndent + std::string("Een ander certificaat kan betekenen dat iemand "

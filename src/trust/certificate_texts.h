@@ -31,7 +31,8 @@ std::vector<std::string> certificateConsoleLines(const CertificateRefusal& refus
 // reason, the names (with the hint to use one of them as the server where
 // the server's own name is not among them), the dates, the fingerprint, a
 // line when a kept certificate changed, and "Vertrouwen? (j/n)". Without a
-// certificate there is nothing to trust: the page only tells and waits.
+// certificate there is nothing to trust, and a weak one (what makes it weak
+// shown) no browser takes: then the page only tells and waits.
 std::vector<std::string> trustPageRows(const CertificateRefusal& refusal);
 
 // True when the page is a warning: the certificate differs from the one

@@ -72,6 +72,7 @@ TEST(CertificateTexts, EveryProblemHasItsDutchReason)
         {CertificateProblem::NotYetValid, "nog niet geldig"},
         {CertificateProblem::NameMismatch, "naam komt niet overeen"},
         {CertificateProblem::Changed, "ander certificaat dan eerder vertrouwd"},
+        {CertificateProblem::Weak, "zwak certificaat"},
     };
     for (const auto& [problem, text] : cases)
         EXPECT_EQ(problemText(problem), text);
@@ -148,5 +149,41 @@ TEST(CertificateTexts, HintOnlyWhereItHelpsAndAChangedCertificateWarns)
         EXPECT_EQ(holds(rows, "Druk n (veilig"), c.warns);
         EXPECT_TRUE(holds(rows, "Vertrouwen? (j/n)"));
         EXPECT_EQ(rows.size(), 22u);
+    }
+}
+
+// A weak certificate: what makes it weak, why trust cannot be given, and no
+// question; the page still fits with every row it can have.
+TEST(CertificateTexts, AWeakCertificateIsExplainedWithoutTheQuestion)
+{
+    struct Case {
+        int rsaKeyBits;
+        const char* brokenDigest;
+        const char* weakness;
+    };
+    const Case cases[] = {
+        {1024, "SHA-1", "Zwak:             RSA-sleutel van 1024 bits (minder dan 2048)"},
+        {0, "MD5", "Zwak:             ondertekend met MD5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weakness);
+        CertificateRefusal weak = providerRefusal();
+        weak.problem = CertificateProblem::Weak;
+        weak.keptFingerprint = kOtherFingerprint;
+        weak.certificate->rsaKeyBits = c.rsaKeyBits;
+        weak.certificate->brokenDigest = c.brokenDigest;
+        const auto rows = trustPageRows(weak);
+        ASSERT_EQ(rows.size(), 22u);
+        EXPECT_TRUE(holds(rows, "    Reden:            zwak certificaat"));
+        EXPECT_TRUE(holds(rows, std::string("    ") + c.weakness));
+        EXPECT_TRUE(holds(rows, "geen browser aanvaardt dit certificaat"));
+        EXPECT_TRUE(holds(rows, "Druk op een toets."));
+        EXPECT_FALSE(holds(rows, "Vertrouwen?"));
+        EXPECT_FALSE(holds(rows, "onthoudt"));
+
+        const auto lines = certificateConsoleLines(weak);
+        EXPECT_TRUE(holds(lines, "Zwak: " + std::string(c.weakness).substr(18)));
+        EXPECT_TRUE(holds(lines, "Vertrouwen kan niet"));
+        EXPECT_FALSE(holds(lines, "Vertrouwen kan in het venster"));
     }
 }
