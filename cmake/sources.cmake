@@ -4,6 +4,7 @@
 set(WEXEL_CORE_SOURCES
   src/control/account_password.cpp
   src/control/command_line_mode.cpp
+  src/control/cycle_call.cpp
   src/control/cycle_questions.cpp
   src/control/desktop_contrast_start.cpp
   src/control/desktop_outcome.cpp
@@ -11,7 +12,7 @@ set(WEXEL_CORE_SOURCES
   src/control/own_files_move.cpp
   src/control/settings_takeover.cpp
   src/control/startup.cpp
-  src/core/app_state.cpp
+  src/core/profile.cpp
   src/core/line_io.cpp
   src/core/server_scheme.cpp
   src/cycle/cycle.cpp
@@ -121,11 +122,11 @@ set(WEXEL_TEST_SOURCES
   src/dialogs/done_editing_question_test.cpp
   src/control/desktop_outcome_test.cpp
   src/control/own_files_move_test.cpp
-  src/core/app_state_test.cpp
   src/core/line_io_test.cpp
   src/core/messages_test.cpp
   src/cycle/editor_run_test.cpp
   src/cycle/lost_update_test.cpp
+  src/cycle/field_cycle_test.cpp
   src/cycle/kept_edits_test.cpp
   src/cycle/page_end_test.cpp
   src/cycle/page_versions_test.cpp

@@ -102,8 +102,9 @@ void checkSaved(const std::vector<std::string>& before, const std::vector<std::s
     FUZZ_CHECK(record == wanted, "the saved record is not as saved");
 
     loadCurrentProfile(st);
-    FUZZ_CHECK(st.server == "ftp.voorbeeld.nl/www" && st.userName == "piet" &&
-                   st.password == "geheim \xE9" && st.pageFile == "index.html" && st.fieldId == "a",
+    FUZZ_CHECK(st.profile.server == "ftp.voorbeeld.nl/www" && st.profile.userName == "piet" &&
+                   st.profile.password == "geheim \xE9" && st.profile.pageFile == "index.html" &&
+                   st.profile.fieldId == "a",
                "the saved profile does not read back as current");
 }
 
@@ -169,12 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     if (operations & 16) {
         const auto before = recordLines(f.records());
-        st.server = "ftp.voorbeeld.nl/www";
-        st.userName = "piet";
+        st.profile.server = "ftp.voorbeeld.nl/www";
+        st.profile.userName = "piet";
         st.passwordClear = "geheim \xE9";
-        st.pageFile = "index.html";
-        st.fieldId = "a";
-        saveProfileAsNew(st);
+        st.profile.pageFile = "index.html";
+        st.profile.fieldId = "a";
+        saveProfileAsNew(st, profileOnForm(st));
         checkSaved(before, recordLines(f.records()), st);
         f.checkAppDataFollows("a save");
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks that every #include "folder/file.h" under src/ follows the layer
 table in ARCHITECTURE.md (section "Layers"), and that SDL and libcurl are
-included by their one file each. Prints each include against the table and
-exits 1 when there is one."""
+included by their one file each; also that every file the module map of
+ARCHITECTURE.md names exists. Prints each fault and exits 1 when there is
+one."""
 import re
 import sys
 from pathlib import Path
@@ -13,6 +14,9 @@ ROW = re.compile(r"^\|\s*`src/(\w+)/`\s*\|\s*(.*?)\s*\|\s*$")
 # The one file that may include each library's headers.
 LIBRARY_HOMES = {"SDL": ("screen/sdl_window.cpp",), "curl/": ("transfer/ftp_session.cpp", "transfer/tcp_connection.cpp"),
                   "libssh2": ("transfer/ssh_connection.cpp",)}
+# Headers a folder may not include although its row names their folder: a
+# cycle works on the values it is given, not on the program's state.
+KEPT_OUT = {"cycle": ("core/app_state.h",)}
 
 
 def read_table():
@@ -30,9 +34,26 @@ def read_table():
     return allowed
 
 
+# A file named in the module map: a path with a folder, in backquotes.
+MAP_PATH = re.compile(r"`((?:[\w.-]+/)+[\w.-]+\.(?:h|cpp|py|sh|in|txt|md))`")
+
+
+def missing_map_paths():
+    """The files the module map names that exist neither under src/ nor at the top."""
+    text = (ROOT / "ARCHITECTURE.md").read_text(encoding="utf-8")
+    if "## Module map" not in text:
+        return ["ARCHITECTURE.md: no '## Module map' section"]
+    section = text.split("## Module map", 1)[1].split("\n## ", 1)[0]
+    faults = []
+    for name in sorted(set(MAP_PATH.findall(section))):
+        if not (ROOT / "src" / name).exists() and not (ROOT / name).exists():
+            faults.append(f"ARCHITECTURE.md: the module map names {name}, which does not exist")
+    return faults
+
+
 def main():
     allowed = read_table()
-    faults = []
+    faults = missing_map_paths()
     src = ROOT / "src"
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".cpp", ".h"):
@@ -55,6 +76,8 @@ def main():
                 continue
             if "/" not in target:
                 continue  # generated or same-folder header
+            if target in KEPT_OUT.get(folder, ()) and not is_test:
+                faults.append(f"{relative}:{number}: {folder}/ may not include {target}")
             target_folder = target.split("/", 1)[0]
             # Tests may also use the shared test helpers and what they test.
             if is_test and target_folder == "test_support":
@@ -64,9 +87,9 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer table in ARCHITECTURE.md")
+        print(f"{len(faults)} fault(s) against ARCHITECTURE.md")
         return 1
-    print(f"includes follow the layer table ({len(allowed)} folders)")
+    print(f"includes follow the layer table ({len(allowed)} folders); the module map's files exist")
     return 0
 
 

@@ -5,6 +5,7 @@ against a real FTP server (pyftpdlib on loopback)."""
 
 import fcntl
 import os
+import re
 import socket
 import unittest
 
@@ -184,6 +185,31 @@ class OptionsTest(unittest.TestCase):
         self.assertEqual((code, err), (0, b""))
         self.assertNotIn(b"--help", out)
         self.assertIn("wexel.ini", os.listdir(self.box.appdata))
+
+    def test_unknown_options_give_the_usage_before_anything_is_read(self):
+        # Taken for a field letter, these logged in and fetched.
+        for arguments in (["--onbekend", "a"], ["-?"], ["-x"]):
+            with self.subTest(arguments):
+                code, out, err = self.box.run_raw(*arguments)
+                self.assertEqual((code, out), (14, b""))
+                self.assertIn(b"wexel ftp.voorbeeld.nl user pass", err)
+                self.assertEqual(os.listdir(self.box.appdata), [])
+                self.assertEqual(os.listdir(self.box.temp), [])
+
+    def test_readme_and_man_page_list_the_exit_codes_of_help(self):
+        # --help is written from the program's one table of exit codes.
+        code, out, _ = self.box.run_raw("--help")
+        self.assertEqual(code, 0)
+        codes = out.decode().split("Afsluitcode", 1)[1]
+        from_help = [int(c) for c in re.findall(r"^ +(\d+)  \S", codes, re.M)]
+        self.assertIn(14, from_help)
+        top = os.path.join(fixtures.HERE, "..")
+        with open(os.path.join(top, "README.md"), encoding="utf-8") as f:
+            readme = f.read().split("## Exit codes", 1)[1].split("\n## ", 1)[0]
+        with open(os.path.join(top, "data", "wexel.1.in"), encoding="utf-8") as f:
+            man = f.read().split(".SH EXIT STATUS", 1)[1].split("\n.SH", 1)[0]
+        self.assertEqual([int(c) for c in re.findall(r"^\| (\d+) \|", readme, re.M)], from_help)
+        self.assertEqual([int(c) for c in re.findall(r"^\.B (\d+)$", man, re.M)], from_help)
 
 
 if __name__ == "__main__":

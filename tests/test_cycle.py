@@ -202,6 +202,18 @@ class FieldCycleTest(CycleTestCase):
         self.assertEqual(server.stored(), [])
         self.assertEqual(self.box.served("pagina.html"), original)
 
+    def test_empty_page_says_so_and_ends_with_the_code_of_a_missing_field(self):
+        # It ended with exit 5 and no message at all.
+        self.box.serve("pagina.html", b"")
+        server = self.server()
+        self.box.write_settings(self.box.replacing_editor(b"Hallo", b"Dag"),
+                                (server.address, "jan", "geheim", "pagina.html", "a"))
+        code, console = self.box.run("a")
+        self.assertEqual(code, 5)
+        self.assertIn("Pagina op de server is leeg, niets verstuurd", console)
+        self.assertEqual(self.box.editor_calls(), [])
+        self.assertEqual(server.stored(), [])
+
     def test_editor_that_cannot_start_is_reported_and_uploads_nothing(self):
         # A program that does not exist, Notepad's Dutch name, and the default
         # editor with neither a display nor a terminal to run one in.

@@ -5,15 +5,14 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
-#include "core/messages.h"
+#include "control/cycle_call.h"
 #include "core/screen_ops.h"
-#include "cycle/cycle.h"
+#include "cycle/outcome.h"
 #include "cycle/kept_edits.h"
 #include "dialogs/profile_view.h"
-#include "platform/process.h"
-#include "trust/certificate_texts.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "trust/certificate_texts.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
 
@@ -21,25 +20,26 @@ void runCommandLineMode(AppState& st)
 {
     applyColorScheme(st);
     blankMessageArea(st);
-    st.wholeDocumentMode = false;
     MessageAreaProgress progress(st);
     // Nobody could look and answer: nothing is fetched, nothing sent.
     if (st.previewBeforeSending && !standardInputIsTerminal()) {
-        st.lastCycle.outcome = CycleOutcome::PreviewNeedsTerminal;
-        st.lastCycle.outcomeMessage = kMessagePreviewNeedsTerminal;
-        st.lastCycle.shownMessage = kMessagePreviewNeedsTerminal;
-        showMessage(st, kMessagePreviewNeedsTerminal);
+        CycleReport report;
+        report.outcome = CycleOutcome::PreviewNeedsTerminal;
+        report.message = outcomeMessage(report.outcome, false);
+        report.lastShown = report.message;
+        showMessage(st, report.message);
+        keepReport(st, CycleMode::Field, report);
         return;
     }
     // The cycle loads the profile again; its number and status line are
     // shown here, where the console is known.
     if (!isAccountForm(st))
         showCurrentProfile(st, ProfileView::NumberAndStatus);
-    const std::optional<CertificateRefusal> refusal = runCycle(st, progress, consoleQuestions());
-    // What the person needs to decide whether to trust the certificate (a
-    // terminal was shown it with the question).
-    if (refusal && !standardInputIsTerminal())
-        for (const std::string& line : certificateConsoleLines(*refusal))
+    const CycleReport report = runCycleFor(st, CycleMode::Field, progress, consoleQuestions());
+    // What the person needs to decide whether to trust the certificate.
+    // (a terminal was shown it with the question).
+    if (report.refusal && !standardInputIsTerminal())
+        for (const std::string& line : certificateConsoleLines(*report.refusal))
             std::cerr << line << "\n";
     // The message area has no room for a path: say where the edit went.
     if (st.lastCycle.editKept)

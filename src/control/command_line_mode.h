@@ -5,12 +5,10 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/exit_codes.h"
 #include "cycle/outcome.h"
 
 void runCommandLineMode(AppState& st);
-
-// A command-line run that did nothing because another copy runs.
-inline constexpr int kExitAnotherCopyRuns = 10;
 
 // The last message the cycle showed, without its padding, in UTF-8; empty
 // when it left the message area blank.

@@ -4,9 +4,6 @@
 
 #include <set>
 
-#include "cycle/cycle_run.h"
-#include "test_support/recorded_progress.h"
-
 // A script tells outcomes apart by the exit code alone: success is 0, and
 // every kind of failure has a code of its own.
 TEST(CommandLineMode, ExitCodeForEachOutcome)
@@ -20,12 +17,16 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
         {CycleOutcome::FetchFailed, 2},
         {CycleOutcome::LoginFailed, 3},
         {CycleOutcome::FileMissing, 4},
+        {CycleOutcome::PageEmpty, 5},
+        {CycleOutcome::NoMarkers, 5},
         {CycleOutcome::FieldMissing, 5},
+        {CycleOutcome::FieldUnclosed, 5},
         {CycleOutcome::EditorFailed, 6},
         {CycleOutcome::UploadFailed, 7},
         {CycleOutcome::PageChanged, 8},
         {CycleOutcome::FileError, 9},
         {CycleOutcome::CertificateNotTrusted, 11},
+        {CycleOutcome::CertificateRefused, 11},
         {CycleOutcome::TlsNotOffered, 12},
         {CycleOutcome::NotSentAfterPreview, 13},
         {CycleOutcome::PreviewNeedsTerminal, 13},
@@ -51,16 +52,13 @@ TEST(CommandLineMode, ExitCodeForEachOutcome)
 TEST(CommandLineMode, LastMessageIsTheCyclesLastMessageWithoutPadding)
 {
     AppState st;
-    RecordedProgress progress;
-    CycleRun run(st, progress, {});
     EXPECT_EQ(lastMessage(st), "");
-    run.say("             Ophalen mislukt                ");
-    EXPECT_EQ(lastMessage(st), "Ophalen mislukt");
+    const auto shown = [&st](std::string message) {
+        st.lastCycle.shownMessage = std::move(message);
+        return lastMessage(st);
+    };
+    EXPECT_EQ(shown("             Ophalen mislukt                "), "Ophalen mislukt");
     // Code page 437 bytes come out as UTF-8 (0x82: e acute).
-    run.say(std::string("      Caf\x82 ") + std::string(34, ' '));
-    EXPECT_EQ(lastMessage(st), "Caf\xC3\xA9");
-    run.blank();
-    EXPECT_EQ(lastMessage(st), "");
-    run.finish(CycleOutcome::Unchanged);
-    EXPECT_EQ(lastMessage(st), "Niets gewijzigd, niets verstuurd");
+    EXPECT_EQ(shown(std::string("      Caf\x82 ") + std::string(34, ' ')), "Caf\xC3\xA9");
+    EXPECT_EQ(shown(""), "");
 }

@@ -2,8 +2,7 @@
 
 #include "control/cycle_questions.h"
 #include "core/app_state.h"
-#include "cycle/cycle.h"
-#include "cycle/version_restore.h"
+#include "control/cycle_call.h"
 #include "dialogs/form_keys.h"
 #include "dialogs/preview_switch.h"
 #include "dialogs/profile_view.h"
@@ -18,6 +17,12 @@ namespace {
 void cycleEnded(AppState& st)
 {
     st.screen->requestFront();
+}
+
+// The profile's preview switch, as the form's F3 left it.
+bool previewChosen(const AppState& st)
+{
+    return readPagePreview(pagePreviewsFile(st.appDataFolder), previewKeyOf(st)).on;
 }
 
 }  // namespace
@@ -38,18 +43,20 @@ void runWindowMode(AppState& st)
         }
         switch (command) {
         case FormCommand::Fetch:
-        case FormCommand::FetchWholePage:
-            st.wholeDocumentMode = command == FormCommand::FetchWholePage;
             showCurrentProfile(st);
-            st.previewBeforeSending =
-                readPagePreview(pagePreviewsFile(st.appDataFolder), previewKeyOf(st)).on;
-            runCycle(st, progress, windowQuestions(st));
+            st.previewBeforeSending = previewChosen(st);
+            runCycleFor(st, CycleMode::Field, progress, windowQuestions(st));
+            cycleEnded(st);
+            break;
+        case FormCommand::FetchWholePage:
+            showCurrentProfile(st);
+            st.previewBeforeSending = previewChosen(st);
+            runCycleFor(st, CycleMode::WholePage, progress, windowQuestions(st));
             cycleEnded(st);
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
-            st.previewBeforeSending = false;  // a version put back was seen before
-            restorePreviousVersion(st, progress, windowQuestions(st));
+            runCycleFor(st, CycleMode::RestorePrevious, progress, windowQuestions(st));
             cycleEnded(st);
             break;
         case FormCommand::Quit: return;

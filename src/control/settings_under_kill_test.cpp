@@ -126,13 +126,13 @@ void typeKeys(TextScreen& screen, const std::string& text)
             case 1:
                 if (records < kMostProfiles) {
                     const int id = static_cast<int>(seed) * 1000 + made++;
-                    st.server = serverOf(id);
-                    st.userName = userOf(id);
+                    st.profile.server = serverOf(id);
+                    st.profile.userName = userOf(id);
                     st.passwordClear = passwordOf(id);
-                    st.pageFile = pageOf(id);
-                    st.fieldId = "a";
+                    st.profile.pageFile = pageOf(id);
+                    st.profile.fieldId = "a";
                     report(fd, "save+ " + std::to_string(id));
-                    saveProfileAsNew(st);
+                    saveProfileAsNew(st, profileOnForm(st));
                     report(fd, "save- " + std::to_string(id));
                 }
                 break;
@@ -145,7 +145,7 @@ void typeKeys(TextScreen& screen, const std::string& text)
                 break;
             case 3:
                 if (records > 0) {
-                    const int id = idOfServer(st.server);
+                    const int id = idOfServer(st.profile.server);
                     report(fd, "delete+ " + std::to_string(id));
                     screen.queueKey("j");
                     deleteCurrentProfile(st);

@@ -52,6 +52,14 @@ bool isUsageRequest(const AppState& st)
     return st.argumentText == "-h" || st.argumentText == "/h" || st.argumentText == "/?";
 }
 
+// An option the program does not know: taken for a field letter it would
+// log in and fetch. No server or field starts with "-"; a password may,
+// so only the first argument counts.
+bool isUnknownOption(const AppState& st)
+{
+    return !st.arguments.empty() && st.arguments[0].starts_with("-") && !isUsageRequest(st);
+}
+
 void writeUsageText(std::ostream& console)
 {
     console << "\n"
@@ -81,17 +89,11 @@ void writeHelpText(std::ostream& console)
             << "  van de server wordt getoond en gevraagd (j/n) voordat er iets wordt\n"
             << "  verstuurd; zonder terminal stopt Wexel dan met afsluitcode 11.\n"
             << "\n"
-            << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n"
-            << "   0  opgeslagen op de server, of niets te versturen\n"
-            << "   1  Wexel kan niet starten\n"
-            << "   2  ophalen mislukt            3  inloggen mislukt\n"
-            << "   4  bestand niet gevonden      5  veld niet gevonden\n"
-            << "   6  teksteditor start niet, of sloot meteen zonder dat bewerken klaar was\n"
-            << "   7  opslaan mislukt (bewaard)  8  pagina intussen gewijzigd\n"
-            << "   9  werkbestand onleesbaar    10  Wexel draait al\n"
-            << "  11  certificaat of serversleutel niet vertrouwd\n"
-            << "  12  server biedt geen TLS meer\n"
-            << "  13  na het voorbeeld niet verstuurd (bewaard), of --voorbeeld zonder terminal\n";
+            << "  Afsluitcode van wexel b of wexel met alles ingevuld:\n";
+    for (const ExitCodeLine& line : kExitCodes) {
+        const std::string code = std::to_string(line.code);
+        console << std::string(4 - code.size(), ' ') << code << "  " << line.help << "\n";
+    }
     std::string error;
     const fs::path appDataFolder = appDataFolderLocation(error);
     if (!appDataFolder.empty())
@@ -145,9 +147,8 @@ void settleSettingsFile(AppState& st)
 
 void setStartValues(AppState& st)
 {
-    st.fieldsPresent.clear();
-    st.wholeDocumentMode = false;
-    st.lastCycle.fetchStatus = FetchStatus::None;
+    st.profile.fieldsPresent.clear();
+    st.lastCycle.outcomeForStatusLine.reset();
 }
 
 namespace {
@@ -190,6 +191,11 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     if (st.argumentText == "--version") {
         writeVersion(console);
         return 0;
+    }
+    // Before anything is read or fetched: the person meant something else.
+    if (isUnknownOption(st)) {
+        writeUsageText(errors);
+        return kExitUsageError;
     }
 
     std::string error;
@@ -237,7 +243,7 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
 
 void shutDown(AppState& st)
 {
-    removeFile(workFilesFor(st.tempFolder, st.pageFile).pageCopy);
+    removeFile(workFilesFor(st.tempFolder, st.profile.pageFile).pageCopy);
     // That of a page fetched before the profile was changed, too.
     if (!st.lastCycle.fetchedPageFile.empty())
         removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);

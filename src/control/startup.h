@@ -67,7 +67,7 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // folder is settled before, by settings_takeover.)
 void settleSettingsFile(AppState& st);
 
-// The start values of a run (fieldsPresent, folders, fetchStatus, ...).
+// The start values of a run (fields present, what the status line follows, ...).
 void setStartValues(AppState& st);
 
 // Deletes the local page copy and the work files, moves the working copy

@@ -315,7 +315,7 @@ TEST(ShutDown, DeletesWorkFilesAndPutsTheSettingsBack)
     TextScreen screen;
     st.screen = &screen;
     screen.write("x");
-    st.pageFile = "www/../index.html";
+    st.profile.pageFile = "www/../index.html";
     st.lastCycle.fetchedPageFile = "site/vorige.html";  // fetched before another profile was chosen
     writeWholeFile(folders.root / "index.html", "outside the temporary folder");
     for (const char* name : {"index.html", "vorige.html", "wexel.bak", "wexel.001", "wexel.ans",

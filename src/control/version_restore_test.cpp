@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "cycle/page_versions.h"
 #include "screen/message_area.h"
+#include "control/cycle_call.h"
 #include "control/cycle_questions.h"
 
 namespace fs = std::filesystem;
@@ -41,10 +42,11 @@ class VersionRestoreTest : public ::testing::Test {
 
     void keepVersion(const std::string& bytes)
     {
-        st.server = server.address();
-        st.pageFile = "pagina.html";
+        st.profile.server = server.address();
+        st.profile.pageFile = "pagina.html";
         writeWholeFile(folder / "versie", bytes);
-        ASSERT_TRUE(keepPageVersion({st.appDataFolder, st.server, st.pageFile}, folder / "versie"));
+        ASSERT_TRUE(keepPageVersion({st.appDataFolder, st.profile.server, st.profile.pageFile},
+                                    folder / "versie"));
         fs::remove(folder / "versie");
     }
 
@@ -52,7 +54,7 @@ class VersionRestoreTest : public ::testing::Test {
     void restore()
     {
         MessageAreaProgress progress(st);
-        restorePreviousVersion(st, progress, windowQuestions(st));
+        runCycleFor(st, CycleMode::RestorePrevious, progress, windowQuestions(st));
     }
 
     TestFolder folder;
@@ -96,7 +98,7 @@ TEST_F(VersionRestoreTest, RestoresGoBackStepByStep)
 {
     keepVersion("oudste\n");
     keepVersion("vorige\n");
-    const auto kept = pageVersions({st.appDataFolder, st.server, st.pageFile});
+    const auto kept = pageVersions({st.appDataFolder, st.profile.server, st.profile.pageFile});
     std::vector<std::string> asked;
     CycleQuestions questions;
     questions.restoreVersion = [&asked](std::string_view when) {
@@ -105,7 +107,7 @@ TEST_F(VersionRestoreTest, RestoresGoBackStepByStep)
     };
     const auto restoreAnswering = [&] {
         MessageAreaProgress progress(st);
-        restorePreviousVersion(st, progress, questions);
+        runCycleFor(st, CycleMode::RestorePrevious, progress, questions);
     };
     restoreAnswering();
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
@@ -141,16 +143,17 @@ TEST_F(VersionRestoreTest, TheNewestVersionThatDiffersGoesBack)
     screen.queueKey("j");
     restore();
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "vorige\n");
-    EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::Uploaded);
+    EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::Restored);
     EXPECT_EQ(messageArea(screen), kMessageRestored);
     // The page it replaced is the newest version now.
-    EXPECT_EQ(readWholeFile(pageVersions({st.appDataFolder, st.server, st.pageFile}).front()),
+    EXPECT_EQ(readWholeFile(
+                  pageVersions({st.appDataFolder, st.profile.server, st.profile.pageFile}).front()),
               "nu\n");
     EXPECT_FALSE(fs::exists(st.tempFolder / "pagina.html"));
     EXPECT_FALSE(fs::exists(st.tempFolder / "wexel.bak"));
 
     // Only versions equal to the page: nothing to put back.
-    fs::remove_all(pageVersionsFolder({st.appDataFolder, st.server, st.pageFile}));
+    fs::remove_all(pageVersionsFolder({st.appDataFolder, st.profile.server, st.profile.pageFile}));
     keepVersion("vorige\n");
     screen.queueKey("j");
     restore();

@@ -4,67 +4,24 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/cycle_outcome.h"
+#include "core/profile.h"
 #include "core/theme.h"
 
 class TextScreen;
 
-// How the last cycle ended. The command line's exit code follows it, and the
-// message area says it.
-enum class CycleOutcome {
-    None,          // no cycle ran, or it has not ended yet
-    Uploaded,      // the changed page reached the server
-    Unchanged,     // nothing changed, nothing sent
-    FetchFailed,   // no connection, or the page could not be fetched
-    LoginFailed,   // the server refused the account
-    FileMissing,   // the page or its folder does not exist on the server
-    FieldMissing,  // no markers, the field does not exist, or it has no end
-    EditorFailed,  // the editor could not be started; nothing sent
-    // The editor ended at once with the file as it was: the person said
-    // they were not done, or nobody could be asked. Nothing sent.
-    EditNotFinished,
-    EditorEndedAtOnce,
-    UploadFailed,  // the upload did not reach the server; the edit is kept
-    PageChanged,   // the page changed on the server meanwhile; the edit is kept
-    PageReadOnly,  // the server shows the page read-only; nothing sent, the edit is kept
-    UploadCut,     // writing the page itself broke off; the version before it is kept
-    FileError,     // a work file could not be read or written
-    // Neither the system nor a kept trust vouches for the server's
-    // certificate; nothing was sent.
-    CertificateNotTrusted,
-    TlsNotOffered,  // the server spoke TLS before and no longer does; nothing sent
-    // The SSH server's host key is not a kept one (unknown, declined or
-    // changed); nothing was sent.
-    HostKeyNotTrusted,
-    SftpOnly,  // FTP's port refused and port 22 speaks SSH: "sftp://" is missing
-    // The preview: the person answered n (the edit is kept), the page could
-    // not be shown (kept too), or --voorbeeld without a terminal to ask on.
-    NotSentAfterPreview,
-    PreviewNotShown,
-    PreviewNeedsTerminal,
-    Cancelled,     // the person stopped the transfer (Escape); nothing sent
-    PageTooLarge,  // the page is larger than the largest page taken; nothing fetched
-    // The server gave no size and the page lacks an end its last kept
-    // version had; the person did not say to go on. Nothing sent.
-    PageIncomplete,
-};
-
-// What the last fetch left for the status line at the next profile load.
-enum class FetchStatus {
-    None,          // nothing: the fields present
-    FetchFailed,   // the fetch failed, or the page has no markers
-    FieldMissing,  // the field is not on the page
-    KeepMessage,   // the cycle's own message must stay in view
-};
-
-// What the last cycle (field, whole page or restore) left behind. The cycle
-// sets it; the form, the status line and the command line's exit read it.
+// What the last cycle (field, whole page or restore) left behind. The
+// caller of a cycle sets it from the cycle's report; the form, the status
+// line and the command line's exit read it.
 struct LastCycle {
     CycleOutcome outcome = CycleOutcome::None;
-    // What the next profile load shows on the status line.
-    FetchStatus fetchStatus = FetchStatus::None;
+    // The outcome of a field or whole-page cycle that no profile load has
+    // shown yet: the next load's status line follows it, once.
+    std::optional<CycleOutcome> outcomeForStatusLine;
     // The last fetch: the page arrived; the server refused the account.
     // Both keep their values until the next fetch.
     bool pageFetched = false;
@@ -82,12 +39,6 @@ struct LastCycle {
     std::string fetchedPageFile;
 };
 
-struct RestoredVersion {
-    std::string server;
-    std::string pageFile;
-    std::string versionName;  // its file name in the page's versions folder
-};
-
 struct AppState {
     // --- Where the program runs -------------------------------------------
     std::vector<std::string> arguments;   // command-line arguments, program name excluded
@@ -103,28 +54,21 @@ struct AppState {
     // --- Start-up ----------------------------------------------------------
     std::string editorCommand;
     int32_t colorScheme = 0;
-    // The next cycle edits the whole page instead of one field.
-    bool wholeDocumentMode = false;
-    // The next cycle shows the rebuilt page in the browser and asks before
-    // it sends it (the profile's switch in the window, --voorbeeld on the
-    // command line).
+    // --voorbeeld on the command line, or the profile's switch in the window
+    // for the next cycle: the rebuilt page is shown in the browser and the
+    // person asked before it is sent.
     bool previewBeforeSending = false;
 
     // --- Current profile ---------------------------------------------------
-    std::string server;
-    std::string userName;
-    std::string password;  // clear text in memory
-    std::string pageFile;
-    std::string fieldId;
+    // As loaded, or as edited on the form.
+    Profile profile;
+    // The password the form's password box stands for: the loaded one, or
+    // what was typed there. It goes into the profile saved from the form.
     std::string passwordClear;
-    std::string fieldsPresent;
     int32_t profileLine = 0;
     int32_t profileNumber = 0;
     int32_t profileLineCount = 0;
     int32_t profileEdited = 0;
-
-    // Entry 1..5 of the profile array: server, userName, password, pageFile, fieldId.
-    std::string& profileEntry(int index);
 
     // --- The last cycle ------------------------------------------------------
     LastCycle lastCycle;

@@ -3,6 +3,10 @@
 // reads back from it takes its places from here.
 #pragma once
 
+#include <string>
+
+#include "core/profile.h"
+
 // The five input boxes, one on every second row from row 3: server, user
 // name, password, page file and field letter. Their values start in column
 // 21 and are 48 wide; the field-letter box holds one letter and shares its
@@ -19,14 +23,17 @@ constexpr int kFirstValueRow = kServerRow;
 constexpr int kLastValueRow = kFieldLetterRow;
 constexpr int kValueRowStep = 2;
 
-// The profile entry (1 server .. 5 field letter) a box row edits, and back.
-constexpr int entryOfRow(int row)
+// The value of `profile` the box on `row` edits (the field letter for any
+// row below the page file's).
+inline std::string& valueOfRow(Profile& profile, int row)
 {
-    return (row - 1) / 2;
-}
-constexpr int rowOfEntry(int entry)
-{
-    return 2 * entry + 1;
+    switch (row) {
+    case kServerRow: return profile.server;
+    case kUserNameRow: return profile.userName;
+    case kPasswordRow: return profile.password;
+    case kPageFileRow: return profile.pageFile;
+    default: return profile.fieldId;
+    }
 }
 
 // The profile number, left of the server box.

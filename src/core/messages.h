@@ -48,6 +48,7 @@ inline constexpr const char* kMessageTrustNotKept = "     Vertrouwen kon niet wo
 // --- The field -----------------------------------------------------------------
 inline constexpr const char* kMessageNoMarkers = "          Geen ID gevonden                  ";
 inline constexpr const char* kMessageFieldMissing = "          ID niet gevonden                  ";
+inline constexpr const char* kMessagePageEmpty = "Pagina op de server is leeg, niets verstuurd";
 inline constexpr const char* kMessageFieldUnclosed = "     Einde van het veld niet gevonden       ";
 
 // --- The fields present (the status line of a profile) -------------------------
@@ -137,6 +138,7 @@ inline constexpr const char* kAllMessages[] = {
     kMessageNoMarkers,
     kMessageFieldMissing,
     kMessageFieldUnclosed,
+    kMessagePageEmpty,
     kMessageFieldsUnknown,
     kMessageFieldsA,
     kMessageFieldsAToB,

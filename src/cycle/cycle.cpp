@@ -1,13 +1,9 @@
 #include "cycle/cycle.h"
 
-#include <cctype>
-
-#include "core/app_state.h"
-#include "core/messages.h"
 #include "core/progress.h"
 #include "cycle/cycle_run.h"
 #include "cycle/kept_edits.h"
-#include "cycle/outcome.h"
+#include "cycle/version_restore.h"
 #include "cycle/whole_page_cycle.h"
 #include "page/edited_text.h"
 #include "page/field_change.h"
@@ -16,52 +12,28 @@
 #include "platform/editor_command.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
-#include "settings/profile_store.h"
 
 namespace {
 
-Account takeAccount(AppState& st)
+// The outcome of a field cycle that ends before the editor: the page did
+// not come, or the field cannot be edited on it.
+CycleOutcome extractionOutcome(const CycleRun& run, const FieldFile& field, FtpOutcome fetched)
 {
-    if (isAccountForm(st)) {
-        st.server = st.arguments[0];
-        st.userName = st.arguments[1];
-        st.password = st.arguments[2];
-        st.pageFile = st.arguments[3];
-        st.fieldId = upperCase(st.arguments[4]);
-    } else {
-        loadCurrentProfile(st);
-        st.fieldId = upperCase(st.commandLineMode() ? st.argumentText : st.fieldId);
+    const bool pageCame = fetched == FtpOutcome::Done;
+    switch (field.status) {
+    case FieldFile::Status::NoPage:
+        return pageCame ? CycleOutcome::PageEmpty : run.fetchFailure(fetched);
+    case FieldFile::Status::Unterminated:
+        return pageCame ? CycleOutcome::FieldUnclosed : run.fetchFailure(fetched);
+    case FieldFile::Status::NotFound:
+        if (!pageCame)
+            return run.fetchFailure(fetched);
+        return field.fieldsPresent > "@" ? CycleOutcome::FieldMissing : CycleOutcome::NoMarkers;
+    case FieldFile::Status::EditFileFailed: return CycleOutcome::FileError;
+    case FieldFile::Status::Found: break;
     }
-    return {st.server, st.userName, st.password, st.pageFile, st.fieldId};
+    return CycleOutcome::None;
 }
-
-}  // namespace
-
-FieldFile extractForEditing(CycleRun& run, FtpOutcome fetched)
-{
-    AppState& st = run.st;
-    const FieldFile field =
-        extractFieldToFile(run.files.pageCopy, run.account.fieldId, run.files.editFile);
-    if (field.status == FieldFile::Status::NoPage)
-        run.reportFetchFailure(fetched);
-    if (field.status == FieldFile::Status::Unterminated) {
-        run.say(kMessageFieldUnclosed);
-        st.lastCycle.fetchStatus = FetchStatus::KeepMessage;
-    }
-    st.fieldsPresent = field.fieldsPresent;
-    // The account given in full is no profile: nothing of it is stored.
-    if (!isAccountForm(st))
-        rewriteFieldsPresent(st, field.fieldsPresent == "@" ? "" : field.fieldsPresent);
-    if (field.status == FieldFile::Status::NotFound && fetched == FtpOutcome::Done &&
-        st.lastCycle.fetchStatus == FetchStatus::None) {
-        const bool anyMarker = st.fieldsPresent > "@";
-        run.say(anyMarker ? kMessageFieldMissing : kMessageNoMarkers);
-        st.lastCycle.fetchStatus = anyMarker ? FetchStatus::FieldMissing : FetchStatus::FetchFailed;
-    }
-    return field;
-}
-
-namespace {
 
 // The text kept from a failed upload of this field, when the person wants
 // to go on with it. Asked once: the text stays in the kept-edits folder.
@@ -69,9 +41,10 @@ std::optional<std::filesystem::path> keptEditToUse(CycleRun& run)
 {
     if (!run.questions().useKeptEdit)
         return std::nullopt;
-    const Account& account = run.account;
+    const Profile& profile = run.profile;
+    const std::filesystem::path& appData = run.environment.appDataFolder;
     const std::optional<std::filesystem::path> kept =
-        keptEditFor(run.st.appDataFolder, {account.server, account.pageFile, account.fieldId});
+        keptEditFor(appData, {profile.server, profile.pageFile, profile.fieldId});
     if (!kept)
         return std::nullopt;
     const bool use = run.questions().useKeptEdit();
@@ -79,9 +52,9 @@ std::optional<std::filesystem::path> keptEditToUse(CycleRun& run)
     // sending it asks first).
     removeFile(run.files.keptBase);
     if (use)
-        copyFile(keptEditBase(run.st.appDataFolder, *kept), run.files.keptBase,
-                 FileAccess::OwnerOnly, Durability::WorkFile);
-    forgetKeptEdit(run.st.appDataFolder, *kept);
+        copyFile(keptEditBase(appData, *kept), run.files.keptBase, FileAccess::OwnerOnly,
+                 Durability::WorkFile);
+    forgetKeptEdit(appData, *kept);
     return use ? kept : std::nullopt;
 }
 
@@ -93,7 +66,7 @@ std::optional<CycleOutcome> checkAgainstKeptBase(CycleRun& run)
 {
     const WorkFiles& files = run.files;
     const std::optional<std::string> other =
-        otherFieldChange(files.keptBase, files.fetchedPage, run.account.fieldId);
+        otherFieldChange(files.keptBase, files.fetchedPage, run.profile.fieldId);
     const auto& sendOver = run.questions().sendOverOtherChange;
     if (other && !(sendOver && sendOver(*other))) {
         run.keepEdit();
@@ -134,7 +107,7 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
         if (end != EditorEnd::NotStarted &&
             convertEditFileForPage(files.editFile, *encoding, false))
             run.keepEdit();
-        return run.editorOutcome(end);
+        return CycleRun::editorOutcome(end);
     }
     // The way back from the edit lines is not exact for every field (a lone
     // "<br>" line, an empty field): a field the user did not touch must not
@@ -150,7 +123,7 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
         return CycleOutcome::FileError;
     }
     normaliseEditFile(files.editFile, files.rebuiltPage);
-    const FieldEdit edit{run.account.fieldId, files.editFile, fieldIndent};
+    const FieldEdit edit{run.profile.fieldId, files.editFile, fieldIndent};
     const std::optional<PageComparison> comparison =
         rebuildPage(files.pageCopy, edit, files.rebuiltPage);
     if (!comparison) {
@@ -160,8 +133,12 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
     }
     // The page as fetched stays beside the rebuilt one for the upload's check.
     removeFile(files.fetchedPage);
-    replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile);
-    replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile);
+    if (!replaceFile(files.pageCopy, files.fetchedPage, Durability::WorkFile) ||
+        !replaceFile(files.rebuiltPage, files.pageCopy, Durability::WorkFile)) {
+        // Without them the check before the upload cannot be made: keep the edit.
+        run.keepEdit();
+        return CycleOutcome::FileError;
+    }
     if (!keptText)
         run.editBase = files.fetchedPage;
     if (*comparison == PageComparison::Unchanged)
@@ -174,22 +151,21 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
     return run.settleUpload(run.upload(ChangedPage::PutFieldIntoNewPage, edit));
 }
 
-void fieldCycle(CycleRun& run, FtpOutcome fetched)
+void fieldCycle(CycleRun& run)
 {
-    AppState& st = run.st;
-    const FieldFile field = extractForEditing(run, fetched);
+    const FtpOutcome fetched = run.fetch();
+    const WorkFiles& files = run.files;
+    const FieldFile field = extractFieldToFile(files.pageCopy, run.profile.fieldId, files.editFile);
+    run.noteFieldsPresent(field.fieldsPresent);
     if (field.status != FieldFile::Status::Found) {
-        run.finish(earlyOutcome(fetched, st.lastCycle.fetchStatus));
+        run.finish(extractionOutcome(run, field, fetched));
         return;
     }
     const CycleOutcome outcome = editAndPutBack(run, field.fieldIndent, keptEditToUse(run));
-    // The fields present are stored in the profile; the form's status line
-    // shows them when the profile is loaded next. The outcome has the last
-    // word here.
+    // The fields present, said before the outcome (the console keeps every
+    // line); the outcome has the last word.
     if (outcome != CycleOutcome::EditorFailed) {
-        if (!isAccountForm(st))
-            rewriteFieldsPresent(st, st.fieldsPresent);
-        const std::string text = fieldsPresentText(st);
+        const std::string text = fieldsPresentText(field.fieldsPresent, true);
         if (!text.empty())
             run.say(text);
     }
@@ -198,38 +174,16 @@ void fieldCycle(CycleRun& run, FtpOutcome fetched)
 
 }  // namespace
 
-bool isAccountForm(const AppState& st)
+CycleReport runCycle(const CycleRequest& request, CycleEnvironment& environment, Progress& progress,
+                     const CycleQuestions& questions)
 {
-    return st.commandLineMode() && st.arguments.size() >= 5 && st.arguments[4].size() == 1;
-}
-
-std::string upperCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::optional<CertificateRefusal> runCycle(AppState& st, Progress& progress,
-                                           const CycleQuestions& questions)
-{
-    st.lastCycle.editKept = false;
-    st.lastCycle.outcome = CycleOutcome::None;
-    st.lastCycle.outcomeMessage.clear();
-    CycleRun run(st, progress, takeAccount(st), questions);
-    // The copy of the page fetched last goes like that of this page in the
-    // fetch, also when the profile names another page now; the shutdown
-    // removes the one fetched now.
-    if (!st.lastCycle.fetchedPageFile.empty())
-        removeFile(workFilesFor(st.tempFolder, st.lastCycle.fetchedPageFile).pageCopy);
-    st.lastCycle.fetchedPageFile = run.account.pageFile;
-
-    const FtpOutcome fetched = run.fetch();
-    if (st.wholeDocumentMode) {
-        st.wholeDocumentMode = false;
-        wholePageCycle(run, fetched);
-        return run.refusal();
+    CycleRun run(request.profile, environment, progress, questions);
+    if (request.mode != CycleMode::RestorePrevious)
+        run.previewAddress = request.previewAddress;
+    switch (request.mode) {
+    case CycleMode::Field: fieldCycle(run); break;
+    case CycleMode::WholePage: wholePageCycle(run); break;
+    case CycleMode::RestorePrevious: restorePreviousVersion(run, request.lastRestored); break;
     }
-    fieldCycle(run, fetched);
-    return run.refusal();
+    return run.report();
 }

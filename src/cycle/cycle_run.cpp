@@ -6,6 +6,7 @@
 #include "core/server_page_name.h"
 #include "core/progress.h"
 #include "cycle/kept_edits.h"
+#include "cycle/transfer.h"
 #include "cycle/outcome.h"
 #include "cycle/page_end.h"
 #include "trust/known_servers.h"
@@ -16,14 +17,14 @@
 
 namespace fs = std::filesystem;
 
-FtpRequest ftpRequestFor(const Account& account, FtpVerb verb, const fs::path& localFile)
+FtpRequest ftpRequestFor(const Profile& profile, FtpVerb verb, const fs::path& localFile)
 {
-    const ServerParts parts = splitServer(account.server);
+    const ServerParts parts = splitServer(profile.server);
     return {.host = parts.host,
-            .user = account.userName,
-            .password = account.password,
+            .user = profile.userName,
+            .password = profile.password,
             .folders = parts.folders(),
-            .remoteName = serverPageName(account.pageFile),
+            .remoteName = serverPageName(profile.pageFile),
             .verb = verb,
             .localFile = localFile};
 }
@@ -65,14 +66,16 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     return UploadDecision::Upload;
 }
 
-CycleRun::CycleRun(AppState& state, Progress& progress, Account acc, CycleQuestions questions)
-    : st(state), account(std::move(acc)), files(workFilesFor(state.tempFolder, account.pageFile)),
-      progress_(progress), questions_(std::move(questions))
+CycleRun::CycleRun(Profile cycleProfile, CycleEnvironment& env, Progress& progress,
+                   CycleQuestions questions)
+    : profile(std::move(cycleProfile)), environment(env),
+      files(workFilesFor(env.tempFolder, profile.pageFile)), progress_(progress),
+      questions_(std::move(questions))
 {}
 
 FtpResult CycleRun::transfer(const FtpRequest& request)
 {
-    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    const fs::path memoryFile = knownServersFile(environment.appDataFolder);
     std::vector<KnownServer> servers = readKnownServers(memoryFile);
     const std::string key = serverKey(request.host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
@@ -90,7 +93,7 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
         options.hostKeys = known->hostKeys;
     if (hostKeyTrusted_)
         options.hostKeys.push_back(*hostKeyTrusted_);
-    const FtpResult result = transfer::run(request, options);
+    const FtpResult result = environment.transfer.run(request, options);
     if (result.tls.spokeTls && !(known && known->spokeTls)) {
         KnownServer server = known.value_or(KnownServer{});
         server.hostPort = key;
@@ -104,12 +107,12 @@ FtpResult CycleRun::transfer(const FtpRequest& request)
 
 bool CycleRun::trustAfterRefusal(const FtpResult& result)
 {
-    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    const fs::path memoryFile = knownServersFile(environment.appDataFolder);
     std::vector<KnownServer> servers = readKnownServers(memoryFile);
-    const std::string key = serverKey(splitServer(account.server).host);
+    const std::string key = serverKey(splitServer(profile.server).host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
-    refusal_ = CertificateRefusal{
-        .server = splitServer(account.server).host,
+    report_.refusal = CertificateRefusal{
+        .server = splitServer(profile.server).host,
         .problem = result.tls.problem.value_or(CertificateProblem::UnknownIssuer),
         .certificate = result.tls.certificate,
         .keptFingerprint = known ? known->fingerprint : "",
@@ -117,7 +120,7 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
     if (!questions_.trust)
         return false;
     // A weak certificate is never kept, whatever the answer.
-    if (!questions_.trust(*refusal_) || !result.tls.certificate ||
+    if (!questions_.trust(*report_.refusal) || !result.tls.certificate ||
         certificateWeakness(*result.tls.certificate) != CertificateWeakness::None) {
         trustDeclined_ = true;
         return false;
@@ -132,7 +135,7 @@ bool CycleRun::trustAfterRefusal(const FtpResult& result)
         say(kMessageTrustNotKept);
         progress_.pause(1500);
     }
-    refusal_.reset();
+    report_.refusal.reset();
     return true;
 }
 
@@ -140,9 +143,9 @@ bool CycleRun::trustHostKeyAfterRefusal(const FtpResult& result)
 {
     if (!result.hostKey)
         return false;
-    const fs::path memoryFile = knownServersFile(st.appDataFolder);
+    const fs::path memoryFile = knownServersFile(environment.appDataFolder);
     std::vector<KnownServer> servers = readKnownServers(memoryFile);
-    const std::string host = splitServer(account.server).host;
+    const std::string host = splitServer(profile.server).host;
     const std::string key = serverKey(host);
     const std::optional<KnownServer> known = findKnownServer(servers, key);
     const HostKeyRefusal refusal{
@@ -152,13 +155,14 @@ bool CycleRun::trustHostKeyAfterRefusal(const FtpResult& result)
                                ? keptFingerprint(known->hostKeys, result.hostKey->type)
                                : "",
     };
-    hostKeyMessage_ = refusal.changed() ? kMessageHostKeyChanged : kMessageHostKeyUnknown;
+    hostKeyOutcome_ =
+        refusal.changed() ? CycleOutcome::HostKeyChanged : CycleOutcome::HostKeyNotTrusted;
     const std::optional<bool> trusted =
         questions_.trustHostKey ? questions_.trustHostKey(refusal) : std::nullopt;
     if (refusal.changed() || !trusted)
         return false;
     if (!*trusted) {
-        hostKeyMessage_ = kMessageHostKeyRefused;
+        hostKeyOutcome_ = CycleOutcome::HostKeyRefused;
         return false;
     }
     const KeptHostKey kept{result.hostKey->type, result.hostKey->fingerprint};
@@ -168,7 +172,6 @@ bool CycleRun::trustHostKeyAfterRefusal(const FtpResult& result)
         say(kMessageTrustNotKept);
         progress_.pause(1500);
     }
-    hostKeyMessage_ = {};
     return true;
 }
 
@@ -176,18 +179,18 @@ FtpOutcome CycleRun::fetch()
 {
     removeFile(files.pageCopy);
     removeFile(files.editFile);
-    refusal_.reset();
+    report_.refusal.reset();
     trustDeclined_ = false;
     // A slow server must not look like a dead program.
     say(kMessageFetching);
-    FtpResult result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+    FtpResult result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     if (result.outcome == FtpOutcome::CertificateNotTrusted && trustAfterRefusal(result)) {
         say(kMessageFetching);
-        result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+        result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     }
     if (result.outcome == FtpOutcome::HostKeyNotTrusted && trustHostKeyAfterRefusal(result)) {
         say(kMessageFetching);
-        result = transfer(ftpRequestFor(account, FtpVerb::Get, files.pageCopy));
+        result = transfer(ftpRequestFor(profile, FtpVerb::Get, files.pageCopy));
     }
     blank();
     if (result.outcome == FtpOutcome::Done && !result.sizeConfirmed && pageMayBeIncomplete()) {
@@ -199,15 +202,34 @@ FtpOutcome CycleRun::fetch()
     if (result.outcome == FtpOutcome::Done)
         startWritingToDisk(files.pageCopy);
     fetchedStamp_ = result.stamp;
-    st.lastCycle.pageFetched = result.outcome == FtpOutcome::Done;
-    st.lastCycle.loginRefused = result.outcome == FtpOutcome::LoginRefused;
+    report_.fetched = result.outcome;
     return result.outcome;
+}
+
+CycleOutcome CycleRun::fetchFailure(FtpOutcome fetched) const
+{
+    switch (fetched) {
+    case FtpOutcome::LoginRefused: return CycleOutcome::LoginFailed;
+    case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
+    case FtpOutcome::CertificateNotTrusted:
+        // The person's own no says that nothing was sent, not only that
+        // the certificate was refused.
+        return trustDeclined_ ? CycleOutcome::CertificateRefused
+                              : CycleOutcome::CertificateNotTrusted;
+    case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
+    case FtpOutcome::HostKeyNotTrusted: return hostKeyOutcome_;
+    case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
+    case FtpOutcome::Cancelled: return CycleOutcome::Cancelled;
+    case FtpOutcome::PageTooLarge: return CycleOutcome::PageTooLarge;
+    case FtpOutcome::PageIncomplete: return CycleOutcome::PageIncomplete;
+    default: return CycleOutcome::FetchFailed;
+    }
 }
 
 bool CycleRun::pageMayBeIncomplete()
 {
     const std::vector<fs::path> versions = pageVersions(versionedPage());
-    if (versions.empty() || !lacksEndOfVersion(files.pageCopy, versions.front(), account.fieldId))
+    if (versions.empty() || !lacksEndOfVersion(files.pageCopy, versions.front(), profile.fieldId))
         return false;
     const std::optional<bool> goOn =
         questions_.goOnWithIncompletePage ? questions_.goOnWithIncompletePage() : std::nullopt;
@@ -223,7 +245,7 @@ UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
         .refetchFile = files.refetchedPage,
         .decide = [&check](bool refetched) { return checkBeforeUpload(check, refetched); },
     };
-    FtpRequest request = ftpRequestFor(account, FtpVerb::Put, files.pageCopy);
+    FtpRequest request = ftpRequestFor(profile, FtpVerb::Put, files.pageCopy);
     request.guard = &guard;
     const FtpResult result = transfer(request);
     removeFile(files.refetchedPage);
@@ -254,39 +276,21 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
 
 void CycleRun::keepEdit()
 {
-    st.lastCycle.editKept = true;
-    editOfferedNextTime_ = keepFailedUpload(
-        st.appDataFolder, localPageName(account.pageFile), files.pageCopy, files.editFile,
-        {account.server, account.pageFile, account.fieldId}, editBase);
-}
-
-void CycleRun::reportFetchFailure(FtpOutcome fetched)
-{
-    if (fetched == FtpOutcome::Failed)
-        say(kMessageFetchFailed);
-    if (fetched == FtpOutcome::FileMissing)
-        say(kMessageFileMissing);
-    if (const CycleOutcome early = earlyOutcome(fetched, FetchStatus::None);
-        early == CycleOutcome::Cancelled || early == CycleOutcome::PageTooLarge ||
-        early == CycleOutcome::PageIncomplete)
-        say(outcomeMessage(early, false));
-    st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
-}
-
-CycleOutcome CycleRun::editorFailed()
-{
-    say(kMessageEditorFailed);
-    st.lastCycle.fetchStatus = FetchStatus::KeepMessage;
-    return CycleOutcome::EditorFailed;
+    const KeptEdit kept = keepFailedUpload(
+        environment.appDataFolder, localPageName(profile.pageFile), files.pageCopy, files.editFile,
+        {profile.server, profile.pageFile, profile.fieldId}, editBase);
+    // The person is told the edit is kept only when it is.
+    report_.editKept = kept.any();
+    editOfferedNextTime_ = kept.offeredNextTime;
 }
 
 EditorEnd CycleRun::runEditor(const fs::path& file)
 {
     say(kMessageEditorOpen);
     const FileMark before = fileStamp(file);
-    const auto start = std::chrono::steady_clock::now();
-    const bool started = runEditorOn(editor(), file, progress_);
-    const auto ran = std::chrono::steady_clock::now() - start;
+    const auto start = environment.now();
+    const bool started = environment.editor.edit(file, progress_);
+    const auto ran = environment.now() - start;
     blank();
     if (!started)
         return EditorEnd::NotStarted;
@@ -304,7 +308,7 @@ EditorEnd CycleRun::runEditor(const fs::path& file)
 CycleOutcome CycleRun::editorOutcome(EditorEnd end)
 {
     switch (end) {
-    case EditorEnd::NotStarted: return editorFailed();
+    case EditorEnd::NotStarted: return CycleOutcome::EditorFailed;
     case EditorEnd::NotFinished: return CycleOutcome::EditNotFinished;
     case EditorEnd::EndedAtOnce: return CycleOutcome::EditorEndedAtOnce;
     case EditorEnd::Done: break;
@@ -312,63 +316,37 @@ CycleOutcome CycleRun::editorOutcome(EditorEnd end)
     return CycleOutcome::None;
 }
 
-EditorChoice CycleRun::editor() const
-{
-    return {.command = st.editorCommand, .windowMode = !st.commandLineMode()};
-}
-
 VersionedPage CycleRun::versionedPage() const
 {
-    return {st.appDataFolder, account.server, account.pageFile};
+    return {environment.appDataFolder, profile.server, profile.pageFile};
 }
 
 void CycleRun::say(std::string_view message)
 {
     progress_.show(message);
-    st.lastCycle.shownMessage = std::string(message);
+    report_.lastShown = std::string(message);
 }
 
 void CycleRun::blank()
 {
     progress_.clear();
-    st.lastCycle.shownMessage.clear();
+    report_.lastShown.clear();
+}
+
+void CycleRun::noteFieldsPresent(const std::string& fieldsPresent)
+{
+    report_.fieldsPresent = fieldsPresent;
+}
+
+void CycleRun::noteRestored(RestoredVersion version)
+{
+    report_.restored = std::move(version);
 }
 
 void CycleRun::finish(CycleOutcome outcome)
 {
-    // The person's own no says that nothing was sent, not only that the
-    // certificate was refused.
-    if (outcome == CycleOutcome::CertificateNotTrusted && trustDeclined_)
-        finish(outcome, kMessageCertificateRefused);
-    else if (outcome == CycleOutcome::HostKeyNotTrusted && !hostKeyMessage_.empty())
-        finish(outcome, hostKeyMessage_);
-    else
-        finish(outcome, outcomeMessage(outcome, editOfferedNextTime_));
-}
-
-void CycleRun::finish(CycleOutcome outcome, std::string_view message)
-{
-    st.lastCycle.outcome = outcome;
-    st.lastCycle.outcomeMessage = std::string(message);
-    if (!message.empty())
-        say(message);
-}
-
-CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status)
-{
-    switch (fetched) {
-    case FtpOutcome::LoginRefused: return CycleOutcome::LoginFailed;
-    case FtpOutcome::FileMissing: return CycleOutcome::FileMissing;
-    case FtpOutcome::CertificateNotTrusted: return CycleOutcome::CertificateNotTrusted;
-    case FtpOutcome::TlsNotOffered: return CycleOutcome::TlsNotOffered;
-    case FtpOutcome::HostKeyNotTrusted: return CycleOutcome::HostKeyNotTrusted;
-    case FtpOutcome::SftpOnly: return CycleOutcome::SftpOnly;
-    case FtpOutcome::Cancelled: return CycleOutcome::Cancelled;
-    case FtpOutcome::PageTooLarge: return CycleOutcome::PageTooLarge;
-    case FtpOutcome::PageIncomplete: return CycleOutcome::PageIncomplete;
-    case FtpOutcome::Done:
-        return status != FetchStatus::None ? CycleOutcome::FieldMissing : CycleOutcome::FetchFailed;
-    default: break;
-    }
-    return CycleOutcome::FetchFailed;
+    report_.outcome = outcome;
+    report_.message = std::string(outcomeMessage(outcome, editOfferedNextTime_));
+    if (!report_.message.empty())
+        say(report_.message);
 }

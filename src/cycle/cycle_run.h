@@ -1,14 +1,15 @@
-// What the three cycles (field, whole page, restore) share: the account and
+// What the three cycles (field, whole page, restore) share: the profile and
 // the work files of the run, the fetch, the checked upload, and the end that
 // sets the outcome and says it.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/app_state.h"
+#include "core/profile.h"
+#include "cycle/cycle.h"
+#include "cycle/cycle_questions.h"
 #include "cycle/editor_run.h"
 #include "cycle/lost_update.h"
 #include "cycle/page_preview.h"
@@ -21,18 +22,9 @@
 
 class Progress;
 
-// The account and page a cycle works on.
-struct Account {
-    std::string server;  // host, with up to three folders after it
-    std::string userName;
-    std::string password;
-    std::string pageFile;
-    std::string fieldId;
-};
-
-// The request for `verb` of the account's page, `localFile` being where the
+// The request for `verb` of the profile's page, `localFile` being where the
 // page goes or what goes up.
-FtpRequest ftpRequestFor(const Account& account, FtpVerb verb,
+FtpRequest ftpRequestFor(const Profile& profile, FtpVerb verb,
                          const std::filesystem::path& localFile);
 
 enum class UploadResult {
@@ -59,40 +51,6 @@ struct UploadCheck {
 // edit put into a newer page replaces the local page.
 UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched);
 
-// Asks the person whether to trust a refused certificate; true for yes.
-using TrustQuestion = std::function<bool(const CertificateRefusal&)>;
-
-// What a cycle may ask the person, each a yes/no. A question left empty
-// cannot be asked (the command line without a terminal).
-struct CycleQuestions {
-    TrustQuestion trust;
-    // An SSH host key that is not kept: shown, and an unknown one asked
-    // about (true keeps it). A changed key is only shown. Nothing when
-    // nobody could answer.
-    std::function<std::optional<bool>(const HostKeyRefusal&)> trustHostKey;
-    // The editor ended at once and left the file as it was: done editing?
-    // True when done; false when the person stopped waiting without
-    // sending (a "not yet" waits on inside the question); nothing when
-    // nobody could answer. Either way but true the text is kept.
-    std::function<std::optional<bool>()> doneEditing;
-    // An edit kept from a failed upload of this field exists: open it
-    // instead of the field as fetched?
-    std::function<bool()> useKeptEdit;
-    // That kept edit is about to be sent, but its field changed on the
-    // server since the page it was made on: `otherChange` names the change
-    // (its first changed line; "" when the field lost its text). Send it
-    // over that change? Left empty or false: not sent, the edit kept again.
-    std::function<bool(std::string_view otherChange)> sendOverOtherChange;
-    // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
-    std::function<bool(std::string_view when)> restoreVersion;
-    // The rebuilt page is shown in the browser at the address given: send
-    // it? Nothing when nobody could answer.
-    SendQuestion sendAfterPreview;
-    // The server gave no size and the page lacks an end its last kept
-    // version had: go on with it anyway? Nothing when nobody could answer.
-    std::function<std::optional<bool>()> goOnWithIncompletePage;
-};
-
 // How the editor run ended.
 enum class EditorEnd {
     NotStarted,   // the editor could not be started
@@ -104,20 +62,24 @@ enum class EditorEnd {
 class CycleRun {
   public:
     // Without a trust question (the command line) a refused certificate
-    // ends the cycle; the refusal stays in refusal().
-    CycleRun(AppState& st, Progress& progress, Account account, CycleQuestions questions = {});
+    // ends the cycle; the refusal stays in the report.
+    CycleRun(Profile profile, CycleEnvironment& environment, Progress& progress,
+             CycleQuestions questions = {});
 
-    AppState& st;
-    const Account account;
+    const Profile profile;
+    CycleEnvironment& environment;
     const WorkFiles files;
+    // The request's preview: the page that is to go up is shown first,
+    // with this web address as its base.
+    std::optional<std::string> previewAddress;
 
     // Fetches the page into files.pageCopy (the old copy and edit file go
-    // first) and notes in st.lastCycle what the fetch found. A certificate
-    // the person chooses to trust is kept and the page fetched again.
+    // first). A certificate the person chooses to trust is kept and the
+    // page fetched again.
     FtpOutcome fetch();
 
-    // The certificate the last fetch was refused on, when it was.
-    const std::optional<CertificateRefusal>& refusal() const { return refusal_; }
+    // The outcome of a fetch that brought no page.
+    CycleOutcome fetchFailure(FtpOutcome fetched) const;
 
     // Sends files.pageCopy up after the lost-update check.
     UploadResult upload(ChangedPage policy, const FieldEdit& edit);
@@ -133,34 +95,32 @@ class CycleRun {
     // The page the edit is made on, kept with it (empty: none is kept).
     std::filesystem::path editBase;
 
-    // The message of a fetch that brought no page; the status line then
-    // says nothing at the next profile load.
-    void reportFetchFailure(FtpOutcome fetched);
-
-    // The editor could not be started: its message stays in view.
-    CycleOutcome editorFailed();
-
     // Runs the person's editor on `file` and waits until it is closed,
     // saying so in the message area meanwhile. An editor that ends at once
     // and leaves the file as it was is asked about (doneEditing).
     EditorEnd runEditor(const std::filesystem::path& file);
 
     // The outcome of an editor run that gives no edit to go on with.
-    CycleOutcome editorOutcome(EditorEnd end);
+    static CycleOutcome editorOutcome(EditorEnd end);
 
     const CycleQuestions& questions() const { return questions_; }
 
-    EditorChoice editor() const;
     VersionedPage versionedPage() const;
 
     void say(std::string_view message);
     void blank();
     Progress& progress() { return progress_; }
 
-    // Sets the outcome and shows its message (`message` instead, when
-    // given); the one place a cycle's outcome is set.
+    // What the page showed of its fields, and the version a restore put
+    // back, for the report.
+    void noteFieldsPresent(const std::string& fieldsPresent);
+    void noteRestored(RestoredVersion version);
+
+    // Sets the outcome and shows its message from the one map; the one
+    // place a cycle's outcome is set.
     void finish(CycleOutcome outcome);
-    void finish(CycleOutcome outcome, std::string_view message);
+
+    const CycleReport& report() const { return report_; }
 
   private:
     // Runs one transfer with what the servers' memory requires of the host,
@@ -180,14 +140,11 @@ class CycleRun {
     Progress& progress_;
     RemoteStamp fetchedStamp_;
     CycleQuestions questions_;
-    std::optional<CertificateRefusal> refusal_;
+    CycleReport report_;
     std::string trustedKey_;                     // a key trusted in this run, kept or not
     bool trustDeclined_ = false;                 // the person answered no
     std::optional<KeptHostKey> hostKeyTrusted_;  // a host key trusted in this run
-    std::string_view hostKeyMessage_;            // why a host key ended the cycle
-    bool editOfferedNextTime_ = false;           // the kept edit is offered at the next cycle
+    // How a refused host key ends the cycle.
+    CycleOutcome hostKeyOutcome_ = CycleOutcome::HostKeyNotTrusted;
+    bool editOfferedNextTime_ = false;  // the kept edit is offered at the next cycle
 };
-
-// The outcome of a cycle that ended before the editor, from what the fetch
-// brought and what the extraction left for the status line.
-CycleOutcome earlyOutcome(FtpOutcome fetched, FetchStatus status);

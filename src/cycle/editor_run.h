@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/default_editor.h"
@@ -34,6 +35,28 @@ struct EditorChoice {
 // Runs the editor on `file` and waits until it is closed. False when it
 // could not be started.
 bool runEditorOn(const EditorChoice& editor, const std::filesystem::path& file, Progress& progress);
+
+// The editor as a cycle reaches it: run on a file, waited for until it is
+// closed. A test gives a fake.
+class Editor {
+  public:
+    virtual ~Editor() = default;
+    // False when it could not be started.
+    virtual bool edit(const std::filesystem::path& file, Progress& progress) = 0;
+};
+
+// The editor the person chose.
+class ChosenEditor : public Editor {
+  public:
+    explicit ChosenEditor(EditorChoice choice) : choice_(std::move(choice)) {}
+    bool edit(const std::filesystem::path& file, Progress& progress) override
+    {
+        return runEditorOn(choice_, file, progress);
+    }
+
+  private:
+    EditorChoice choice_;
+};
 
 // Runs a launch and waits. A terminal editor started from the window says
 // so in the message area first, since the person looks at the window.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
+#include "test_support/cycle_environments.h"
 #include "core/messages.h"
 #include "cycle/cycle_run.h"
 #include "page/edited_text.h"
@@ -330,10 +330,8 @@ TEST(EditorRunTest, MessageStandsWhileTheEditorRuns)
         std::filesystem::path editorRan;
         std::vector<std::string> events;
     } progress(ran);
-    AppState st;
-    st.tempFolder = tools.path();
-    st.editorCommand = editor.string();
-    CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", "A"});
+    ProgramEnvironment program(tools.path(), tools.path(), editor.string());
+    CycleRun run({"127.0.0.1:1", "", "", "pagina.html", "A", ""}, program.environment, progress);
     EXPECT_EQ(run.runEditor(tools / "wexel.001"), EditorEnd::Done);
     EXPECT_EQ(progress.events, (std::vector<std::string>{
                                    std::string(kMessageEditorOpen) + " before", "clear after"}));
@@ -364,9 +362,7 @@ TEST(EditorRunTest, AnEditorThatEndsAtOnceUnsavedIsAskedAbout)
         TestFolder tools;
         const auto editor = writeScript(tools / "editor", c.script);
         writeWholeFile(tools / "wexel.001", "tekst\n");
-        AppState st;
-        st.tempFolder = tools.path();
-        st.editorCommand = editor.string();
+        ProgramEnvironment program(tools.path(), tools.path(), editor.string());
         bool asked = false;
         CycleQuestions questions;
         if (c.answer)
@@ -375,7 +371,8 @@ TEST(EditorRunTest, AnEditorThatEndsAtOnceUnsavedIsAskedAbout)
                 return *c.answer;
             };
         RecordedProgress progress;
-        CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", "A"}, questions);
+        CycleRun run({"127.0.0.1:1", "", "", "pagina.html", "A", ""}, program.environment, progress,
+                     questions);
         EXPECT_EQ(run.runEditor(tools / "wexel.001"), c.end) << c.name;
         EXPECT_EQ(asked, c.asked) << c.name;
     }

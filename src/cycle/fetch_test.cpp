@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "core/app_state.h"
 #include "core/messages.h"
+#include "test_support/cycle_environments.h"
 #include "test_support/ftp_test_server.h"
 #include "test_support/headless_screen.h"
 #include "test_support/recorded_progress.h"
@@ -25,73 +25,64 @@ TEST(FetchTest, FetchBringsThePageAndSaysWhatItFound)
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
 
-    AppState st;
-    st.tempFolder = temp.path();
-    st.appDataFolder = appData.path();
+    ProgramEnvironment program(temp.path(), appData.path());
     RecordedProgress progress;
     writeWholeFile(temp / "wexel.001", "oude tekst\n");
     {
-        CycleRun run(st, progress,
-                     {server.address() + "//site/", "jan", "geheim", "pagina.html", "A"});
+        CycleRun run({server.address() + "//site/", "jan", "geheim", "pagina.html", "A", ""},
+                     program.environment, progress);
         EXPECT_EQ(run.fetch(), FtpOutcome::Done);
-        EXPECT_TRUE(st.lastCycle.pageFetched);
-        EXPECT_FALSE(st.lastCycle.loginRefused);
+        EXPECT_EQ(run.report().fetched, FtpOutcome::Done);
         EXPECT_EQ(readWholeFile(temp / "pagina.html"), "<p>hoi</p>\r\n");
         EXPECT_FALSE(std::filesystem::exists(temp / "wexel.001"));
         EXPECT_EQ(progress.shown, (std::vector<std::string>{kMessageFetching, ""}));
     }
     {
-        CycleRun run(st, progress, {server.address() + "/site", "jan", "fout", "pagina.html", "A"});
+        CycleRun run({server.address() + "/site", "jan", "fout", "pagina.html", "A", ""},
+                     program.environment, progress);
         EXPECT_EQ(run.fetch(), FtpOutcome::LoginRefused);
-        EXPECT_FALSE(st.lastCycle.pageFetched);
-        EXPECT_TRUE(st.lastCycle.loginRefused);
+        EXPECT_EQ(run.report().fetched, FtpOutcome::LoginRefused);
         EXPECT_FALSE(std::filesystem::exists(temp / "pagina.html"));
         EXPECT_EQ(run.upload(ChangedPage::PutFieldIntoNewPage, {}), UploadResult::Failed);
     }
 }
 
-TEST(FetchTest, FetchFailureMessages)
+// A fetch that brought no page ends the cycle with the outcome of what
+// went wrong, and its message.
+TEST(FetchTest, FetchFailureOutcomes)
 {
     struct Case {
         FtpOutcome fetched;
-        std::vector<std::string> shown;
-    };
-    const Case cases[] = {
-        {FtpOutcome::Failed, {kMessageFetchFailed}},
-        {FtpOutcome::FileMissing, {kMessageFileMissing}},
-        {FtpOutcome::LoginRefused, {}},
-        {FtpOutcome::Done, {}},
-    };
-    for (const Case& c : cases) {
-        AppState st;
-        RecordedProgress progress;
-        CycleRun run(st, progress, {});
-        run.reportFetchFailure(c.fetched);
-        EXPECT_EQ(progress.shown, c.shown);
-        EXPECT_EQ(st.lastCycle.fetchStatus, FetchStatus::FetchFailed);
-    }
-}
-
-TEST(FetchTest, EarlyOutcomes)
-{
-    struct Case {
-        FtpOutcome fetched;
-        FetchStatus status;
         CycleOutcome outcome;
+        const char* message;
     };
     const Case cases[] = {
-        {FtpOutcome::LoginRefused, FetchStatus::FetchFailed, CycleOutcome::LoginFailed},
-        {FtpOutcome::FileMissing, FetchStatus::FetchFailed, CycleOutcome::FileMissing},
-        {FtpOutcome::Failed, FetchStatus::FetchFailed, CycleOutcome::FetchFailed},
-        {FtpOutcome::Done, FetchStatus::FieldMissing, CycleOutcome::FieldMissing},
-        {FtpOutcome::Done, FetchStatus::KeepMessage, CycleOutcome::FieldMissing},
-        {FtpOutcome::Done, FetchStatus::None, CycleOutcome::FetchFailed},
-        {FtpOutcome::CertificateNotTrusted, FetchStatus::FetchFailed,
-         CycleOutcome::CertificateNotTrusted},
-        {FtpOutcome::TlsNotOffered, FetchStatus::FetchFailed, CycleOutcome::TlsNotOffered},
+        {FtpOutcome::Failed, CycleOutcome::FetchFailed, kMessageFetchFailed},
+        {FtpOutcome::LoginRefused, CycleOutcome::LoginFailed, kMessageLoginFailed},
+        {FtpOutcome::FileMissing, CycleOutcome::FileMissing, kMessageFileMissing},
+        {FtpOutcome::CertificateNotTrusted, CycleOutcome::CertificateNotTrusted,
+         kMessageCertificateNotTrusted},
+        {FtpOutcome::TlsNotOffered, CycleOutcome::TlsNotOffered, kMessageTlsNotOffered},
+        {FtpOutcome::Cancelled, CycleOutcome::Cancelled, kMessageCancelled},
+        {FtpOutcome::PageTooLarge, CycleOutcome::PageTooLarge, kMessagePageTooLarge},
+        {FtpOutcome::PageIncomplete, CycleOutcome::PageIncomplete, kMessagePageIncomplete},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(earlyOutcome(c.fetched, c.status), c.outcome);
+    TestFolder temp;
+    FakeTransfer transfer;
+    FakeEditor editor;
+    CycleEnvironment environment{.tempFolder = temp.path(),
+                                 .appDataFolder = temp.path(),
+                                 .transfer = transfer,
+                                 .editor = editor};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fetched));
+        RecordedProgress progress;
+        CycleRun run({}, environment, progress);
+        EXPECT_EQ(run.fetchFailure(c.fetched), c.outcome);
+        run.finish(run.fetchFailure(c.fetched));
+        EXPECT_EQ(run.report().message, c.message);
+        EXPECT_EQ(progress.shown, std::vector<std::string>{c.message});
+    }
 }
 
 TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
@@ -106,11 +97,11 @@ TEST(FetchTest, TheMessageAreaSaysTheProgramIsBusyWhileTransfersRun)
     FtpTestServer server(root.path(), work.path(), {"--slow-retr", "0.4", "--retr-block", "1001"});
     ASSERT_TRUE(server.running());
     AppState st;
-    st.tempFolder = temp.path();
-    st.appDataFolder = appData.path();
     st.screen = &screen;
     MessageAreaProgress progress(st);
-    CycleRun run(st, progress, {server.address(), "jan", "geheim", "pagina.html", "A"});
+    ProgramEnvironment program(temp.path(), appData.path());
+    CycleRun run({server.address(), "jan", "geheim", "pagina.html", "A", ""}, program.environment,
+                 progress);
 
     // What the message area shows, seen from another thread as the window's
     // would see it.
@@ -155,11 +146,11 @@ TEST(FetchTest, EscapeStopsTheTransferUnderWay)
     FtpTestServer server(root.path(), work.path(), {"--slow-retr", "0.4", "--retr-block", "500"});
     ASSERT_TRUE(server.running());
     AppState st;
-    st.tempFolder = temp.path();
-    st.appDataFolder = appData.path();
     st.screen = &screen;
     MessageAreaProgress progress(st);
-    CycleRun run(st, progress, {server.address(), "jan", "geheim", "pagina.html", "A"});
+    ProgramEnvironment program(temp.path(), appData.path());
+    CycleRun run({server.address(), "jan", "geheim", "pagina.html", "A", ""}, program.environment,
+                 progress);
 
     // The window's thread queues the keys while the program's waits.
     const auto pressLater = [&](std::vector<std::string> keys) {
@@ -177,9 +168,9 @@ TEST(FetchTest, EscapeStopsTheTransferUnderWay)
     EXPECT_EQ(fetched, FtpOutcome::Cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
     EXPECT_FALSE(std::filesystem::exists(temp / "pagina.html"));
-    run.reportFetchFailure(fetched);
+    EXPECT_EQ(run.fetchFailure(fetched), CycleOutcome::Cancelled);
+    run.finish(run.fetchFailure(fetched));
     EXPECT_EQ(messageArea(screen), kMessageCancelled);
-    EXPECT_EQ(earlyOutcome(fetched, st.lastCycle.fetchStatus), CycleOutcome::Cancelled);
     EXPECT_EQ(screen.pollKey(), Key::Escape);
     EXPECT_EQ(screen.pollKey(), "x");
     EXPECT_EQ(screen.pollKey(), "");
@@ -234,9 +225,7 @@ TEST(FetchTest, APageThatLostItsEndIsAskedAbout)
         writeWholeFile(root / "pagina.html", c.onServer);
         FtpTestServer server(root.path(), work.path(), c.serverOptions);
         ASSERT_TRUE(server.running());
-        AppState st;
-        st.tempFolder = temp.path();
-        st.appDataFolder = appData.path();
+        ProgramEnvironment program(temp.path(), appData.path());
         RecordedProgress progress;
         bool asked = false;
         CycleQuestions questions;
@@ -244,8 +233,8 @@ TEST(FetchTest, APageThatLostItsEndIsAskedAbout)
             asked = true;
             return c.answer;
         };
-        CycleRun run(st, progress, {server.address(), "jan", "geheim", "pagina.html", "A"},
-                     questions);
+        CycleRun run({server.address(), "jan", "geheim", "pagina.html", "A", ""},
+                     program.environment, progress, questions);
         if (c.versionKept) {
             writeWholeFile(work / "version", whole);
             ASSERT_TRUE(keepPageVersion(run.versionedPage(), work / "version"));
@@ -255,10 +244,9 @@ TEST(FetchTest, APageThatLostItsEndIsAskedAbout)
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(std::filesystem::exists(temp / "pagina.html"), fetched == FtpOutcome::Done);
         if (fetched != FtpOutcome::Done) {
-            run.reportFetchFailure(fetched);
+            EXPECT_EQ(run.fetchFailure(fetched), CycleOutcome::PageIncomplete);
+            run.finish(run.fetchFailure(fetched));
             EXPECT_EQ(progress.shown.back(), kMessagePageIncomplete);
-            EXPECT_EQ(earlyOutcome(fetched, st.lastCycle.fetchStatus),
-                      CycleOutcome::PageIncomplete);
         }
     }
 }

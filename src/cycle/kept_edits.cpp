@@ -40,9 +40,9 @@ EditedField readNote(const fs::path& note)
 
 }  // namespace
 
-bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
-                      const fs::path& page, const fs::path& editFile, const EditedField& field,
-                      const fs::path& base)
+KeptEdit keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
+                          const fs::path& page, const fs::path& editFile, const EditedField& field,
+                          const fs::path& base)
 {
     const fs::path folder = keptEditsFolder(appDataFolder);
     makeOwnerOnlyFolder(folder);
@@ -58,17 +58,23 @@ bool keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName
          ++count)
         name = stem + "-" + std::to_string(count);
 
-    copyFile(page, fileInFolder(folder, name + pageSuffix));
-    if (!fs::exists(editFile) || !copyFile(editFile, fileInFolder(folder, name + ".txt")))
-        return false;
+    KeptEdit kept;
+    kept.page = copyFile(page, fileInFolder(folder, name + pageSuffix));
+    // The whole page's cycle has no edited text of its own.
+    if (!fs::exists(editFile))
+        return kept;
+    kept.text = copyFile(editFile, fileInFolder(folder, name + ".txt"));
+    if (!kept.text)
+        return kept;
     makeOwnerOnlyFolder(openEditsFolder(appDataFolder));
     const fs::path keptText = fileInFolder(folder, name + ".txt");
     // Without its base (it could not be copied) the text is still offered;
     // sending it then always asks first.
     if (!base.empty())
         copyFile(base, keptEditBase(appDataFolder, keptText));
-    return writeFileAtomically(fileInFolder(openEditsFolder(appDataFolder), name + ".txt"),
-                               noteText(field));
+    kept.offeredNextTime = writeFileAtomically(
+        fileInFolder(openEditsFolder(appDataFolder), name + ".txt"), noteText(field));
+    return kept;
 }
 
 std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedField& field)

@@ -18,10 +18,12 @@ TEST(KeptEditsTest, AKeptTextIsOfferedOnceForItsOwnField)
 
     writeWholeFile(folder / "wexel.001", "eerste\n");
     ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                 folder / "wexel.001", field));
+                                 folder / "wexel.001", field)
+                    .offeredNextTime);
     writeWholeFile(folder / "wexel.001", "tweede\n");
     ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                 folder / "wexel.001", field));
+                                 folder / "wexel.001", field)
+                    .offeredNextTime);
 
     for (const EditedField& other : {EditedField{"ftp.example.nl", "pagina.html", "B"},
                                      EditedField{"ftp.example.nl", "andere.html", "A"},
@@ -40,20 +42,22 @@ TEST(KeptEditsTest, AKeptTextIsOfferedOnceForItsOwnField)
     EXPECT_TRUE(fs::exists(*newest));
 
     // The whole page's cycle keeps no edited text: nothing to offer.
-    // (Below.) A text kept with the page it was made on carries that page
-    // until it is offered; the base is no kept text of its own.
+    const KeptEdit page =
+        keepFailedUpload(appData, "pagina.html", folder / "pagina.html", folder / "weg.001", field);
+    EXPECT_TRUE(page.page);
+    EXPECT_FALSE(page.text || page.offeredNextTime);
+
+    // A text kept with the page it was made on carries that page until it
+    // is offered; the base is no kept text of its own.
     writeWholeFile(folder / "basis.html", "basis\n");
     ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                 folder / "wexel.001", field, folder / "basis.html"));
+                                 folder / "wexel.001", field, folder / "basis.html")
+                    .offeredNextTime);
     const std::optional<fs::path> withBase = keptEditFor(appData, field);
     ASSERT_TRUE(withBase);
     EXPECT_EQ(readWholeFile(*withBase), "tweede\n");
     EXPECT_EQ(readWholeFile(keptEditBase(appData, *withBase)), "basis\n");
     forgetKeptEdit(appData, *withBase);
     EXPECT_FALSE(fs::exists(keptEditBase(appData, *withBase)));
-    EXPECT_FALSE(keptEditFor(appData, field));
-
-    EXPECT_FALSE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
-                                  folder / "weg.001", field));
     EXPECT_FALSE(keptEditFor(appData, field));
 }

@@ -1,5 +1,6 @@
 #include "cycle/outcome.h"
 
+#include "core/exit_codes.h"
 #include "core/messages.h"
 
 namespace {
@@ -12,35 +13,46 @@ struct OutcomeReport {
 OutcomeReport reportOf(CycleOutcome outcome)
 {
     switch (outcome) {
-    case CycleOutcome::Uploaded: return {kMessageUploaded, 0};
-    case CycleOutcome::Unchanged: return {kMessageUnchanged, 0};
-    case CycleOutcome::FetchFailed: return {kMessageFetchFailed, 2};
-    case CycleOutcome::LoginFailed: return {kMessageLoginFailed, 3};
-    case CycleOutcome::FileMissing: return {kMessageFileMissing, 4};
-    case CycleOutcome::FieldMissing: return {{}, 5};
-    case CycleOutcome::EditorFailed: return {kMessageEditorFailed, 6};
-    case CycleOutcome::EditNotFinished: return {kMessageEditNotFinished, 6};
-    case CycleOutcome::EditorEndedAtOnce: return {kMessageEditorEndedAtOnce, 6};
-    case CycleOutcome::UploadFailed: return {kMessageUploadFailed, 7};
-    case CycleOutcome::PageReadOnly: return {kMessagePageReadOnly, 7};
-    case CycleOutcome::UploadCut: return {kMessageUploadCut, 7};
-    case CycleOutcome::PageChanged: return {kMessagePageChanged, 8};
-    case CycleOutcome::FileError: return {kMessageUploadFailed, 9};
-    case CycleOutcome::CertificateNotTrusted: return {kMessageCertificateNotTrusted, 11};
-    case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, 12};
-    case CycleOutcome::HostKeyNotTrusted: return {kMessageHostKeyUnknown, 11};
-    case CycleOutcome::SftpOnly: return {kMessageSftpOnly, 2};
-    case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, 13};
-    case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, 13};
-    case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, 13};
+    case CycleOutcome::Uploaded: return {kMessageUploaded, kExitDone};
+    case CycleOutcome::Unchanged: return {kMessageUnchanged, kExitDone};
+    case CycleOutcome::FetchFailed: return {kMessageFetchFailed, kExitFetchFailed};
+    case CycleOutcome::LoginFailed: return {kMessageLoginFailed, kExitLoginFailed};
+    case CycleOutcome::FileMissing: return {kMessageFileMissing, kExitFileMissing};
+    case CycleOutcome::PageEmpty: return {kMessagePageEmpty, kExitFieldMissing};
+    case CycleOutcome::NoMarkers: return {kMessageNoMarkers, kExitFieldMissing};
+    case CycleOutcome::FieldMissing: return {kMessageFieldMissing, kExitFieldMissing};
+    case CycleOutcome::FieldUnclosed: return {kMessageFieldUnclosed, kExitFieldMissing};
+    case CycleOutcome::EditorFailed: return {kMessageEditorFailed, kExitEditorFailed};
+    case CycleOutcome::EditNotFinished: return {kMessageEditNotFinished, kExitEditorFailed};
+    case CycleOutcome::EditorEndedAtOnce: return {kMessageEditorEndedAtOnce, kExitEditorFailed};
+    case CycleOutcome::UploadFailed: return {kMessageUploadFailed, kExitUploadFailed};
+    case CycleOutcome::PageReadOnly: return {kMessagePageReadOnly, kExitUploadFailed};
+    case CycleOutcome::UploadCut: return {kMessageUploadCut, kExitUploadFailed};
+    case CycleOutcome::PageChanged: return {kMessagePageChanged, kExitPageChanged};
+    case CycleOutcome::FileError: return {kMessageUploadFailed, kExitFileError};
+    case CycleOutcome::CertificateNotTrusted:
+        return {kMessageCertificateNotTrusted, kExitCertificateNotTrusted};
+    case CycleOutcome::CertificateRefused:
+        return {kMessageCertificateRefused, kExitCertificateNotTrusted};
+    case CycleOutcome::TlsNotOffered: return {kMessageTlsNotOffered, kExitTlsNotOffered};
+    case CycleOutcome::HostKeyNotTrusted:
+        return {kMessageHostKeyUnknown, kExitCertificateNotTrusted};
+    case CycleOutcome::HostKeyChanged: return {kMessageHostKeyChanged, kExitCertificateNotTrusted};
+    case CycleOutcome::HostKeyRefused: return {kMessageHostKeyRefused, kExitCertificateNotTrusted};
+    case CycleOutcome::SftpOnly: return {kMessageSftpOnly, kExitFetchFailed};
+    case CycleOutcome::Restored: return {kMessageRestored, kExitDone};
+    case CycleOutcome::NoVersion: return {kMessageNoVersion, kExitDone};
+    case CycleOutcome::NotSentAfterPreview: return {kMessagePreviewDeclined, kExitNotSent};
+    case CycleOutcome::PreviewNotShown: return {kMessagePreviewNotShown, kExitNotSent};
+    case CycleOutcome::PreviewNeedsTerminal: return {kMessagePreviewNeedsTerminal, kExitNotSent};
     // Only the window has Escape; nothing was sent, as with a failed fetch.
-    case CycleOutcome::Cancelled: return {kMessageCancelled, 2};
-    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, 2};
-    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, 2};
+    case CycleOutcome::Cancelled: return {kMessageCancelled, kExitFetchFailed};
+    case CycleOutcome::PageTooLarge: return {kMessagePageTooLarge, kExitFetchFailed};
+    case CycleOutcome::PageIncomplete: return {kMessagePageIncomplete, kExitFetchFailed};
     case CycleOutcome::None: break;
     }
     // A cycle that never said how it ended did not succeed.
-    return {{}, 9};
+    return {{}, kExitFileError};
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <string_view>
 
-#include "core/app_state.h"
+#include "core/cycle_outcome.h"
 
-// The message of `outcome`; "" for the outcomes whose message is shown
-// where they happen (a missing field, a page without markers). A failed
-// upload whose edited text is offered again at the next cycle (`editKept`)
-// says so.
+// The message of `outcome`; "" for None. A failed upload whose edited text
+// is offered again at the next cycle (`editKept`) says so.
 std::string_view outcomeMessage(CycleOutcome outcome, bool editKept = false);
 
 // The exit code of a command-line run for how its cycle ended: 0 when the

@@ -1,14 +1,11 @@
 #include "cycle/page_preview.h"
 
-#include "core/app_state.h"
 #include "core/messages.h"
 #include "cycle/cycle_run.h"
 #include "page/preview_copy.h"
 #include "platform/files.h"
 #include "platform/page_server.h"
 #include "platform/process.h"
-#include "settings/page_previews.h"
-#include "settings/public_address.h"
 
 namespace {
 
@@ -52,18 +49,11 @@ PreviewAnswer previewAndAsk(const std::filesystem::path& page, std::string_view 
 
 std::optional<CycleOutcome> holdForPreview(CycleRun& run)
 {
-    if (!run.st.previewBeforeSending)
+    if (!run.previewAddress)
         return std::nullopt;
-    const Account& account = run.account;
-    const PagePreview kept =
-        readPagePreview(pagePreviewsFile(run.st.appDataFolder),
-                        {account.server, account.userName, account.pageFile, account.fieldId});
-    const std::string typed = kept.publicAddress.empty()
-                                  ? guessPublicAddress(account.server, account.pageFile)
-                                  : kept.publicAddress;
     run.say(kMessagePreviewShown);
-    switch (previewAndAsk(run.files.pageCopy, webAddressFromProgramText(typed),
-                          run.questions().sendAfterPreview)) {
+    switch (
+        previewAndAsk(run.files.pageCopy, *run.previewAddress, run.questions().sendAfterPreview)) {
     case PreviewAnswer::Send: return std::nullopt;
     case PreviewAnswer::DoNotSend:
     case PreviewAnswer::NobodyToAsk: run.keepEdit(); return CycleOutcome::NotSentAfterPreview;

@@ -3,13 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string_view>
 
-// Asks "Versturen? (j/n)" while the page is shown at `address`; true for j,
-// nothing when nobody can answer.
-using SendQuestion = std::function<std::optional<bool>(std::string_view address)>;
+#include "cycle/cycle_questions.h"
 
 enum class PreviewAnswer {
     Send,         // j
@@ -27,7 +24,8 @@ PreviewAnswer previewAndAsk(const std::filesystem::path& page, std::string_view 
 class CycleRun;
 enum class CycleOutcome;
 
-// Right before the upload, when the preview is asked for: the page that is
+// Right before the upload, when the request asked for the preview
+// (run.previewAddress): the page that is
 // to go up (files.pageCopy) shown and the person asked. Nothing to go on
 // with the upload; else the outcome, the page and the edit kept as after a
 // failed upload.

@@ -5,14 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/app_state.h"
-#include "core/messages.h"
 #include "cycle/cycle_run.h"
-#include "cycle/outcome.h"
 #include "cycle/page_versions.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
-#include "settings/profile_store.h"
 
 namespace fs = std::filesystem;
 
@@ -49,18 +45,17 @@ std::optional<fs::path> versionToRestore(const VersionedPage& page, const fs::pa
     return std::nullopt;
 }
 
-void putVersionBack(CycleRun& run, FtpOutcome fetched)
+void putVersionBack(CycleRun& run, FtpOutcome fetched, const RestoredVersion& lastRestored)
 {
     const WorkFiles& files = run.files;
     if (!canOpenForReading(files.pageCopy)) {
-        run.finish(earlyOutcome(fetched, run.st.lastCycle.fetchStatus));
+        run.finish(run.fetchFailure(fetched));
         return;
     }
     const VersionedPage page = run.versionedPage();
-    const std::optional<fs::path> version =
-        versionToRestore(page, files.pageCopy, run.st.lastRestored);
+    const std::optional<fs::path> version = versionToRestore(page, files.pageCopy, lastRestored);
     if (!version) {
-        run.finish(CycleOutcome::Unchanged, kMessageNoVersion);
+        run.finish(CycleOutcome::NoVersion);
         return;
     }
     // Nothing is sent unless the person agrees to this version.
@@ -75,8 +70,8 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched)
     // The version itself stays where it is: nothing else to keep.
     switch (run.upload(ChangedPage::Refuse, {})) {
     case UploadResult::Uploaded:
-        run.st.lastRestored = {page.server, page.pageFile, version->filename().string()};
-        run.finish(CycleOutcome::Uploaded, kMessageRestored);
+        run.noteRestored({page.server, page.pageFile, version->filename().string()});
+        run.finish(CycleOutcome::Restored);
         return;
     case UploadResult::Failed: run.finish(CycleOutcome::UploadFailed); return;
     case UploadResult::PageChanged: run.finish(CycleOutcome::PageChanged); return;
@@ -105,20 +100,14 @@ std::string restoreQuestion(std::string_view when)
     return question;
 }
 
-void restorePreviousVersion(AppState& st, Progress& progress, const CycleQuestions& questions)
+void restorePreviousVersion(CycleRun& run, const RestoredVersion& lastRestored)
 {
-    st.lastCycle.editKept = false;
-    st.lastCycle.outcome = CycleOutcome::None;
-    st.lastCycle.outcomeMessage.clear();
-    loadCurrentProfile(st);
-    CycleRun run(st, progress, {st.server, st.userName, st.password, st.pageFile, st.fieldId},
-                 questions);
     if (pageVersions(run.versionedPage()).empty()) {
-        run.finish(CycleOutcome::None, kMessageNoVersion);
+        run.finish(CycleOutcome::NoVersion);
         return;
     }
     const FtpOutcome fetched = run.fetch();
-    putVersionBack(run, fetched);
+    putVersionBack(run, fetched, lastRestored);
     removeFile(run.files.pageCopy);
     removeFile(run.files.fetchedPage);
 }

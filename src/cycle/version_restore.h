@@ -1,5 +1,5 @@
-// Insert, then Delete on the form: an earlier version of the current
-// profile's page goes back to the server.
+// Insert, then Delete on the form: an earlier version of the profile's page
+// goes back to the server.
 #pragma once
 
 #include <filesystem>
@@ -8,16 +8,13 @@
 
 #include "cycle/cycle_run.h"
 
-struct AppState;
-class Progress;
-
 // Fetches the page as it is now, takes the newest kept version that differs
 // from it (or, when the page is still the version put back last in this
-// run, the one before that), asks (`questions.restoreVersion`, naming the
+// run, `lastRestored`, the one before that), asks (restoreVersion, naming the
 // version's time) and on yes sends it up through the same checked upload as
 // an edit (the page now on the server is kept as a version too). The
 // message area says what happened.
-void restorePreviousVersion(AppState& st, Progress& progress, const CycleQuestions& questions);
+void restorePreviousVersion(CycleRun& run, const RestoredVersion& lastRestored);
 
 // When a version was kept, from its file name: "dd-mm hh:mm:ss".
 std::string versionTime(const std::filesystem::path& version);

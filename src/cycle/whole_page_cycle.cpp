@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "core/messages.h"
 #include "cycle/cycle_run.h"
 #include "page/tags.h"
 #include "page/text_encoding.h"
@@ -28,16 +27,9 @@ bool isEmptyFile(const std::filesystem::path& file)
 CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 {
     const WorkFiles& files = run.files;
-    if (fetched != FtpOutcome::Done && fetched != FtpOutcome::LoginRefused) {
-        run.reportFetchFailure(fetched);
-        return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
-    }
     // A refused login, for one, leaves no page: nothing may go up then.
-    if (!hasPage(files.pageCopy)) {
-        run.say(kMessageFetchFailed);
-        run.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
-        return earlyOutcome(fetched, run.st.lastCycle.fetchStatus);
-    }
+    if (fetched != FtpOutcome::Done || !hasPage(files.pageCopy))
+        return run.fetchFailure(fetched);
     // The page as fetched: for the lost-update check, and to tell whether
     // anything changed (the editor changes the page copy itself).
     if (!copyFile(files.pageCopy, files.fetchedPage, FileAccess::OwnerOnly, Durability::WorkFile))
@@ -65,7 +57,7 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
                       Durability::WorkFile))
             return CycleOutcome::FileError;
         if (!edited)
-            return run.editorOutcome(end);  // nothing was edited, so nothing is sent
+            return CycleRun::editorOutcome(end);  // nothing was edited, so nothing is sent
     } else if (!convertEditFileForPage(files.pageCopy, *encoding, true)) {
         // Back in the page's encoding, with the page's own byte-order mark.
         return CycleOutcome::FileError;
@@ -90,7 +82,8 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
 
 }  // namespace
 
-void wholePageCycle(CycleRun& run, FtpOutcome fetched)
+void wholePageCycle(CycleRun& run)
 {
+    const FtpOutcome fetched = run.fetch();
     run.finish(editWholePage(run, fetched));
 }

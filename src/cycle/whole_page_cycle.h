@@ -2,11 +2,9 @@
 // new fields with tags, which become field markers before the page goes up.
 #pragma once
 
-#include "transfer/transfer.h"
-
 class CycleRun;
 
-// After the fetch: the editor on the whole page (an empty page too), the
-// tags made markers, the page uploaded when it differs from the fetched one.
+// The fetch, the editor on the whole page (an empty page too), the tags
+// made markers, the page uploaded when it differs from the fetched one.
 // Never uploads when the fetch left no page, nor an empty result.
-void wholePageCycle(CycleRun& run, FtpOutcome fetched);
+void wholePageCycle(CycleRun& run);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_state.h"
 #include "cycle/cycle.h"
+#include "test_support/cycle_environments.h"
 #include "cycle/outcome.h"
 #include "test_support/screen_progress.h"
 #include "platform/folders.h"
@@ -28,10 +28,9 @@ class WholePageCycleTest : public HeadlessScreenTest {
     void SetUp() override
     {
         st.appDataFolder = appData.path();
-        st.userName = "jan";
-        st.password = "geheim";
-        st.pageFile = "pagina.html";
-        st.wholeDocumentMode = 1;
+        st.profile.userName = "jan";
+        st.profile.password = "geheim";
+        st.profile.pageFile = "pagina.html";
         // The "editor" puts tags around two lines of the page.
         const auto editor = tools / "tag editor.sh";
         writeWholeFile(editor, "#!/usr/bin/python3\nimport sys\n"
@@ -47,8 +46,13 @@ class WholePageCycleTest : public HeadlessScreenTest {
     void cycle()
     {
         MessageAreaProgress progress(st);
-        runCycle(st, progress);
+        ProgramEnvironment program(st.tempFolder, st.appDataFolder, st.editorCommand);
+        CycleRequest request;
+        request.profile = st.profile;
+        request.mode = CycleMode::WholePage;
+        report = runCycle(request, program.environment, progress);
     }
+    CycleReport report;
     TestFolder appData;
     TestFolder tools;
     TestFolder root;
@@ -60,10 +64,9 @@ TEST_F(WholePageCycleTest, TwoTagPairsBecomeFieldsAAndB)
     writeWholeFile(root / "pagina.html", "<p>\r\neen\r\ntwee\r\n</p>\r\n");
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
 
     cycle();
-    EXPECT_FALSE(st.wholeDocumentMode);
     EXPECT_EQ(readWholeFile(root / "pagina.html"),
               "<p>\r\n<!-- 8746575538A1 -->\r\neen\r\n<!-- 8746575538A2 -->\r\n"
               "<!-- 8746575538B1 -->\r\ntwee\r\n<!-- 8746575538B2 -->\r\n</p>\r\n");
@@ -74,17 +77,16 @@ TEST_F(WholePageCycleTest, NoPageAfterTheFetchMeansNoUpload)
     writeWholeFile(root / "pagina.html", "<p>\neen\n</p>\n");
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
 
-    st.password = "fout";
+    st.profile.password = "fout";
     cycle();
-    EXPECT_TRUE(st.lastCycle.loginRefused);
-    EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::LoginFailed);
+    EXPECT_EQ(report.fetched, FtpOutcome::LoginRefused);
+    EXPECT_EQ(report.outcome, CycleOutcome::LoginFailed);
     EXPECT_EQ(messageArea(screen), "           Inloggen mislukt                 ");
 
-    st.password = "geheim";
-    st.pageFile = "weg.html";
-    st.wholeDocumentMode = 1;
+    st.profile.password = "geheim";
+    st.profile.pageFile = "weg.html";
     cycle();
     EXPECT_EQ(messageArea(screen), "          Bestand niet gevonden             ");
 
@@ -97,7 +99,7 @@ TEST_F(WholePageCycleTest, PageChangedMeanwhileIsNeverOverwritten)
     writeWholeFile(root / "pagina.html", "<p>\r\neen\r\ntwee\r\n</p>\r\n");
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
     // This editor also changes the page on the server, as the web builder
     // would meanwhile.
     const auto editor = tools / "builder editor.sh";
@@ -111,7 +113,7 @@ TEST_F(WholePageCycleTest, PageChangedMeanwhileIsNeverOverwritten)
     st.editorCommand = editor.string();
 
     cycle();
-    EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::PageChanged);
+    EXPECT_EQ(report.outcome, CycleOutcome::PageChanged);
     EXPECT_EQ(readWholeFile(root / "pagina.html"), "<p>\r\neen\r\ntwee\r\n</p>\r\n<footer/>\r\n");
     EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     // The edited page is kept where failed uploads are kept.
@@ -156,18 +158,17 @@ TEST_F(WholePageCycleTest, OnlyAPageThatChangedGoesUp)
     };
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeWholeFile(root / "pagina.html", c.page);
         st.editorCommand = c.editor;
-        st.wholeDocumentMode = 1;
         screen.moveCursor(11, 25);
         screen.write(std::string(44, '-'));
         const std::size_t storesBefore = countOf(server.commands(), "STOR");
         cycle();
         EXPECT_EQ(readWholeFile(root / "pagina.html"), c.after);
-        EXPECT_EQ(st.lastCycle.outcome, c.outcome);
+        EXPECT_EQ(report.outcome, c.outcome);
         EXPECT_EQ(countOf(server.commands(), "STOR") - storesBefore,
                   c.outcome == CycleOutcome::Uploaded ? 1u : 0u);
         EXPECT_EQ(messageArea(screen), outcomeMessage(c.outcome));
@@ -180,14 +181,13 @@ TEST_F(WholePageCycleTest, AnEditorThatCannotStartIsReportedAndNothingGoesUp)
     writeWholeFile(root / "pagina.html", "<p>\r\neen\r\n</p>\r\n");
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
     for (const std::string& editor : {std::string("kladblok"), (tools / "bestaat niet").string()}) {
         SCOPED_TRACE(editor);
         st.editorCommand = editor;
-        st.wholeDocumentMode = 1;
         cycle();
         EXPECT_EQ(messageArea(screen), "   De teksteditor kan niet worden gestart   ");
-        EXPECT_EQ(st.lastCycle.outcome, CycleOutcome::EditorFailed);
+        EXPECT_EQ(report.outcome, CycleOutcome::EditorFailed);
         EXPECT_EQ(server.commands().find("STOR"), std::string::npos);
     }
 }
@@ -231,16 +231,15 @@ TEST_F(WholePageCycleTest, ThePageGoesBackInItsOwnEncoding)
     };
     FtpTestServer server(root.path(), work.path());
     ASSERT_TRUE(server.running());
-    st.server = server.address();
+    st.profile.server = server.address();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeWholeFile(root / "pagina.html", c.page);
         st.editorCommand = c.editor;
-        st.wholeDocumentMode = 1;
         const std::size_t storesBefore = countOf(server.commands(), "STOR");
         cycle();
         EXPECT_EQ(readWholeFile(root / "pagina.html"), c.after);
-        EXPECT_EQ(st.lastCycle.outcome, c.outcome);
+        EXPECT_EQ(report.outcome, c.outcome);
         EXPECT_EQ(countOf(server.commands(), "STOR") - storesBefore,
                   c.outcome == CycleOutcome::Uploaded ? 1u : 0u);
     }

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/app_state.h"
 #include "cycle/cycle_run.h"
 #include "cycle/whole_page_cycle.h"
+#include "test_support/cycle_environments.h"
 #include "test_support/recorded_progress.h"
 #include "test_support/test_folder.h"
 
@@ -47,7 +47,7 @@ TEST(WholePageMemory, APageOf100MbIsConvertedLineByLine)
     TestFolder temp;
     TestFolder appData;
     {
-        std::ofstream page(temp / "pagina.html", std::ios::binary);
+        std::ofstream page(temp / "bron.html", std::ios::binary);
         page << "<html>\n<wexel>\nNieuw veld\n</wexel>\n";
         std::string line;
         for (int i = 0; i < 1'900'000; ++i) {
@@ -56,25 +56,36 @@ TEST(WholePageMemory, APageOf100MbIsConvertedLineByLine)
         }
         page << "</html>\n";
     }
-    ASSERT_GT(std::filesystem::file_size(temp / "pagina.html"), 100u << 20);
+    ASSERT_GT(std::filesystem::file_size(temp / "bron.html"), 100u << 20);
 
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Nothing to edit ("touch" saves it as it was) and no server to take
-        // the page: the page is converted, the upload fails and the page is kept.
-        AppState st;
-        st.tempFolder = temp.path();
-        st.appDataFolder = appData.path();
-        st.editorCommand = "touch";
+        // The fetch brings the page without a server; nothing to edit
+        // ("touch" saves it as it was) and no server to take the page: the
+        // page is converted, the upload fails and the page is kept.
+        FakeTransfer transfer;
+        transfer.answer = [&](const FtpRequest& request) {
+            FtpResult result;
+            if (request.verb == FtpVerb::Get) {
+                std::filesystem::rename(temp / "bron.html", request.localFile);
+                result.outcome = FtpOutcome::Done;
+            }
+            return result;
+        };
+        ChosenEditor editor({.command = "touch", .windowMode = false});
+        CycleEnvironment environment{.tempFolder = temp.path(),
+                                     .appDataFolder = appData.path(),
+                                     .transfer = transfer,
+                                     .editor = editor};
         RecordedProgress progress;
-        CycleRun run(st, progress, {"127.0.0.1:1", "", "", "pagina.html", ""});
+        CycleRun run({"127.0.0.1:1", "", "", "pagina.html", "", ""}, environment, progress);
         long grown = -1;
         if (resetPeakMemory()) {
             const long before = memoryLine("VmRSS");
-            wholePageCycle(run, FtpOutcome::Done);
+            wholePageCycle(run);
             grown = (memoryLine("VmHWM") - before) / 1024;
         }
         const std::string text = std::to_string(grown);

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/files.h"
-#include "settings/settings_file.h"
+#include "core/file_names.h"
 
 namespace {
 

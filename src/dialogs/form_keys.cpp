@@ -59,13 +59,13 @@ void startForm(AppState& st)
 // without a server or page file is not stored, and the form says so.
 void saveAsNewProfile(AppState& st)
 {
-    if (!isStorableProfile(st)) {
+    if (!isStorableProfile(st.profile)) {
         const int row = st.screen->cursorRow(), column = st.screen->cursorColumn();
         showMessage(st, kMessageProfileIncomplete);
         st.screen->moveCursor(row, column);
         return;
     }
-    if (saveProfileAsNew(st))
+    if (saveProfileAsNew(st, profileOnForm(st)))
         showProfileNumber(*st.screen, st.theme, st.profileNumber);
 }
 
@@ -150,15 +150,15 @@ FormCommand runForm(AppState& st, bool& freshFormWanted)
         if (!isBoxRow(screen.cursorRow()))
             screen.moveCursor(kFirstValueRow, kValueColumn);
         const int row = screen.cursorRow();
-        const FieldEdit edit =
-            editField(st, st.profileEntry(entryOfRow(row)), kValueColumn, kLastValueColumn, row);
+        const FieldEditEnd edit =
+            editField(st, valueOfRow(st.profile, row), kValueColumn, kLastValueColumn, row);
         if (edit.typed)
             st.profileEdited = 1;
         command = actOn(st, edit.exit, freshFormWanted);
         // A fetch needs a server and a page: with either box emptied the
         // form stays, saying so, and nothing is stored.
         if (command && *command != FormCommand::Quit && st.profileEdited != 0 &&
-            !isStorableProfile(st)) {
+            !isStorableProfile(st.profile)) {
             saveAsNewProfile(st);
             command.reset();
         }

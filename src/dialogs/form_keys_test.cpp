@@ -308,13 +308,13 @@ TEST_F(FormKeysTest, BrowsingProfilesGoesOnInTheServerBox)
     queue({Key::Down, Key::Down, Key::PageDown});
     queue({Key::Escape});
     runForm(st, freshFormWanted);
-    EXPECT_EQ(st.server, "twee");
+    EXPECT_EQ(st.profile.server, "twee");
     EXPECT_EQ(screen.cursorRow(), 3);
 
     queue({Key::PageUp, Key::PageUp});
     queue({Key::Escape});
     runForm(st, freshFormWanted);
-    EXPECT_EQ(st.server, "drie");
+    EXPECT_EQ(st.profile.server, "drie");
     EXPECT_EQ(saved().size(), 3u);
 }
 

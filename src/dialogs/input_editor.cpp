@@ -94,7 +94,7 @@ std::optional<InsertCommand> commandOfCtrlKey(KeyName key)
 
 }  // namespace
 
-FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
+FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
 {
     InputBox box{*st.screen, st.theme, text, st.passwordClear, firstColumn, lastColumn, row};
     startBox(box);

@@ -28,7 +28,8 @@ enum class FieldExit {
                      // again with the current profile, the cursor in the server box
 };
 
-struct FieldEdit {
+// How the field editor ended.
+struct FieldEditEnd {
     FieldExit exit;
     bool typed;  // a character was typed into the box
 };
@@ -38,4 +39,4 @@ struct FieldEdit {
 // Edits `text` in the box of `row` from `firstColumn` to `lastColumn` until a
 // key comes that the caller handles. Rows 7 (password, shown as stars) and
 // 11 (one field letter) of the form are edited their own way.
-FieldEdit editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row);
+FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row);

@@ -323,7 +323,7 @@ TEST_F(EditorTest, KeySequences)
         queue(c.keys);
 
         std::string text = c.start;
-        const FieldEdit edit = editField(st, text, 21, 68, c.row);
+        const FieldEditEnd edit = editField(st, text, 21, 68, c.row);
 
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(boxText(c.row), c.box);

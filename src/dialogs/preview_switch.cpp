@@ -55,7 +55,7 @@ std::optional<std::string> askAddress(AppState& st, std::string address, bool& c
 {
     drawAddressBox(st);
     for (;;) {
-        const FieldEdit edit =
+        const FieldEditEnd edit =
             editField(st, address, kInputFirstColumn, kInputLastColumn, kInputRow);
         switch (edit.exit) {
         case FieldExit::Enter: return address;
@@ -76,7 +76,7 @@ void redrawForm(AppState& st)
 
 PreviewProfileKey previewKeyOf(const AppState& st)
 {
-    return {st.server, st.userName, st.pageFile, st.fieldId};
+    return {st.profile.server, st.profile.userName, st.profile.pageFile, st.profile.fieldId};
 }
 
 PreviewSwitch switchPreview(AppState& st)
@@ -91,7 +91,7 @@ PreviewSwitch switchPreview(AppState& st)
     if (preview.on && preview.publicAddress.empty()) {
         bool closing = false;
         const std::optional<std::string> address =
-            askAddress(st, guessPublicAddress(st.server, st.pageFile), closing);
+            askAddress(st, guessPublicAddress(st.profile.server, st.profile.pageFile), closing);
         redrawForm(st);
         if (!address || address->empty()) {
             screen.moveCursor(row, column);

@@ -27,10 +27,8 @@ RecordLayout readLayout(const AppState& state)
 // rebuilt form, not for the next fetch, not in a profile typed next.
 void forgetCurrentProfile(AppState& state)
 {
-    for (int i = 1; i <= 5; ++i)
-        state.profileEntry(i).clear();
+    state.profile = {};
     state.passwordClear.clear();
-    state.fieldsPresent.clear();
     state.profileEdited = 0;
 }
 

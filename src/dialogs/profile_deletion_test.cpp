@@ -58,7 +58,7 @@ TEST_F(ProfileDeletion, TheNextProfileOrTheFirstBecomesCurrent)
         EXPECT_FALSE(std::filesystem::exists(folder / "wexel.tmp"));
         EXPECT_EQ(state.profileLineCount, 1 + 7 * (c.number == 0 ? 0 : 2));
         if (c.number > 0) {
-            EXPECT_EQ(state.server, c.shownServer);
+            EXPECT_EQ(state.profile.server, c.shownServer);
             EXPECT_EQ(state.profileNumber, c.number);
             EXPECT_EQ(state.profileLine, 7 * (c.number - 1) + 1);
             EXPECT_EQ(rowText(3, 21, 20 + static_cast<int>(c.shownServer.size())), c.shownServer);
@@ -78,15 +78,13 @@ TEST_F(ProfileDeletion, TheLastProfileDeletedLeavesNoValuesBehind)
     // The rebuilt form, the next Home and the next profile typed all start
     // from these: nothing of the deleted account may remain.
     showForm(settingsWithRecords({profileRecord("1", "a")}));
-    ASSERT_FALSE(state.server.empty());
-    state.fieldsPresent = "C";
+    ASSERT_FALSE(state.profile.server.empty());
+    state.profile.fieldsPresent = "C";
     state.passwordClear = "geheim";
-    state.password = "geheim";
+    state.profile.password = "geheim";
     ASSERT_EQ(answer("j"), DeletionResult::NoneLeft);
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(state.profileEntry(i), "") << i;
+    EXPECT_EQ(state.profile, Profile{});
     EXPECT_EQ(state.passwordClear, "");
-    EXPECT_EQ(state.fieldsPresent, "");
     EXPECT_EQ(state.profileEdited, 0);
 }
 

@@ -19,7 +19,7 @@ void showValues(AppState& st)
         screen.moveCursor(row, kValueColumn);
         screen.write(blanks);
         screen.moveCursor(row, kValueColumn);
-        screen.write(std::string_view(st.profileEntry(entryOfRow(row))).substr(0, kValueWidth));
+        screen.write(std::string_view(valueOfRow(st.profile, row)).substr(0, kValueWidth));
     }
     // The stars stand for any stored password; the rest of the box is blank.
     screen.moveCursor(kPasswordRow, kValueColumn);
@@ -28,7 +28,7 @@ void showValues(AppState& st)
     screen.moveCursor(kFieldLetterRow, kValueColumn);
     screen.write(" ");
     screen.moveCursor(kFieldLetterRow, kValueColumn);
-    screen.write(st.fieldId);
+    screen.write(st.profile.fieldId);
 }
 
 // Leaves the form's colours set.
@@ -57,7 +57,7 @@ void showLoadedProfile(AppState& st, const std::optional<LoadedProfile>& loaded,
     if (loaded) {
         if (view == ProfileView::Form) {
             showValues(st);
-            st.passwordClear = st.password;
+            st.passwordClear = st.profile.password;
         }
         writeNumber(screen, st.theme, loaded->number);
         showStatus(screen, loaded->status);

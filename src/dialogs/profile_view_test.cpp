@@ -60,7 +60,7 @@ TEST_F(ProfileViewTest, ValuesAreCutToTheirBoxAndThePasswordIsStars)
         EXPECT_EQ(rowText(7, 21, 68), "********" + std::string(40, ' '));
         // The box stands for the stored password until another is typed.
         EXPECT_EQ(state.passwordClear, c.clear);
-        EXPECT_EQ(state.password, c.clear);
+        EXPECT_EQ(state.profile.password, c.clear);
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(ProfileViewTest, TheCommandLineShowsNoValuesButNumberAndStatus)
 {
     give({"1", "ftp.een.nl", "jan", "000908", "index.html", "a", "A"});
     showCurrentProfile(state, ProfileView::NumberAndStatus);
-    EXPECT_EQ(state.password, "abc");
+    EXPECT_EQ(state.profile.password, "abc");
     EXPECT_EQ(state.passwordClear, "");
     EXPECT_EQ(rowText(3, 21, 30), std::string(10, ' '));
     EXPECT_EQ(rowText(3, 5, 8), "1   ");
@@ -80,7 +80,7 @@ TEST_F(ProfileViewTest, AnEmptyStatusLeavesTheLastMessageInView)
     give({"1", "s", "u", "", "f", "a", ""});
     screen.moveCursor(11, 25);
     screen.write("   Verbinding mislukt                       ");
-    state.lastCycle.fetchStatus = FetchStatus::FetchFailed;
+    state.lastCycle.outcomeForStatusLine = CycleOutcome::FetchFailed;
     showCurrentProfile(state);
     EXPECT_EQ(rowText(11, 25, 68), "   Verbinding mislukt                       ");
 }

@@ -100,7 +100,7 @@ std::string askWithRows(AppState& state, const QuestionRows& rows,
     std::string answer = waitForKey(screen);
     while (!answers(answer))
         answer = waitForKey(screen);
-    removeQuestionBox(screen, state.theme, messageRow, state.pageFile);
+    removeQuestionBox(screen, state.theme, messageRow, state.profile.pageFile);
     redrawCoveredFrames(state);
     return answer;
 }

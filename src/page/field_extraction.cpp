@@ -151,8 +151,12 @@ FieldFile extractFieldToFile(const std::filesystem::path& page, const std::strin
         in.readLineInto(line, lineEnd);
         scanner.take(line, emit, [] {});
     }
-    edit.close();
     result.fieldsPresent = scanner.fieldsPresent();
+    // A short edit file would put a cut field back into the page.
+    if (!edit.close()) {
+        result.status = FieldFile::Status::EditFileFailed;
+        return result;
+    }
 
     if (scanner.finishUnterminated()) {
         writeTextLines(editFile, {});

@@ -22,11 +22,12 @@ FieldExtraction extractFieldLines(const std::vector<std::string>& page, const st
 // What the extraction into a file found.
 struct FieldFile {
     enum class Status {
-        NoPage,        // the page cannot be read or is empty: the fetch brought nothing
-        Found,         // the field is in the edit file
-        NotFound,      // no start marker of the field
-        Unterminated,  // the field has no end marker: it is not edited at all, nothing
-                       // could be put back without cutting the rest of the page off
+        NoPage,          // the page cannot be read or is empty: the fetch brought nothing
+        Found,           // the field is in the edit file
+        NotFound,        // no start marker of the field
+        Unterminated,    // the field has no end marker: it is not edited at all, nothing
+                         // could be put back without cutting the rest of the page off
+        EditFileFailed,  // the edit file could not be written whole
     };
     Status status = Status::NoPage;
     std::string fieldsPresent = "@";  // highest marker character, "@" for none

@@ -1,7 +1,5 @@
 #include "settings/password_codec.h"
 
-#include "core/app_state.h"
-
 std::string encodedPassword(std::string_view clear)
 {
     std::string stored;
@@ -37,14 +35,4 @@ std::string decodedPassword(std::string_view stored)
     }
     // Codes were taken from the front but belong at the back.
     return std::string(clear.rbegin(), clear.rend());
-}
-
-void encodePassword(AppState& st)
-{
-    st.password = encodedPassword(st.password);
-}
-
-void decodePassword(AppState& st)
-{
-    st.password = decodedPassword(st.password);
 }

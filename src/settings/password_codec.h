@@ -7,12 +7,5 @@
 #include <string>
 #include <string_view>
 
-struct AppState;
-
 std::string encodedPassword(std::string_view clear);
 std::string decodedPassword(std::string_view stored);
-
-// Replaces the clear password in st.password by its stored form.
-void encodePassword(AppState& st);
-// Replaces the stored form in st.password by the clear password.
-void decodePassword(AppState& st);

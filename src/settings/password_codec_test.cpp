@@ -1,7 +1,5 @@
 #include "settings/password_codec.h"
 
-#include "core/app_state.h"
-
 #include <gtest/gtest.h>
 
 TEST(PasswordCodec, ExamplesTable)
@@ -39,16 +37,6 @@ TEST(PasswordCodec, EveryCodeFrom30To255SurvivesAloneAndInCompany)
 TEST(PasswordCodec, SamePasswordSameStoredForm)
 {
     EXPECT_EQ(encodedPassword("geheim!"), encodedPassword("geheim!"));
-}
-
-TEST(PasswordCodec, AppStateVersionsWorkOnPassword)
-{
-    AppState st;
-    st.password = "abc";
-    encodePassword(st);
-    EXPECT_EQ(st.password, "000908");
-    decodePassword(st);
-    EXPECT_EQ(st.password, "abc");
 }
 
 TEST(PasswordCodec, ForeignStoredFormsDoNotCrash)

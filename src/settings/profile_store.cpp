@@ -62,47 +62,57 @@ int lastRecordLine(int lineCount)
     return std::max(1, kRecordLines * (records - 1) + 1);
 }
 
-// What a profile's status line says at its load: the fields present, unless
-// the last fetch found the field missing (then that) or the cycle's own
-// message must stay in view.
-std::string statusText(const AppState& st)
+// What the status line says after a cycle, until the next profile load.
+enum class StatusAfterCycle {
+    FieldsPresent,  // the fields present, as after any load
+    NoPage,         // the fetch brought no page (or one without markers)
+    FieldMissing,   // the field is not on the page
+    CycleMessage,   // nothing: the cycle's own message stays in view
+};
+
+StatusAfterCycle statusAfter(const std::optional<CycleOutcome>& outcome)
 {
-    const FetchStatus status = st.lastCycle.fetchStatus;
-    if (status == FetchStatus::KeepMessage)
+    if (!outcome)
+        return StatusAfterCycle::FieldsPresent;
+    switch (*outcome) {
+    case CycleOutcome::FetchFailed:
+    case CycleOutcome::LoginFailed:
+    case CycleOutcome::FileMissing:
+    case CycleOutcome::PageEmpty:
+    case CycleOutcome::NoMarkers:
+    case CycleOutcome::CertificateNotTrusted:
+    case CycleOutcome::CertificateRefused:
+    case CycleOutcome::TlsNotOffered:
+    case CycleOutcome::HostKeyNotTrusted:
+    case CycleOutcome::HostKeyChanged:
+    case CycleOutcome::HostKeyRefused:
+    case CycleOutcome::SftpOnly: return StatusAfterCycle::NoPage;
+    case CycleOutcome::FieldMissing: return StatusAfterCycle::FieldMissing;
+    case CycleOutcome::FieldUnclosed:
+    case CycleOutcome::EditorFailed: return StatusAfterCycle::CycleMessage;
+    default: return StatusAfterCycle::FieldsPresent;
+    }
+}
+
+// What a profile's status line says at its load: the fields present, unless
+// the last cycle found the field missing (then that) or its own message
+// must stay in view.
+std::string statusText(const AppState& st, const std::string& present)
+{
+    const StatusAfterCycle status = statusAfter(st.lastCycle.outcomeForStatusLine);
+    const bool pageFetched = st.lastCycle.pageFetched;
+    if (status == StatusAfterCycle::CycleMessage)
         return {};
-    const std::string& present = st.fieldsPresent;
-    if (present.empty() && status != FetchStatus::None)
+    if (present.empty() && status != StatusAfterCycle::FieldsPresent)
         return {};
-    if (status == FetchStatus::FieldMissing && present > "@")
-        return st.lastCycle.pageFetched ? kMessageFieldMissing : "";
-    return fieldsPresentText(st);
+    if (status == StatusAfterCycle::FieldMissing && present > "@")
+        return pageFetched ? kMessageFieldMissing : "";
+    return fieldsPresentText(present, pageFetched);
 }
 
 }  // namespace
 
-std::string fieldsPresentText(const AppState& st)
-{
-    const std::string& present = st.fieldsPresent;
-    if (present.empty())
-        return kMessageFieldsUnknown;
-    if (present == "@")
-        return st.lastCycle.pageFetched ? kMessageNoMarkers : "";
-    if (present == "A")
-        return kMessageFieldsA;
-    if (present == "B")
-        return kMessageFieldsAToB;
-    if (present > "B") {
-        std::string lower = present;
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        }
-        return kMessageFieldsRangeStart + lower + kMessageFieldsRangeEnd;
-    }
-    return {};
-}
-
-std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
+std::optional<StoredProfile> readCurrentProfile(const AppState& st)
 {
     const RecordPosition current = findCurrentRecord(st);
     if (current.flagLine == 0)
@@ -110,34 +120,55 @@ std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
     LineReader in(settingsFile(st));
     skipLinesThrough(in, kProfilesHeader);
     skipLines(in, current.flagLine);  // the records before it and its flag line
-    st.profileLine = current.flagLine;
-    st.profileNumber = current.number;
-    for (int i = 1; i <= 5; ++i)
-        st.profileEntry(i) = in.readLine();
-    decodePassword(st);
-    st.fieldsPresent = in.readLine();
+    StoredProfile stored{.profile = {}, .line = current.flagLine, .number = current.number};
+    Profile& profile = stored.profile;
+    profile.server = in.readLine();
+    profile.userName = in.readLine();
+    profile.password = decodedPassword(in.readLine());
+    profile.pageFile = in.readLine();
+    profile.fieldId = in.readLine();
+    profile.fieldsPresent = in.readLine();
+    return stored;
+}
+
+std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
+{
+    std::optional<StoredProfile> stored = readCurrentProfile(st);
+    if (!stored)
+        return std::nullopt;
+    st.profileLine = stored->line;
+    st.profileNumber = stored->number;
+    st.profile = std::move(stored->profile);
     // A long range of field letters would run past the message area.
-    LoadedProfile loaded{current.number, statusText(st).substr(0, kMessageWidth)};
-    st.lastCycle.fetchStatus = FetchStatus::None;
+    LoadedProfile loaded{st.profileNumber,
+                         statusText(st, st.profile.fieldsPresent).substr(0, kMessageWidth)};
+    st.lastCycle.outcomeForStatusLine.reset();
     return loaded;
 }
 
-bool isStorableProfile(const AppState& st)
+bool isStorableProfile(const Profile& profile)
 {
     const auto blank = [](const std::string& value) {
         return value.find_first_not_of(' ') == std::string::npos;
     };
-    return !blank(st.server) && !blank(st.pageFile);
+    return !blank(profile.server) && !blank(profile.pageFile);
 }
 
-bool saveProfileAsNew(AppState& st)
+Profile profileOnForm(const AppState& st)
+{
+    Profile profile = st.profile;
+    profile.password = st.passwordClear;
+    return profile;
+}
+
+bool saveProfileAsNew(AppState& st, const Profile& profile)
 {
     st.profileEdited = 0;
-    if (!isStorableProfile(st))
+    if (!isStorableProfile(profile))
         return false;
     int line = 1;
     int number = 1;
-    const std::string storedPassword = encodedPassword(st.passwordClear);
+    const std::string storedPassword = encodedPassword(profile.password);
     const bool saved = rewriteSettings(st, [&](LineReader& in, LineWriter& out) {
         line = 1;
         number = 1;
@@ -156,11 +187,11 @@ bool saveProfileAsNew(AppState& st)
             line += kRecordLines;
         }
         out.writeLine("1");
-        out.writeLine(recordValue(st.server));
-        out.writeLine(recordValue(st.userName));
+        out.writeLine(recordValue(profile.server));
+        out.writeLine(recordValue(profile.userName));
         out.writeLine(recordValue(storedPassword));
-        out.writeLine(recordValue(st.pageFile));
-        out.writeLine(recordValue(st.fieldId));
+        out.writeLine(recordValue(profile.pageFile));
+        out.writeLine(recordValue(profile.fieldId));
         out.writeLine("");
         return true;
     });
@@ -171,7 +202,9 @@ bool saveProfileAsNew(AppState& st)
     }
     st.profileLine = line;
     st.profileNumber = number;
-    st.password = st.passwordClear;
+    const std::string fieldsPresent = st.profile.fieldsPresent;
+    st.profile = profile;
+    st.profile.fieldsPresent = fieldsPresent;
     countProfileLines(st);
     return true;
 }
@@ -179,7 +212,7 @@ bool saveProfileAsNew(AppState& st)
 std::optional<LoadedProfile> selectProfile(AppState& st)
 {
     if (st.profileEdited == 1)
-        saveProfileAsNew(st);
+        saveProfileAsNew(st, profileOnForm(st));
     const int target = st.profileLine;
     rewriteSettings(st, [&](LineReader& in, LineWriter& out) {
         if (copyLinesThrough(in, out, kProfilesHeader)) {

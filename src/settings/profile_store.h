@@ -1,7 +1,7 @@
 // The profiles in the settings file: records of 7 lines after "[profiles]"
 // (flag "1" or "0", server, user name, stored password, page file, field
 // letter, fields present). Exactly one record, the current one, is held in
-// AppState. Every operation reads the working copy from the top and changes
+// AppState as a Profile. Every operation reads the working copy from the top and changes
 // it only through the settings rewrite; none keeps a list of profiles.
 //
 // Files the program did not write are read without hanging or losing a
@@ -13,7 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "core/profile.h"
+
 struct AppState;
+
+// The current record of the settings file.
+struct StoredProfile {
+    Profile profile;  // password decoded
+    int line = 0;     // its flag line, counted from 1 after "[profiles]"
+    int number = 0;   // the profile's number, counted from 1
+};
 
 // What a profile load found, for the form to show.
 struct LoadedProfile {
@@ -21,28 +30,31 @@ struct LoadedProfile {
     std::string status;  // what the status line says at the load, cut to its width; may be empty
 };
 
-// Reads the current record into AppState (password decoded, fields
-// present), sets profileLine and profileNumber and clears fetchStatus.
-// Without records nothing changes and there is nothing to show.
+// The current record, read only. Nothing without records.
+std::optional<StoredProfile> readCurrentProfile(const AppState& st);
+
+// Reads the current record into st.profile, sets profileLine and
+// profileNumber. The status line follows the outcome of a cycle that no
+// load has shown yet, once. Without records nothing changes and there is
+// nothing to show.
 std::optional<LoadedProfile> loadCurrentProfile(AppState& st);
 
-// The fields present (fieldsPresent) as the message area says them: the
-// hint when none is known, "Geen ID gevonden" for a page without markers
-// (the fetch itself worked), else the range of field letters. Empty for
-// anything else. The profile load and the end of a cycle both show it.
-std::string fieldsPresentText(const AppState& st);
+// The profile on the form: st.profile with the password the password box
+// stands for.
+Profile profileOnForm(const AppState& st);
 
 // A profile with a server and a page file: only such a profile is stored.
-bool isStorableProfile(const AppState& st);
+bool isStorableProfile(const Profile& profile);
 
-// Appends the values in AppState (password from passwordClear) as a new,
-// last record flagged "1"; every other record gets "0". False when the file
-// could not be rewritten (then profileEdited stays 1), or when the profile
-// is not storable (nothing is written).
-bool saveProfileAsNew(AppState& st);
+// Appends `profile` (password in clear) as a new, last record flagged "1"
+// with no fields present; every other record gets "0". Then it is
+// st.profile. False when the file could not be rewritten (then
+// profileEdited stays 1), or when the profile is not storable (nothing is
+// written).
+bool saveProfileAsNew(AppState& st, const Profile& profile);
 
 // Makes the record whose flag line is profileLine current and loads it
-// (after saving first when profileEdited is 1).
+// (after saving the profile on the form first when profileEdited is 1).
 std::optional<LoadedProfile> selectProfile(AppState& st);
 
 // The next or previous record, wrapping around; then selectProfile.

@@ -90,15 +90,15 @@ TEST(ProfileStore, LoadsTheFlaggedRecord)
     EXPECT_EQ(f.st.profileLine, 8);
     EXPECT_EQ(f.st.profileNumber, 2);
     EXPECT_EQ(f.st.profileLineCount, 22);
-    EXPECT_EQ(f.st.server, "ftp.twee.nl/www/sub");
-    EXPECT_EQ(f.st.userName, "piet");
-    EXPECT_EQ(f.st.password, "");
-    EXPECT_EQ(f.st.pageFile, "p.htm");
-    EXPECT_EQ(f.st.fieldId, "b");
-    EXPECT_EQ(f.st.fieldsPresent, "");
+    EXPECT_EQ(f.st.profile.server, "ftp.twee.nl/www/sub");
+    EXPECT_EQ(f.st.profile.userName, "piet");
+    EXPECT_EQ(f.st.profile.password, "");
+    EXPECT_EQ(f.st.profile.pageFile, "p.htm");
+    EXPECT_EQ(f.st.profile.fieldId, "b");
+    EXPECT_EQ(f.st.profile.fieldsPresent, "");
     // Loading alone leaves the password the form's box stands for alone.
     EXPECT_EQ(f.st.passwordClear, "");
-    EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
+    EXPECT_FALSE(f.st.lastCycle.outcomeForStatusLine);
 }
 
 // What the status line says at the load; empty where the last cycle's
@@ -108,32 +108,40 @@ TEST(ProfileStore, StatusLineTable)
     const std::string previous;
     struct Case {
         std::string present;
-        int fetchStatus;
+        std::optional<CycleOutcome> outcome;  // of a cycle no load has shown yet
         bool pageFetched;
         std::string shown;
     } cases[] = {
-        {"", 0, false, "   (a, b, c, enz. tm. laatste veld.)        "},
-        {"", 1, true, previous},
-        {"@", 0, true, "          Geen ID gevonden                  "},
-        {"@", 1, false, previous},
-        {"A", 0, false, "       Aanwezige velden: a                  "},
-        {"B", 1, false, "       Aanwezige velden: a en b             "},
-        {"C", 0, true, "       Aanwezige velden: a tm c             "},
-        {"Z", 0, true, "       Aanwezige velden: a tm z             "},
-        {"C", 2, true, "          ID niet gevonden                  "},
-        {"A", 2, true, "          ID niet gevonden                  "},
-        {"C", 2, false, previous},
-        {"CDE", 0, false, "       Aanwezige velden: a tm cde           "},
+        {"", {}, false, "   (a, b, c, enz. tm. laatste veld.)        "},
+        {"", CycleOutcome::FetchFailed, true, previous},
+        {"", CycleOutcome::LoginFailed, false, previous},
+        {"", CycleOutcome::PageEmpty, true, previous},
+        {"", CycleOutcome::Uploaded, true, "   (a, b, c, enz. tm. laatste veld.)        "},
+        {"@", {}, true, "          Geen ID gevonden                  "},
+        {"@", CycleOutcome::FetchFailed, false, previous},
+        {"@", CycleOutcome::NoMarkers, true, "          Geen ID gevonden                  "},
+        {"A", {}, false, "       Aanwezige velden: a                  "},
+        {"B", CycleOutcome::FetchFailed, false, "       Aanwezige velden: a en b             "},
+        {"C", {}, true, "       Aanwezige velden: a tm c             "},
+        {"Z", {}, true, "       Aanwezige velden: a tm z             "},
+        {"C", CycleOutcome::FieldMissing, true, "          ID niet gevonden                  "},
+        {"A", CycleOutcome::FieldMissing, true, "          ID niet gevonden                  "},
+        {"C", CycleOutcome::FieldMissing, false, previous},
+        {"C", CycleOutcome::FieldUnclosed, true, previous},
+        {"C", CycleOutcome::EditorFailed, true, previous},
+        {"C", CycleOutcome::Unchanged, true, "       Aanwezige velden: a tm c             "},
+        {"CDE", {}, false, "       Aanwezige velden: a tm cde           "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.present + "/" + std::to_string(c.fetchStatus) + "/" +
+        SCOPED_TRACE(c.present + "/" +
+                     std::to_string(c.outcome ? static_cast<int>(*c.outcome) : -1) + "/" +
                      (c.pageFetched ? "fetched" : "not fetched"));
         StoreFixture f;
         f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", c.present}));
-        f.st.lastCycle.fetchStatus = static_cast<FetchStatus>(c.fetchStatus);
+        f.st.lastCycle.outcomeForStatusLine = c.outcome;
         f.st.lastCycle.pageFetched = c.pageFetched;
         EXPECT_EQ(loadCurrentProfile(f.st).value().status, c.shown);
-        EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::None);
+        EXPECT_FALSE(f.st.lastCycle.outcomeForStatusLine);
     }
 }
 
@@ -141,7 +149,7 @@ TEST(ProfileStore, FailedFetchMessageStaysUntilTheNextLoad)
 {
     StoreFixture f;
     f.give(kHeader + recordBytes({"1", "s", "u", "p", "f", "a", ""}));
-    f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
+    f.st.lastCycle.outcomeForStatusLine = CycleOutcome::FetchFailed;
     EXPECT_EQ(loadCurrentProfile(f.st).value().status, "");
     EXPECT_EQ(loadCurrentProfile(f.st).value().status,
               "   (a, b, c, enz. tm. laatste veld.)        ");
@@ -188,9 +196,9 @@ TEST(ProfileStore, SelectingLoadsTheChosenValues)
     f.start();
     f.st.profileLine = 15;
     EXPECT_EQ(selectProfile(f.st).value().number, 3);
-    EXPECT_EQ(f.st.server, "ftp.drie.nl");
-    EXPECT_EQ(f.st.password, "g h");
-    EXPECT_EQ(f.st.fieldsPresent, "@");
+    EXPECT_EQ(f.st.profile.server, "ftp.drie.nl");
+    EXPECT_EQ(f.st.profile.password, "g h");
+    EXPECT_EQ(f.st.profile.fieldsPresent, "@");
     EXPECT_EQ(f.working(), threeProfiles(3));
 }
 
@@ -199,10 +207,10 @@ TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
     StoreFixture f;
     f.give(threeProfiles(2));
     f.start();
-    f.st.server = "nieuw.nl";
+    f.st.profile.server = "nieuw.nl";
     f.st.passwordClear = "abc";
     f.st.profileEdited = 1;
-    EXPECT_TRUE(saveProfileAsNew(f.st));
+    EXPECT_TRUE(saveProfileAsNew(f.st, profileOnForm(f.st)));
     const std::string expected =
         threeProfiles(0) + "1\r\nnieuw.nl\r\npiet\r\n000908\r\np.htm\r\nb\r\n\r\n";
     EXPECT_EQ(f.working(), expected);
@@ -212,10 +220,10 @@ TEST(ProfileStore, SavingAsNewAppendsTheCurrentLastRecord)
     EXPECT_EQ(f.st.profileNumber, 4);
     EXPECT_EQ(f.st.profileLineCount, 29);
     EXPECT_EQ(f.st.profileEdited, 0);
-    EXPECT_EQ(f.st.password, "abc");
+    EXPECT_EQ(f.st.profile.password, "abc");
 
     // Saving again stores an identical record once more.
-    saveProfileAsNew(f.st);
+    saveProfileAsNew(f.st, profileOnForm(f.st));
     EXPECT_EQ(f.st.profileNumber, 5);
     EXPECT_EQ(f.st.profileLineCount, 36);
 }
@@ -226,14 +234,14 @@ TEST(ProfileStore, SavingOnAnEmptyStore)
     f.give(std::string(kDefaultSettings));
     // Without a server or a page file nothing is stored.
     for (const auto& [server, page] : {std::pair{"s", ""}, {"", "p"}, {"  ", "p"}}) {
-        f.st.server = server;
-        f.st.pageFile = page;
-        EXPECT_FALSE(saveProfileAsNew(f.st));
+        f.st.profile.server = server;
+        f.st.profile.pageFile = page;
+        EXPECT_FALSE(saveProfileAsNew(f.st, profileOnForm(f.st)));
         EXPECT_EQ(f.working(), std::string(kDefaultSettings));
     }
-    f.st.server = "s";
-    f.st.pageFile = "p";
-    saveProfileAsNew(f.st);
+    f.st.profile.server = "s";
+    f.st.profile.pageFile = "p";
+    saveProfileAsNew(f.st, profileOnForm(f.st));
     EXPECT_EQ(f.working(), std::string(kDefaultSettings) + "1\r\ns\r\n\r\n\r\np\r\n\r\n\r\n");
     EXPECT_EQ(f.st.profileLine, 1);
     EXPECT_EQ(f.st.profileNumber, 1);
@@ -245,13 +253,13 @@ TEST(ProfileStore, PageDownAfterAnEditSavesAndShowsTheNewProfile)
     StoreFixture f;
     f.give(threeProfiles(2));
     f.start();
-    f.st.userName = "gewijzigd";
+    f.st.profile.userName = "gewijzigd";
     f.st.passwordClear = "";
     f.st.profileEdited = 1;
     EXPECT_EQ(selectNextProfile(f.st).value().number, 4);
     EXPECT_EQ(f.st.profileLine, 22);
     EXPECT_EQ(f.st.profileNumber, 4);
-    EXPECT_EQ(f.st.userName, "gewijzigd");
+    EXPECT_EQ(f.st.profile.userName, "gewijzigd");
     EXPECT_EQ(f.working(),
               threeProfiles(0) + "1\r\nftp.twee.nl/www/sub\r\ngewijzigd\r\n\r\np.htm\r\nb\r\n\r\n");
 }
@@ -262,9 +270,9 @@ TEST(ProfileStore, FailedSaveKeepsTheEditPending)
     f.give(threeProfiles(2));
     f.start();
     fs::create_directory(settingsRewriteFile(f.st));
-    f.st.server = "nieuw";
+    f.st.profile.server = "nieuw";
     f.st.profileEdited = 1;
-    saveProfileAsNew(f.st);
+    saveProfileAsNew(f.st, profileOnForm(f.st));
     EXPECT_EQ(f.working(), threeProfiles(2));
     EXPECT_EQ(f.st.profileEdited, 1);
     EXPECT_EQ(f.st.profileNumber, 2);
@@ -320,14 +328,14 @@ TEST(ProfileStore, EmptyStore)
 {
     StoreFixture f;
     f.give(std::string(kDefaultSettings));
-    f.st.server = "blijft";
+    f.st.profile.server = "blijft";
     f.st.profileNumber = 7;
-    f.st.lastCycle.fetchStatus = FetchStatus::FetchFailed;
+    f.st.lastCycle.outcomeForStatusLine = CycleOutcome::FetchFailed;
     EXPECT_FALSE(f.start());
     EXPECT_EQ(f.st.profileLineCount, 1);
-    EXPECT_EQ(f.st.server, "blijft");
+    EXPECT_EQ(f.st.profile.server, "blijft");
     EXPECT_EQ(f.st.profileNumber, 7);
-    EXPECT_EQ(f.st.lastCycle.fetchStatus, FetchStatus::FetchFailed);
+    EXPECT_EQ(f.st.lastCycle.outcomeForStatusLine, CycleOutcome::FetchFailed);
     EXPECT_FALSE(selectNextProfile(f.st));
     EXPECT_FALSE(selectPreviousProfile(f.st));
     EXPECT_EQ(f.working(), std::string(kDefaultSettings));
@@ -362,16 +370,16 @@ TEST(ProfileStore, ForeignStoresTable)
         f.give(c.store);
         f.start();
         if (c.number != 0) {
-            EXPECT_TRUE(f.st.server == c.server);
+            EXPECT_TRUE(f.st.profile.server == c.server);
             EXPECT_EQ(f.st.profileNumber, c.number);
         }
         // Browse, record what the page had and save: every line stays.
         selectNextProfile(f.st);
         selectPreviousProfile(f.st);
         rewriteFieldsPresent(f.st, "Q");
-        f.st.server = "nieuw";
-        f.st.pageFile = "nieuw.html";
-        saveProfileAsNew(f.st);
+        f.st.profile.server = "nieuw";
+        f.st.profile.pageFile = "nieuw.html";
+        saveProfileAsNew(f.st, profileOnForm(f.st));
         // The old lines are all still there, in order, ahead of the new record.
         LineReader now(settingsFile(f.st));
         std::vector<std::string> kept;
@@ -395,6 +403,6 @@ TEST(ProfileStore, ForeignStoresTable)
         }
         EXPECT_EQ(changed, 0u);
         f.start();
-        EXPECT_EQ(f.st.server, "nieuw");
+        EXPECT_EQ(f.st.profile.server, "nieuw");
     }
 }

@@ -9,6 +9,7 @@
 // application-data folder, except where the caller asks not to.
 #pragma once
 
+#include "core/file_names.h"
 #include "core/line_io.h"
 
 #include <filesystem>
@@ -18,8 +19,6 @@
 
 struct AppState;
 
-inline constexpr std::string_view kSettingsFileName = "wexel.ini";
-inline constexpr std::string_view kSettingsRewriteName = "wexel.tmp";
 inline constexpr std::string_view kColorsHeader = "[colors]";
 inline constexpr std::string_view kProfilesHeader = "[profiles]";
 inline constexpr std::string_view kDefaultEditor = "Notepad.exe";
