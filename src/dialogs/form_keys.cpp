@@ -150,8 +150,8 @@ FormCommand runForm(AppState& st, bool& freshFormWanted)
         if (!isBoxRow(screen.cursorRow()))
             screen.moveCursor(kFirstValueRow, kValueColumn);
         const int row = screen.cursorRow();
-        const FieldEditEnd edit =
-            editField(st, valueOfRow(st.profile, row), kValueColumn, kLastValueColumn, row);
+        const FieldEditEnd edit = editField(st, valueOfRow(st.profile, row), kValueColumn,
+                                            kLastValueColumn, row, TakeOver::OnEveryKey);
         if (edit.typed)
             st.profileEdited = 1;
         command = actOn(st, edit.exit, freshFormWanted);

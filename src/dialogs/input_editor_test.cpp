@@ -296,9 +296,9 @@ TEST_F(EditorTest, KeySequences)
                  typed("ab") + Keys{Key::Backspace, Key::Backspace, Key::Enter}, "secret", "", 21,
                  FieldExit::Enter)
             .withPassword("secret"),
-        EditCase("password: Escape after typing keeps it", 7, "secret",
-                 typed("abc") + Keys{Key::Escape}, "secret", "***", 24, FieldExit::Escape)
-            .withPassword("secret"),
+        EditCase("password: Escape after typing takes it over", 7, "secret",
+                 typed("abc") + Keys{Key::Escape}, "abc", "***", 24, FieldExit::Escape)
+            .withPassword("abc"),
         EditCase("password: paste", 7, "secret", Keys{Key::Paste, Key::Enter}, "pw 1", "****", 25,
                  FieldExit::Enter)
             .withClipboard("pw 1\r\n")
@@ -323,7 +323,8 @@ TEST_F(EditorTest, KeySequences)
         queue(c.keys);
 
         std::string text = c.start;
-        const FieldEditEnd edit = editField(st, text, 21, 68, c.row);
+        // As the profile form runs it.
+        const FieldEditEnd edit = editField(st, text, 21, 68, c.row, TakeOver::OnEveryKey);
 
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(boxText(c.row), c.box);
@@ -334,6 +335,20 @@ TEST_F(EditorTest, KeySequences)
             EXPECT_EQ(st.passwordClear, *c.passwordClear);
         }
         EXPECT_EQ(screen.pollKey(), "") << "keys left over";
+    }
+}
+
+// In a dialog's line (the editor chooser, the web address) only the moving
+// keys take the text over: Escape and Home leave the value as it was
+// taken over last (a first character typed empties it).
+TEST_F(EditorTest, ADialogsEscapeDropsWhatWasTyped)
+{
+    for (const std::string& leave : {Key::Escape, Key::Home, Key::Close}) {
+        queue(Keys{Key::Right} + typed("x") + Keys{leave});
+        std::string text = "abc";
+        editField(st, text, 21, 68, 3);
+        EXPECT_EQ(text, "abc");
+        EXPECT_EQ(boxText(3), "axc");
     }
 }
 
