@@ -38,7 +38,6 @@ def key_type(public_key):
         return f.read().split()[0]
 
 
-@fixtures.linux_only("OpenSSH's sshd on loopback")
 class SftpTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -122,6 +121,7 @@ class SftpTest(unittest.TestCase):
         self.no_login_tried()
         self.assertFalse(os.path.exists(self.servers_file()))
 
+    @fixtures.linux_only("the question on a terminal is read through a Linux pty")
     def test_a_terminal_is_asked_and_j_keeps_the_key_for_later_runs(self):
         ssh_server.put("pagina.html", ORIGINAL)
         editor = self.box.replacing_editor(b"Wereld", b"Aarde")

@@ -23,7 +23,6 @@ def tearDownModule():
     ssh_server.finish()
 
 
-@fixtures.linux_only("OpenSSH's sshd on loopback")
 class WindowHostKeyTest(xvfb.WindowTestCase):
     def setUp(self):
         super().setUp()

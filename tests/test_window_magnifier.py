@@ -42,10 +42,9 @@ class WindowMagnifierTest(xvfb.WindowTestCase):
         xvfb.wait_until(lambda: self.caret() == (1, 160, 64), what="the caret in the next box")
 
         exe = fixtures.program_path(os.path.join(BUILD, "wexel.exe"))
-        # Not the generic icon. Under Wine the class icon's pixels do not
-        # match the exe's icon loaded again by the probe ("icon other"), so
-        # only this much is checked here.
-        self.assertIn(self.probe("icon", exe), ("icon own", "icon other"))
+        # The exe's own icon: by its pixels, or (Wine draws them apart) by
+        # the module and resource it was loaded from.
+        self.assertEqual(self.probe("icon", exe), "icon own")
 
         self.x.press(window, "Escape")
         self.end_with(0)

@@ -19,7 +19,6 @@ BANNER = "VOORBEELD \u2013 nog niet verstuurd".encode("utf-8")
 
 
 @unittest.skipIf(fixtures.pyftpdlib_missing(), "Debian's python has no pyftpdlib")
-@fixtures.linux_only("xdg-open as the browser's opener")
 class WindowPreviewTest(xvfb.WindowTestCase):
     def setUp(self):
         super().setUp()

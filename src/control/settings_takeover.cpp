@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "dialogs/settings_copy_memory.h"
 #include "dialogs/settings_takeover_question.h"
+#include "platform/file_compare.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -99,7 +100,7 @@ TakeOverResult takeOverSettings(const AppState& st, const fs::path& file)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     bool kept = false;
-    if (canOpenForReading(appDataCopy) && !sameFileContent(file, appDataCopy)) {
+    if (canOpenForReading(appDataCopy) && !sameFileBytes(file, appDataCopy)) {
         // Never replaced without a copy: when none can be made, they stay.
         if (keepDatedSettingsCopy(appDataCopy, keptSettingsFolder(st), localTimeStamp()).empty())
             return TakeOverResult::Failed;

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/screen_ops.h"
 #include "dialogs/settings_copy_memory.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/settings_copy_place.h"
@@ -45,7 +46,7 @@ void reportSettingsExport(AppState& st)
     // Checked on the file itself: a copy that failed half-way must not be
     // reported as written.
     const fs::path target = settingsCopyTarget(st);
-    const bool written = !target.empty() && sameFileContent(settingsFile(st), target);
+    const bool written = !target.empty() && sameFileBytes(settingsFile(st), target);
     const bool inStartFolder = target.parent_path() == fs::path(st.startFolder);
     showMessage(st, !written        ? kMessageSettingsNotExported
                     : inStartFolder ? kMessageSettingsExported

@@ -2,6 +2,7 @@
 // platform's descriptors (file_descriptors.h).
 #include "platform/files.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/file_descriptors.h"
@@ -26,6 +27,32 @@ bool finishSibling(int fd, bool ok, const fs::path& temporary, const fs::path& t
 }
 
 }  // namespace
+
+std::vector<std::string> readSmallFileLines(const fs::path& path, std::size_t largest)
+{
+    std::vector<std::string> lines;
+    InputFile in;
+    if (in.open(path) != 0)
+        return lines;
+    std::string text;
+    char buffer[4096];
+    while (text.size() < largest) {
+        const std::size_t got = in.read(buffer, std::min(sizeof buffer, largest - text.size()));
+        if (got == 0)
+            break;
+        text.append(buffer, got);
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
 
 // ---- InputFile ---------------------------------------------------------------
 

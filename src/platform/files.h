@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether a written file must be on the disk before the program goes on.
 // Work files in the temporary folder are made again from the server on
@@ -73,6 +74,12 @@ class OutputFile {
     bool failed_ = false;
     Durability durability_ = Durability::Flushed;
 };
+
+// The non-empty lines of a small text file of the program's own, split at
+// CR or LF. At most the first `largest` bytes are read: a file far larger
+// than any real list is not ours. Nothing when it cannot be opened.
+std::vector<std::string> readSmallFileLines(const std::filesystem::path& path,
+                                            std::size_t largest = 1 << 20);
 
 // True when `path` can be opened for reading (a regular file).
 bool canOpenForReading(const std::filesystem::path& path);

@@ -13,8 +13,6 @@ constexpr std::string_view kHeader =
     "# Wexel Updater: voorbeeld in de browser voor het versturen, per profiel.\r\n"
     "# Per regel, met tabs: aan of uit, webadres, server, gebruiker, pagina, veld.\r\n";
 
-constexpr std::size_t kLargestFile = 1 << 20;
-
 struct Line {
     PreviewProfileKey profile;
     PagePreview preview;
@@ -87,24 +85,7 @@ std::vector<std::string> fieldsOf(std::string_view line)
 std::vector<Line> readLines(const fs::path& file)
 {
     std::vector<Line> lines;
-    InputFile in;
-    if (in.open(file) != 0)
-        return lines;
-    std::string text;
-    char buffer[4096];
-    while (text.size() < kLargestFile) {
-        const std::size_t got = in.read(buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        text.append(buffer, got);
-    }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    for (const std::string& line : readSmallFileLines(file)) {
         if (line.starts_with('#'))
             continue;
         const std::vector<std::string> fields = fieldsOf(line);

@@ -1,8 +1,6 @@
 #include "settings/settings_keeper.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,16 +31,6 @@ void removeAllButNewest(const fs::path& folder)
 }
 
 }  // namespace
-
-bool sameFileContent(const fs::path& a, const fs::path& b)
-{
-    std::ifstream first(a, std::ios::binary);
-    std::ifstream second(b, std::ios::binary);
-    if (!first || !second)
-        return false;
-    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
-}
 
 fs::path keepDatedSettingsCopy(const fs::path& settings, const fs::path& folder,
                                const std::string& stamp)

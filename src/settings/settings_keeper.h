@@ -11,9 +11,6 @@ inline constexpr const char* kKeptSettingsFolderName = "vorige-instellingen";
 // How many kept settings files stay; older ones go.
 inline constexpr int kKeptSettingsCount = 10;
 
-// True when both files can be read and hold the same bytes.
-bool sameFileContent(const std::filesystem::path& a, const std::filesystem::path& b);
-
 // Copies `settings` into `folder` (made when missing) as
 // "wexel-<stamp>.ini", owner-only, and removes all but the newest
 // kKeptSettingsCount there. The path of the copy, empty when it failed.

@@ -45,16 +45,3 @@ TEST(SettingsKeeper, MissingSettingsGiveNoCopy)
     TestFolder folder;
     EXPECT_TRUE(keepDatedSettingsCopy(folder / "missing.ini", folder / "kept", "x").empty());
 }
-
-TEST(SettingsKeeper, SameContentTable)
-{
-    TestFolder folder;
-    writeWholeFile(folder / "a", "-vi\r\n");
-    writeWholeFile(folder / "b", "-vi\r\n");
-    writeWholeFile(folder / "c", "-vi\n");
-    writeWholeFile(folder / "d", "-vi\r\n[colors]");
-    EXPECT_TRUE(sameFileContent(folder / "a", folder / "b"));
-    EXPECT_FALSE(sameFileContent(folder / "a", folder / "c"));
-    EXPECT_FALSE(sameFileContent(folder / "a", folder / "d"));
-    EXPECT_FALSE(sameFileContent(folder / "a", folder / "missing"));
-}

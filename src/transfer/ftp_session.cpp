@@ -646,13 +646,6 @@ FtpOutcome fetch(Session& session, const std::string& address,
     return fetched;
 }
 
-// Up to this size the lost-update check compares the page's bytes, fetched
-// again, whatever its stamp says: the servers give times in whole seconds,
-// so a change of the same size within the second of the page's previous
-// write keeps the stamp. Larger pages rely on the stamp alone when it is
-// unchanged (a 2 MB page takes about 20 ms again on a local network).
-constexpr long long kExactCheckBytes = 2 * 1024 * 1024;
-
 // The path of `name` from the login folder, as commands sent by hand name
 // it: "a/b/name", or "/a/b/name" from the server's root.
 std::string pathFromLogin(const std::vector<std::string>& folders, const std::string& name)
@@ -708,8 +701,7 @@ FtpOutcome checkPageBeforeUpload(Session& session, const RemoteFacts& page,
                                  const std::string& pageUrl, const UploadGuard& guard,
                                  long long largest)
 {
-    const bool stampIsProof = page.stamp.known() && guard.fetched.known() &&
-                              page.stamp == guard.fetched && page.stamp.size > kExactCheckBytes;
+    const bool stampIsProof = stampProvesUnchanged(page.stamp, guard.fetched);
     bool refetched = false;
     if (!stampIsProof) {
         const FtpOutcome again =

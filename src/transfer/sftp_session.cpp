@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Up to this size the lost-update check compares the page's bytes, as on
-// FTP: the servers give times in whole seconds.
-constexpr long long kExactCheckBytes = 2 * 1024 * 1024;
-
 struct Address {
     std::string host;
     int port = 22;
@@ -194,8 +190,7 @@ FtpOutcome checkPageBeforeUpload(SftpClient& client, const std::string& path,
                                  const UploadGuard& guard, long long largest)
 {
     const RemoteStamp now = page ? RemoteStamp{page->size, page->mtime} : RemoteStamp{};
-    const bool stampIsProof =
-        now.known() && guard.fetched.known() && now == guard.fetched && now.size > kExactCheckBytes;
+    const bool stampIsProof = stampProvesUnchanged(now, guard.fetched);
     bool refetched = false;
     if (!stampIsProof) {
         const FtpOutcome again = downloadInto(client, path, guard.refetchFile, largest);

@@ -28,6 +28,12 @@ bool speaksOnlySsh(const std::string& host, const FtpOptions& options)
 
 }  // namespace
 
+bool stampProvesUnchanged(const RemoteStamp& now, const RemoteStamp& fetched)
+{
+    constexpr long long kExactCheckBytes = 2 * 1024 * 1024;
+    return now.known() && fetched.known() && now == fetched && now.size > kExactCheckBytes;
+}
+
 FtpResult transfer::run(const FtpRequest& request, const FtpOptions& options)
 {
     if (isSftpServer(request.host))

@@ -58,6 +58,13 @@ struct UploadGuard {
     std::function<UploadDecision(bool refetched)> decide;
 };
 
+// Whether the stamp alone proves the page unchanged since the fetch. Up to
+// 2 MB the page is always fetched again and its bytes compared: the servers
+// give times in whole seconds, so a change of the same size within the
+// second of the page's previous write keeps the stamp (and a 2 MB page takes
+// about 20 ms again on a local network).
+bool stampProvesUnchanged(const RemoteStamp& now, const RemoteStamp& fetched);
+
 // What a run learnt of the server's TLS.
 struct TlsReport {
     bool spokeTls = false;  // the connection was encrypted

@@ -106,25 +106,7 @@ std::string serverKey(std::string_view hostPart)
 std::vector<KnownServer> readKnownServers(const fs::path& file)
 {
     std::vector<KnownServer> servers;
-    InputFile in;
-    if (in.open(file) != 0)
-        return servers;
-    std::string text;
-    char buffer[4096];
-    // A line is short; a file far larger than any real list is not ours.
-    while (text.size() < (1u << 20)) {
-        const std::size_t got = in.read(buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        text.append(buffer, got);
-    }
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    for (const std::string& line : readSmallFileLines(file)) {
         if (line.starts_with('#') || readHostKeyLine(wordsOf(line), servers))
             continue;
         if (auto server = parseLine(line)) {

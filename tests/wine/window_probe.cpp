@@ -11,7 +11,9 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/front_request.h"
@@ -61,6 +63,32 @@ int probeCaret(HWND window)
     return 0;
 }
 
+// The file name of a path, in lower case, for comparing module names.
+std::wstring lowerFileName(std::wstring path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos)
+        path.erase(0, slash + 1);
+    for (wchar_t& c : path)
+        c = static_cast<wchar_t>(towlower(c));
+    return path;
+}
+
+// Where an icon was loaded from: its module's file name and resource number
+// (0 when the system does not say).
+std::pair<std::wstring, WORD> iconSource(HICON icon)
+{
+    ICONINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (icon == nullptr || !GetIconInfoExW(icon, &info))
+        return {L"", 0};
+    if (info.hbmColor != nullptr)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr)
+        DeleteObject(info.hbmMask);
+    return {lowerFileName(info.szModName), info.wResID};
+}
+
 int probeIcon(HWND window, const std::wstring& exe)
 {
     const auto classIcon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
@@ -68,8 +96,13 @@ int probeIcon(HWND window, const std::wstring& exe)
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     const HICON own = module != nullptr ? LoadIconW(module, MAKEINTRESOURCEW(1)) : nullptr;
     const std::vector<unsigned char> shown = iconPixels(classIcon);
+    // The pixels, or else where the icon came from: Wine draws a class
+    // icon's pixels apart from the same icon loaded again.
+    const auto source = iconSource(classIcon);
     const char* verdict = "other";
     if (!shown.empty() && shown == iconPixels(own))
+        verdict = "own";
+    else if (source.second == 1 && source.first == lowerFileName(exe))
         verdict = "own";
     else if (shown == iconPixels(LoadIconW(nullptr, IDI_APPLICATION)))
         verdict = "generic";
