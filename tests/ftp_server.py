@@ -9,7 +9,8 @@ data connection is dropped halfway), --silent (accept and never greet).
 At a given byte N: --cut-stor-at N (the upload's data connection dropped,
 426), --short-stor-at N (the upload ends there as if complete, 226),
 --disk-full-at N (no room left on the disk); --refuse-rnto (RNFR accepted,
-RNTO refused); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
+RNTO refused); --drop-after-rnto (the rename done, the connection dropped
+before its reply); --cut-retr-at N, --short-retr-at N, --stall-retr-at N (a
 download stops there and the server hangs); --slow-retr S (S seconds between
 the blocks of a download, --retr-block bytes each).
 --no-size-mdtm: a server that tells neither size nor time (no SIZE, MDTM or
@@ -148,6 +149,7 @@ def main():
     parser.add_argument("--short-stor-at", type=int)
     parser.add_argument("--disk-full-at", type=int)
     parser.add_argument("--refuse-rnto", action="store_true")
+    parser.add_argument("--drop-after-rnto", action="store_true")
     parser.add_argument("--cut-retr-at", type=int)
     parser.add_argument("--short-retr-at", type=int)
     parser.add_argument("--stall-retr-at", type=int)
@@ -225,6 +227,12 @@ def main():
         def ftp_RNTO(self, path):
             if options.refuse_rnto:
                 self.respond("553 Renaming refused.")
+                return
+            if options.drop_after_rnto:
+                # Renamed, but the reply never leaves.
+                self.respond = lambda *args, **kwargs: None
+                super().ftp_RNTO(path)
+                self.close()
                 return
             return super().ftp_RNTO(path)
 

@@ -83,6 +83,18 @@ class InterruptedUploadTest(unittest.TestCase):
         self.assertEqual(self.box.served("pagina.html"), SMALL)
         self.assert_edit_kept(SMALL)
 
+    def test_a_rename_whose_reply_is_lost_is_looked_at_before_reporting(self):
+        # The connection drops right after the server renamed the copy over
+        # the page: the page holds the edit, and that is what is said.
+        for original in (SMALL, LARGE):
+            with self.subTest(size=len(original)):
+                console = self.cycle(original, "--drop-after-rnto")
+                self.assertIn("Opgeslagen op de server", console)
+                self.assertNotIn(FAILED, console)
+                self.assertEqual(self.box.served("pagina.html"), edited(original))
+                self.assertEqual(os.listdir(self.box.root), ["pagina.html"])
+                self.assertEqual(self.box.kept_edits(), [])
+
     def test_refused_rename_still_sends_the_whole_page(self):
         for fault in ("--refuse-rename", "--refuse-rnto"):
             for original in (SMALL, LARGE):

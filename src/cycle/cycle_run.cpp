@@ -51,7 +51,11 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
 {
     const WorkFiles& files = check.files;
     const fs::path current = refetched ? files.refetchedPage : files.fetchedPage;
-    switch (decideLostUpdate(pageOnServer(check, refetched), check.policy)) {
+    const PageOnServer onServer = pageOnServer(check, refetched);
+    // The page as fetched went up at the server's time of the fetch.
+    const bool asFetched =
+        onServer == PageOnServer::AsFetched || onServer == PageOnServer::SameBytes;
+    switch (decideLostUpdate(onServer, check.policy)) {
     case LostUpdateAction::Refuse: return UploadDecision::Refuse;
     case LostUpdateAction::PutFieldIntoNewPage:
         // Everything outside the field as it now is on the server.
@@ -62,7 +66,7 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     case LostUpdateAction::UploadAsIs: break;
     }
     // The safety net; the edit still goes up when it cannot be kept.
-    keepPageVersion(check.versions, current);
+    keepPageVersion(check.versions, current, asFetched ? check.fetchedTime : -1);
     return UploadDecision::Upload;
 }
 
@@ -239,7 +243,7 @@ bool CycleRun::pageMayBeIncomplete()
 UploadResult CycleRun::upload(ChangedPage policy, const FieldEdit& edit)
 {
     say(kMessageSaving);
-    const UploadCheck check{files, policy, edit, versionedPage()};
+    const UploadCheck check{files, policy, edit, versionedPage(), fetchedStamp_.time};
     const UploadGuard guard{
         .fetched = fetchedStamp_,
         .refetchFile = files.refetchedPage,

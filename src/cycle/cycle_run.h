@@ -43,6 +43,7 @@ struct UploadCheck {
     ChangedPage policy;
     const FieldEdit& edit;
     VersionedPage versions;
+    long long fetchedTime = -1;  // the server's time of the fetched page; -1 unknown
 };
 
 // The check right before the page goes up (the upload guard's decision).

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "cycle/cycle_run.h"
+#include "cycle/page_versions.h"
+#include "cycle/version_restore.h"
 #include "page/same_field.h"
+#include "platform/files.h"
+#include "platform/local_time.h"
 #include "test_support/test_folder.h"
 
 namespace {
@@ -28,10 +32,10 @@ class LostUpdateTest : public ::testing::Test {
         writeWholeFile(temp / "pagina.html", replaced(kFetched, "Wereld", "Aarde"));
         writeWholeFile(temp / "wexel.001", "Hallo\n\nAarde\n\n");
     }
-    UploadDecision check(ChangedPage policy, bool refetched)
+    UploadDecision check(ChangedPage policy, bool refetched, long long fetchedTime = -1)
     {
         const FieldEdit edit{"A", files.editFile, ""};
-        return checkBeforeUpload({files, policy, edit, versioned}, refetched);
+        return checkBeforeUpload({files, policy, edit, versioned, fetchedTime}, refetched);
     }
     TestFolder temp;
     TestFolder appData;
@@ -98,6 +102,27 @@ TEST_F(LostUpdateTest, UnchangedPageGoesUpAndTheFetchedPageIsKept)
     const auto versions = pageVersions(versioned);
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(readWholeFile(versions[0]), kFetched);
+}
+
+// The restore question names when a version went up, not when it was
+// replaced: the server's time of the page as fetched, where it gave one.
+TEST_F(LostUpdateTest, TheVersionCarriesTheTimeThePageWentUp)
+{
+    const long long wentUp = 1765900000;  // 16-12-2025, days before the keep
+    writeWholeFile(files.refetchedPage, kFetched);
+    EXPECT_EQ(check(ChangedPage::Refuse, true, wentUp), UploadDecision::Upload);
+    ASSERT_EQ(pageVersions(versioned).size(), 1u);
+    const auto version = pageVersions(versioned).front();
+    EXPECT_EQ(writtenTime(version), wentUp);
+    EXPECT_EQ(versionTime(version), localDayAndTime(wentUp));
+    EXPECT_NE(versionTime(version), versionTime(version.filename()));  // not the keep's time
+
+    // A page changed on the server since the fetch is not the fetched page:
+    // the fetch's time is not its time.
+    writeWholeFile(files.refetchedPage, replaced(kFetched, "\r\nb\r\n", "\r\nbouwer\r\n"));
+    EXPECT_EQ(check(ChangedPage::PutFieldIntoNewPage, true, wentUp), UploadDecision::Upload);
+    ASSERT_EQ(pageVersions(versioned).size(), 2u);
+    EXPECT_NE(writtenTime(pageVersions(versioned).front()), wentUp);
 }
 
 TEST_F(LostUpdateTest, EditGoesIntoTheNewPageWhenItsFieldIsUnchanged)

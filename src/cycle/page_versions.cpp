@@ -102,7 +102,7 @@ fs::path pageVersionsFolder(const VersionedPage& page)
            safeFolderName(page.pageFile);
 }
 
-bool keepPageVersion(const VersionedPage& page, const fs::path& file)
+bool keepPageVersion(const VersionedPage& page, const fs::path& file, long long wentUp)
 {
     const fs::path folder = pageVersionsFolder(page);
     for (const fs::path& level :
@@ -121,6 +121,8 @@ bool keepPageVersion(const VersionedPage& page, const fs::path& file)
     if (!error)
         flushToDisk(target);
     restrictToOwner(target);
+    if (wentUp >= 0)
+        setWrittenTime(target, wentUp);
 
     std::vector<fs::path> files = versionFiles(folder);
     while (files.size() > kKeptVersions) {

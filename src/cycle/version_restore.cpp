@@ -9,6 +9,7 @@
 #include "cycle/page_versions.h"
 #include "platform/file_compare.h"
 #include "platform/files.h"
+#include "platform/local_time.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,11 @@ void putVersionBack(CycleRun& run, FtpOutcome fetched, const RestoredVersion& la
 
 std::string versionTime(const fs::path& version)
 {
-    // "yyyymmdd-hhmmss", maybe with "-nn" after it.
+    // The version's own time is when it went up on the server (or, where the
+    // server gave no time, when it was fetched).
+    if (const std::optional<long long> written = writtenTime(version))
+        return localDayAndTime(*written);
+    // Else its name: "yyyymmdd-hhmmss", maybe with "-nn" after it.
     const std::string name = version.filename().string();
     if (name.size() < 15 || name[8] != '-')
         return name.substr(0, 14);

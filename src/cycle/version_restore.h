@@ -16,7 +16,8 @@
 // message area says what happened.
 void restorePreviousVersion(CycleRun& run, const RestoredVersion& lastRestored);
 
-// When a version was kept, from its file name: "dd-mm hh:mm:ss".
+// When a version went up on the server, "dd-mm hh:mm:ss": its file's time,
+// which is the server's time of the page; else the name's time of keeping.
 std::string versionTime(const std::filesystem::path& version);
 
 // The question for the version of `when`, 34 characters for the j/n box.

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/file_descriptors.h"
@@ -52,6 +53,24 @@ std::vector<std::string> readSmallFileLines(const fs::path& path, std::size_t la
         start = end + 1;
     }
     return lines;
+}
+
+std::optional<long long> writtenTime(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+bool setWrittenTime(const fs::path& path, long long secondsSince1970)
+{
+    const std::chrono::sys_seconds moment{std::chrono::seconds(secondsSince1970)};
+    std::error_code error;
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(moment), error);
+    return !error;
 }
 
 // ---- InputFile ---------------------------------------------------------------

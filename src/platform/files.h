@@ -132,6 +132,10 @@ struct FileStamp {
 // Nothing when the file cannot be looked at.
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
+// A file's modification time in seconds since 1970 (UTC), read and set.
+std::optional<long long> writtenTime(const std::filesystem::path& path);
+bool setWrittenTime(const std::filesystem::path& path, long long secondsSince1970);
+
 // True when both paths name the same existing file or folder.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

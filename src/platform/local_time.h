@@ -5,3 +5,6 @@
 
 // Now, in local time, as "yyyymmdd-hhmmss".
 std::string localTimeStamp();
+
+// A moment (seconds since 1970, UTC) in local time as "dd-mm hh:mm:ss".
+std::string localDayAndTime(long long secondsSince1970);

@@ -2,12 +2,25 @@
 
 #include <ctime>
 
+namespace {
+
+std::string localText(std::time_t moment, const char* format)
+{
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+}  // namespace
+
 std::string localTimeStamp()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    return localText(std::time(nullptr), "%Y%m%d-%H%M%S");
+}
+
+std::string localDayAndTime(long long secondsSince1970)
+{
+    return localText(static_cast<std::time_t>(secondsSince1970), "%d-%m %H:%M:%S");
 }

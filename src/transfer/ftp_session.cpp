@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "trust/certificate.h"
+#include "platform/file_compare.h"
 #include "platform/files.h"
 #include "transfer/remote_facts.h"
 
@@ -756,6 +757,20 @@ FtpOutcome uploadInPlace(Session& session, const std::string& address, const std
     return FtpOutcome::Done;
 }
 
+// Whether the page on the server holds exactly the bytes of `local`, fetched
+// again (on a new connection when the last one broke): sizes and times can
+// agree by chance, bytes cannot.
+bool holdsWhatWasSent(Session& session, const std::string& pageUrl, const fs::path& local,
+                      long long largest)
+{
+    const fs::path check = fs::path(local).concat(".sent");
+    const bool same =
+        downloadInto(session, pageUrl, check, nullptr, -1, largest) == FtpOutcome::Done &&
+        sameFileBytes(check, local);
+    removeFile(check);
+    return same;
+}
+
 // Where the page's file is: its folders and name, as URL and as path from
 // the login folder, and what the server says of it.
 struct PageFile {
@@ -879,8 +894,11 @@ FtpOutcome store(Session& session, const std::string& address,
         if (result == CURLE_OK)
             return FtpOutcome::Done;
         if (beforeLogin(result) || !refused(result)) {
+            // A reply lost on the way may hide a rename that was done.
+            const bool renamed =
+                !beforeLogin(result) && holdsWhatWasSent(session, fileUrl, local, largest);
             session.ask(address, {"*DELE " + temporaryPath});
-            return FtpOutcome::Failed;
+            return renamed ? FtpOutcome::Done : FtpOutcome::Failed;
         }
     }
     // The mode or the rename refused, or the group would change: the copy
