@@ -175,7 +175,10 @@ void askAboutBroughtAlongSettings(AppState& st)
     const TakeOverResult result = takeOverSettings(st, found.file);
     tellTakeOver(st, result, found.file, ignored);
     if (result != TakeOverResult::Failed) {
-        copyFile(appDataSettingsFile(st), settingsFile(st));
+        // The working copy goes back over it at the end: without the new
+        // one there, the take-over does not last.
+        if (!copyFile(appDataSettingsFile(st), settingsFile(st)))
+            st.lastCycle.outcomeMessage = kMessageSettingsNotTakenOver;
         readEditorAndScheme(st);
     }
 }

@@ -1,6 +1,7 @@
 #include "control/startup.h"
 
 #include "core/app_state.h"
+#include "core/exit_codes.h"
 #include "core/form_layout.h"
 #include "control/account_password.h"
 #include "control/command_line_mode.h"
@@ -130,19 +131,22 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
     out.flush();
 }
 
-void settleSettingsFile(AppState& st)
+bool settleSettingsFile(AppState& st)
 {
     const fs::path appDataCopy = appDataSettingsFile(st);
     const fs::path workingCopy = settingsFile(st);
     if (!canOpenForReading(appDataCopy)) {
-        if (canOpenForReading(workingCopy))
-            copyFile(workingCopy, appDataCopy);
-        else
-            writeFileAtomically(appDataCopy, kDefaultSettings);
+        const bool made = canOpenForReading(workingCopy)
+                              ? copyFile(workingCopy, appDataCopy)
+                              : writeFileAtomically(appDataCopy, kDefaultSettings);
+        if (!made)
+            return false;
     }
     // It holds passwords, also when it came from elsewhere.
     restrictToOwner(appDataCopy);
-    copyFile(appDataCopy, workingCopy);
+    // An older working copy left in place would go back over the settings
+    // at the end.
+    return copyFile(appDataCopy, workingCopy);
 }
 
 void setStartValues(AppState& st)
@@ -229,7 +233,12 @@ std::optional<int> startUp(AppState& st, const std::vector<std::string>& argumen
     // shown on the form, or after the cycle.
     if (!isUsageRequest(st))
         settleBroughtAlongSettings(st, errors);
-    settleSettingsFile(st);
+    if (!settleSettingsFile(st)) {
+        errors << "wexel: de instellingen kunnen niet worden gekopieerd tussen "
+               << appDataSettingsFile(st).string() << " en " << settingsFile(st).string()
+               << "; controleer of beide mappen beschrijfbaar zijn\n";
+        return kExitCannotStart;
+    }
     fs::current_path(st.tempFolder, ec);
     setStartValues(st);
 

@@ -65,7 +65,8 @@ void writeLastMessage(const std::string& message, int exitCode, std::ostream& co
 // taken back, else a default file is created; then the application-data
 // file is copied over the working copy. (A settings file in the start
 // folder is settled before, by settings_takeover.)
-void settleSettingsFile(AppState& st);
+// False when either copy could not be made: the run cannot go on.
+bool settleSettingsFile(AppState& st);
 
 // The start values of a run (fields present, what the status line follows, ...).
 void setStartValues(AppState& st);

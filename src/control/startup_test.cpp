@@ -125,13 +125,25 @@ TEST(StartUp, SettingsFileLocationsTable)
         if (!c.inTemp.empty())
             writeWholeFile(folders.temp / "wexel.ini", c.inTemp);
         AppState st = stateFor(folders);
-        settleSettingsFile(st);
+        EXPECT_TRUE(settleSettingsFile(st));
         EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), c.expected);
         EXPECT_EQ(readWholeFile(folders.temp / "wexel.ini"), c.expected);
         EXPECT_EQ(permissionBits(folders.appdata / "wexel.ini"), 0600u);
         EXPECT_EQ(permissionBits(folders.temp / "wexel.ini"), 0600u);
         EXPECT_EQ(folders.entries(folders.appdata), 1);
     }
+}
+
+// A working copy that cannot be written would leave an older one in place,
+// and that goes back over the settings at the end: the start stops.
+TEST(StartUp, AWorkingCopyThatCannotBeWrittenStopsTheStart)
+{
+    RunFolders folders;
+    writeWholeFile(folders.appdata / "wexel.ini", kStore);
+    std::filesystem::create_directories(folders.temp / "wexel.ini" / "bezet");
+    AppState st = stateFor(folders);
+    EXPECT_FALSE(settleSettingsFile(st));
+    EXPECT_EQ(readWholeFile(folders.appdata / "wexel.ini"), kStore);
 }
 
 TEST(StartUp, UsageRequestTable)

@@ -99,15 +99,17 @@ void LineReader::close()
 
 LineWriter::~LineWriter()
 {
+    // A writer whose result counts is closed by its owner.
     if (file_.isOpen())
-        close();
+        (void)close();
 }
 
 int LineWriter::open(const std::filesystem::path& path, Mode mode, FileAccess access,
                      Durability durability)
 {
+    // Opening again drops the file before, as the destructor would.
     if (file_.isOpen())
-        close();
+        (void)close();
     buffer_.clear();
     buffer_.reserve(kWriteBlock);
     int error = file_.open(path, mode, access, durability);

@@ -75,7 +75,7 @@ class LineWriter {
     void write(std::string_view bytes);     // bytes as they are
     // Flushes to the disk (not a work file) and closes; false when the open
     // or any write failed.
-    bool close();
+    [[nodiscard]] bool close();
 
   private:
     void flushBuffer();

@@ -66,7 +66,7 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched)
     case LostUpdateAction::UploadAsIs: break;
     }
     // The safety net; the edit still goes up when it cannot be kept.
-    keepPageVersion(check.versions, current, asFetched ? check.fetchedTime : -1);
+    (void)keepPageVersion(check.versions, current, asFetched ? check.fetchedTime : -1);
     return UploadDecision::Upload;
 }
 

@@ -64,7 +64,8 @@ bool startEditor(const EditorLaunch& launch, bool windowMode, Progress& progress
 
 // A copy of `file` as it stands before the editor runs, to tell afterwards
 // whether the editor changed it. False when no copy could be made.
-bool keepUneditedCopy(const std::filesystem::path& file, const std::filesystem::path& copy);
+[[nodiscard]] bool keepUneditedCopy(const std::filesystem::path& file,
+                                    const std::filesystem::path& copy);
 
 // What a file looked like before and after the editor; nothing when it
 // was not there.

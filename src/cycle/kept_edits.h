@@ -29,7 +29,7 @@ struct EditedField {
 };
 
 // What keeping a failed upload achieved.
-struct KeptEdit {
+struct [[nodiscard]] KeptEdit {
     bool page = false;             // the page as it should have gone up is kept
     bool text = false;             // the edited text is kept
     bool offeredNextTime = false;  // the text is noted to be offered back

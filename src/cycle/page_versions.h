@@ -39,8 +39,8 @@ std::filesystem::path pageVersionsFolder(const VersionedPage& page);
 // beyond the newest 20. False when it could not be kept. `wentUp`, the
 // server's time of the page (seconds since 1970) where it said one, becomes
 // the version's own time: when that page went up.
-bool keepPageVersion(const VersionedPage& page, const std::filesystem::path& file,
-                     long long wentUp = -1);
+[[nodiscard]] bool keepPageVersion(const VersionedPage& page, const std::filesystem::path& file,
+                                   long long wentUp = -1);
 
 // The kept versions of the page, newest first.
 std::vector<std::filesystem::path> pageVersions(const VersionedPage& page);

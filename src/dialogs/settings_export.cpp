@@ -38,7 +38,8 @@ void writeSettingsCopy(AppState& st)
     if (!st.appDataFolder.empty() &&
         !rememberWrittenSettings(ownFilesFolder(st.appDataFolder), *bytes))
         return;
-    writeFileAtomically(target, *bytes);
+    // Whether it was written is read from the file itself (reportSettingsExport).
+    (void)writeFileAtomically(target, *bytes);
 }
 
 void reportSettingsExport(AppState& st)

@@ -32,8 +32,9 @@ struct FieldEdit {
 // tells whether it differs from `page`, line by line with line ends ignored
 // (as comparePages). Nothing when it could not be built or written; the
 // caller then leaves the page alone.
-std::optional<PageComparison> rebuildPage(const std::filesystem::path& page, const FieldEdit& edit,
-                                          const std::filesystem::path& rebuiltFile);
+[[nodiscard]] std::optional<PageComparison> rebuildPage(const std::filesystem::path& page,
+                                                        const FieldEdit& edit,
+                                                        const std::filesystem::path& rebuiltFile);
 
 // Compares two pages line by line, line ends ignored. A file that cannot be
 // read counts as changed.

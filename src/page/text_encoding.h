@@ -132,12 +132,13 @@ std::string editedTextForPage(std::string_view text, TextEncoding edit, TextEnco
 // mark, if the file starts with it, dropped, and a UTF-8 mark put first when
 // `withMark` (the platform's editors want one). For the edit file of a field
 // and for the whole page alike. False when it could not be rewritten.
-bool convertFileForEditor(const std::filesystem::path& file, DetectedEncoding page, bool withMark);
+[[nodiscard]] bool convertFileForEditor(const std::filesystem::path& file, DetectedEncoding page,
+                                        bool withMark);
 
 // The file the editor saved, rewritten in place in the page's encoding: its
 // own encoding detected, its mark dropped. `restorePageMark` puts the page's
 // byte-order mark first again (the whole page was edited). A page read AsIs
 // leaves the file as the editor saved it. False when it could not be
 // rewritten.
-bool convertEditFileForPage(const std::filesystem::path& file, DetectedEncoding page,
-                            bool restorePageMark);
+[[nodiscard]] bool convertEditFileForPage(const std::filesystem::path& file, DetectedEncoding page,
+                                          bool restorePageMark);

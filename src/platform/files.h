@@ -91,18 +91,18 @@ bool removeFile(const std::filesystem::path& path);
 // flushed to the disk and renamed over `to`, so `to` is either the old file
 // or the complete copy, never half of one.
 // A work file's copy is not flushed.
-bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-              FileAccess access = FileAccess::OwnerOnly,
-              Durability durability = Durability::Flushed);
+[[nodiscard]] bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                            FileAccess access = FileAccess::OwnerOnly,
+                            Durability durability = Durability::Flushed);
 
 // Moves `from` to `to`, replacing `to`. Across file systems it copies (as
 // copyFile) and deletes `from` only when the copy is complete.
-bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] bool moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Renames `from` over `to` within one folder (atomic) and flushes the
 // folder (not for a work file).
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                 Durability durability = Durability::Flushed);
+[[nodiscard]] bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                               Durability durability = Durability::Flushed);
 
 // Puts an existing file's bytes and its name in its folder on the disk: a
 // file that was written as a work file and is then kept (a hard link).
@@ -114,8 +114,8 @@ bool flushToDisk(const std::filesystem::path& path);
 void startWritingToDisk(const std::filesystem::path& path);
 
 // Writes `bytes` as the new content of `target`, atomically as copyFile.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         FileAccess access = FileAccess::OwnerOnly);
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                       FileAccess access = FileAccess::OwnerOnly);
 
 // Makes an existing file readable and writable by its owner only.
 bool restrictToOwner(const std::filesystem::path& path);
