@@ -52,8 +52,8 @@ std::optional<std::filesystem::path> keptEditToUse(CycleRun& run)
     // sending it asks first).
     removeFile(run.files.keptBase);
     if (use)
-        copyFile(keptEditBase(appData, *kept), run.files.keptBase, FileAccess::OwnerOnly,
-                 Durability::WorkFile);
+        (void)copyFile(keptEditBase(appData, *kept), run.files.keptBase, FileAccess::OwnerOnly,
+                       Durability::WorkFile);
     forgetKeptEdit(appData, *kept);
     return use ? kept : std::nullopt;
 }

@@ -71,7 +71,7 @@ KeptEdit keepFailedUpload(const fs::path& appDataFolder, const std::string& page
     // Without its base (it could not be copied) the text is still offered;
     // sending it then always asks first.
     if (!base.empty())
-        copyFile(base, keptEditBase(appDataFolder, keptText));
+        (void)copyFile(base, keptEditBase(appDataFolder, keptText));
     kept.offeredNextTime = writeFileAtomically(
         fileInFolder(openEditsFolder(appDataFolder), name + ".txt"), noteText(field));
     return kept;
