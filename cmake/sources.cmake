@@ -40,6 +40,8 @@ set(WEXEL_CORE_SOURCES
   src/dialogs/preview_switch.cpp
   src/dialogs/profile_view.cpp
   src/dialogs/question_box.cpp
+  src/dialogs/done_editing_question.cpp
+  src/dialogs/other_change_question.cpp
   src/dialogs/settings_copy_memory.cpp
   src/dialogs/settings_export.cpp
   src/dialogs/settings_takeover_question.cpp
@@ -68,6 +70,7 @@ set(WEXEL_CORE_SOURCES
   src/page/preview_copy.cpp
   src/page/rebuild.cpp
   src/page/same_field.cpp
+  src/page/field_change.cpp
   src/page/tags.cpp
   src/page/web_address.cpp
   src/platform/cp437.cpp
@@ -116,6 +119,7 @@ endif()
 set(WEXEL_TEST_SOURCES
   src/control/command_line_mode_test.cpp
   src/control/cycle_questions_test.cpp
+  src/dialogs/done_editing_question_test.cpp
   src/control/desktop_outcome_test.cpp
   src/control/own_files_move_test.cpp
   src/core/line_io_test.cpp
@@ -144,6 +148,7 @@ set(WEXEL_TEST_SOURCES
   src/page/field_extraction_test.cpp
   src/page/preview_copy_test.cpp
   src/page/rebuild_test.cpp
+  src/page/field_change_test.cpp
   src/page/tags_test.cpp
   src/dialogs/settings_copy_memory_test.cpp
   src/page/web_address_test.cpp

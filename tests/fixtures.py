@@ -21,7 +21,7 @@ DEFAULT_BINARY = os.path.join(HERE, "..", "build", "wexel")
 
 # Work files that must never stay behind in the temporary folder.
 WORK_FILES = ("wexel.ans", "wexel.004", "wexel.001", "wexel.002", "wexel.003", "wexel.005",
-              "wexel.bak")
+              "wexel.006", "wexel.bak")
 
 
 def binary():

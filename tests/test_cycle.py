@@ -141,6 +141,21 @@ class FieldCycleTest(CycleTestCase):
         # The arguments are not stored; without a profile the file stays as it was.
         self.assertEqual(fixtures.read_bytes(self.box.settings_path()), before)
 
+    def test_account_form_leaves_the_current_profile_alone(self):
+        # The current profile's page has field a only; the account's page a and b.
+        only_a = page(b"\n").split(START_B)[0] + b"</body>\n</html>\n"
+        self.box.serve("alleen-a.html", only_a)
+        self.box.serve("pagina.html", page(b"\n"))
+        server = self.server()
+        self.box.write_settings(self.box.unchanging_editor(),
+                                (server.address, "jan", "geheim", "alleen-a.html", "a"))
+        self.run_cycle("a", page_name="alleen-a.html")
+        self.assertEqual(self.box.settings_lines()[-2], "A")
+        before = fixtures.read_bytes(self.box.settings_path())
+        console = self.run_cycle(server.address, "jan", "geheim", "pagina.html", "a")
+        self.assertIn("Aanwezige velden: a en b", console)
+        self.assertEqual(fixtures.read_bytes(self.box.settings_path()), before)
+
     def test_account_form_with_two_letters_falls_back_to_the_field_form(self):
         self.box.serve("pagina.html", page(b"\n"))
         server = self.server()

@@ -77,7 +77,25 @@ class WindowFormTest(xvfb.WindowTestCase):
         self.x.press(window, "alt+F4")
         self.assert_ended_cleanly()
 
-    def test_escape_after_typing_saves_the_profile(self):
+    def test_escape_or_alt_f4_after_typing_saves_what_the_box_shows(self):
+        for leave in ("Escape", "alt+F4"):
+            with self.subTest(leave=leave):
+                if os.path.exists(self.box.settings_path()):
+                    os.remove(self.box.settings_path())
+                window = self.start_window()
+                self.x.type_text(window, "ftp.a.nl")
+                self.x.press(window, "Return")
+                self.x.type_text(window, "piet")
+                self.x.press(window, "Down", "Down")
+                # Typed, and left without Enter: taken over all the same.
+                self.x.type_text(window, "index.html")
+                self.x.press(window, leave)
+                self.assert_ended_cleanly()
+                lines = self.settings_lines(self.box.settings_path())
+                self.assertEqual(lines[lines.index(b"[profiles]") + 1:][:5],
+                                 [b"1", b"ftp.a.nl", b"piet", b"", b"index.html"])
+
+    def test_a_profile_without_a_page_is_not_stored(self):
         window = self.start_window()
         self.x.type_text(window, "ftp.a.nl")
         self.x.press(window, "Return")
@@ -85,9 +103,18 @@ class WindowFormTest(xvfb.WindowTestCase):
         self.x.press(window, "Escape")
         self.assert_ended_cleanly()
         lines = self.settings_lines(self.box.settings_path())
-        # The user name was typed but not taken over.
-        self.assertEqual(lines[lines.index(b"[profiles]") + 1:][:3], [b"1", b"ftp.a.nl", b""])
+        self.assertEqual(lines[lines.index(b"[profiles]") + 1:], [])
 
+    def test_a_stray_keypad_minus_changes_nothing(self):
+        self.box.write_settings(self.box.unchanging_editor(),
+                                ("ftp.a.nl", "piet", "geheim", "index.html", "a"))
+        with open(self.box.settings_path(), "rb") as f:
+            before = f.read()
+        window = self.start_window()
+        self.x.press(window, "KP_Subtract", "Escape")
+        self.assert_ended_cleanly()
+        with open(self.box.settings_path(), "rb") as f:
+            self.assertEqual(f.read(), before)
 
 if __name__ == "__main__":
     unittest.main()

@@ -173,26 +173,132 @@ class WindowVersionsTest(xvfb.WindowTestCase):
                         what="the editor without a question")
         self.end_program(window)
 
+    def keep_an_edit(self):
+        """A Home whose upload is refused: "Aarde" for "Wereld" is kept."""
+        refusing = os.path.join(self.box.work, "refusing")
+        open(refusing, "w").close()
+        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"),
+                                    "--refuse-stor-while", refusing)
+        self.x.press(window, "Home")
+        self.wait_for_message(window, (25, 68), "the message that the text was kept")
+        self.end_program(window)
+        os.remove(refusing)
+
+    def reopen_the_kept_edit(self):
+        """The program again, Home, j to the kept text; an editor that saves
+        it as it is. Returns the window and the editor's record."""
+        seen = os.path.join(self.box.work, "seen")
+        if os.path.exists(seen):
+            os.remove(seen)
+        looking = self.box.editor("kijker.py", (
+            "import os\n"
+            "open(%r, 'ab').write(open(path, 'rb').read() + b'|')\n"
+            "os.utime(path)\n") % seen)
+        window = self.restart_program(looking)
+        self.x.press(window, "Home")
+        self.wait_for_question_box(window)
+        self.x.press(window, "j")
+        xvfb.wait_until(lambda: os.path.exists(seen), timeout=30, what="the editor")
+        return window, seen
+
+    def test_a_kept_edit_goes_into_the_page_changed_outside_its_field(self):
+        self.keep_an_edit()
+        # Meanwhile another person adds a footer: merged, no question.
+        builders = PAGE.replace(b"</body>", b"<p>voet</p>\r\n</body>")
+        self.box.serve("pagina.html", builders)
+        window, _ = self.reopen_the_kept_edit()
+        xvfb.wait_until(lambda: self.box.served("pagina.html")
+                        == builders.replace(b"Wereld", b"Aarde"),
+                        timeout=30, what="the kept text in the newer page")
+        self.wait_for_message(window, (35, 57), "the upload's message")
+        self.end_program(window)
+
+    def test_a_kept_edit_over_a_changed_field_asks_first(self):
+        self.keep_an_edit()
+        # Meanwhile another person changes the same field.
+        builders = PAGE.replace(b"Wereld", b"Maan")
+        self.box.serve("pagina.html", builders)
+        window, seen = self.reopen_the_kept_edit()
+        # The second question, naming the change: n sends nothing and keeps
+        # the text again ("Pagina is intussen gewijzigd, niet verstuurd").
+        self.wait_for_question_box(window)
+        self.x.press(window, "n")
+        self.wait_for_message(window, (25, 68), "the message that nothing was sent")
+        self.assertEqual(self.box.served("pagina.html"), builders)
+        self.end_program(window)
+
+        # Offered again; this time j to the second question sends it.
+        window, seen = self.reopen_the_kept_edit()
+        self.assertIn(b"Aarde", fixtures.read_bytes(seen))
+        self.wait_for_question_box(window)
+        self.assertEqual(self.box.served("pagina.html"), builders)
+        self.x.press(window, "j")
+        xvfb.wait_until(lambda: self.box.served("pagina.html")
+                        == PAGE.replace(b"Wereld", b"Aarde"),
+                        timeout=30, what="the kept text sent over the change")
+        self.end_program(window)
+
     def test_an_editor_that_ends_at_once_is_asked_about(self):
-        for answer, served, columns in (("j", PAGE.replace(b"Wereld", b"Aarde"), (35, 57)),
-                                        ("n", PAGE, (27, 65))):
-            with self.subTest(answer=answer):
+        # No answer loses what the editor's window saved: j sends it; n waits
+        # on ("Wexel wacht; sla op, dan j (Esc: stoppen)", columns 26 to 66)
+        # until j, Escape or the close button; those two send nothing and
+        # keep the text ("Niet verstuurd, tekst bewaard; probeer Home",
+        # columns 26 to 68). A stray key answers nothing.
+        sent = PAGE.replace(b"Wereld", b"Aarde")
+        cases = ((["j"], sent, (35, 57)),
+                 (["x", "n", "x", "j"], sent, (35, 57)),
+                 (["n", "Escape"], PAGE, (26, 68)),
+                 (["close"], PAGE, (26, 68)))
+        for answers, served, columns in cases:
+            with self.subTest(answers=answers):
                 self.box.serve("pagina.html", PAGE)
-                if os.path.exists(self.box.detached_done()):
-                    os.remove(self.box.detached_done())
+                for path in self.box.kept_edits() + [self.box.detached_done()]:
+                    if os.path.exists(path):
+                        os.remove(path)
                 window = self.start_program(self.box.detached_editor(b"Wereld", b"Aarde"))
+                # The person is looking at another program: the question
+                # brings the window to the front.
+                cover = self.x.cover_all()
                 self.x.press(window, "Home")
                 self.wait_for_question_box(window)
+                xvfb.wait_until(lambda: self.x.stacking_order().index(window)
+                                > self.x.stacking_order().index(cover), what="the window on top")
                 # The person saves in the editor's window, then answers.
                 xvfb.wait_until(lambda: os.path.exists(self.box.detached_done()), timeout=30,
                                 what="the editor's copy saving")
-                self.x.press(window, answer)
-                # "Opgeslagen op de server", or "Bewerken niet afgerond, niets
-                # verstuurd" (columns 27 to 65).
+                for answer in answers:
+                    if answer == "close":
+                        self.x.close_window(window)
+                    else:
+                        self.x.press(window, answer)
+                    if answer == "n":
+                        self.wait_for_message(window, (26, 66), "the window waiting on")
+                        self.assertEqual(self.box.served("pagina.html"), PAGE)
                 self.wait_for_message(window, columns, "the outcome")
                 self.assertEqual(self.box.served("pagina.html"), served)
+                texts = [path for path in self.box.kept_edits() if path.endswith(".txt")]
+                if served == PAGE:
+                    self.assertEqual(len(texts), 1)
+                    self.assertIn(b"Aarde", fixtures.read_bytes(texts[0]))
+                else:
+                    self.assertEqual(texts, [])
                 self.end_program(window)
 
+    def test_the_window_comes_to_the_front_when_a_cycle_ends(self):
+        slow = self.box.editor("traag.py", (
+            "import time\n"
+            "time.sleep(3)\n"
+            "data = open(path, 'rb').read()\n"
+            "open(path, 'wb').write(data.replace(b'Wereld', b'Aarde'))\n"))
+        window = self.start_program(slow)
+        self.x.press(window, "Home")
+        # Another program over it while the editor runs.
+        cover = self.x.cover_all()
+        xvfb.wait_until(lambda: self.box.served("pagina.html") != PAGE, timeout=30,
+                        what="the edited page on the server")
+        xvfb.wait_until(lambda: self.x.stacking_order().index(window)
+                        > self.x.stacking_order().index(cover), what="the window on top")
+        self.end_program(window)
 
 if __name__ == "__main__":
     unittest.main()

@@ -87,7 +87,9 @@ void keepReport(AppState& st, CycleMode mode, const CycleReport& report)
         // Stored in the profile: the form's status line shows them when the
         // profile is loaded next.
         st.profile.fieldsPresent = *report.fieldsPresent;
-        rewriteFieldsPresent(st, *report.fieldsPresent == "@" ? "" : *report.fieldsPresent);
+        // The account given in full is no profile: nothing of it is stored.
+        if (!isAccountForm(st))
+            rewriteFieldsPresent(st, *report.fieldsPresent == "@" ? "" : *report.fieldsPresent);
     }
     if (report.restored)
         st.lastRestored = *report.restored;

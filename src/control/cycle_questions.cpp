@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "cycle/version_restore.h"
 #include "dialogs/certificate_trust.h"
+#include "dialogs/other_change_question.h"
 #include "dialogs/question_box.h"
 #include "platform/process.h"
 
@@ -18,10 +19,12 @@ CycleQuestions windowQuestions(AppState& st)
         .trustHostKey = [&st](const HostKeyRefusal& refusal) -> std::optional<bool> {
             return askToTrustHostKey(st, refusal);
         },
-        .doneEditing = [&st]() -> std::optional<bool> {
-            return askYesNo(st, kDoneEditingQuestion);
-        },
+        .doneEditing = [&st]() -> std::optional<bool> { return askDoneEditing(st); },
         .useKeptEdit = [&st] { return askYesNo(st, kUseKeptEditQuestion); },
+        .sendOverOtherChange =
+            [&st](std::string_view otherChange) {
+                return askToSendOverOtherChange(st, otherChange);
+            },
         .restoreVersion =
             [&st](std::string_view when) { return askYesNo(st, restoreQuestion(when)); },
         .sendAfterPreview = [&st](std::string_view) -> std::optional<bool> {
@@ -38,7 +41,7 @@ CycleQuestions consoleQuestions()
     // A key or certificate is explained on standard error; on a terminal
     // the person is asked, as ssh asks. Without one nothing is trusted.
     CycleQuestions questions;
-    questions.doneEditing = [] { return askOnConsole(kDoneEditingQuestion); };
+    questions.doneEditing = [] { return askDoneEditingOnConsole(); };
     questions.trustHostKey = [](const HostKeyRefusal& refusal) -> std::optional<bool> {
         for (const std::string& line : hostKeyConsoleLines(refusal))
             std::cerr << line << "\n";
@@ -69,6 +72,11 @@ CycleQuestions consoleQuestions()
 }
 
 namespace {
+
+// Asked again after "not yet" until done, or stopped.
+constexpr std::string_view kDoneEditingAgain =
+    "Klaar? Typ j als de tekst is opgeslagen, of s om te stoppen zonder versturen (de "
+    "tekst wordt bewaard), dan Enter.";
 
 constexpr std::size_t kConsoleWidth = 79;  // an 80-column terminal without wrapping
 
@@ -124,6 +132,26 @@ std::optional<bool> askOnConsole(std::string_view question)
         if (answer == "j" || answer == "J")
             return true;
         if (answer == "n" || answer == "N")
+            return false;
+    }
+}
+
+std::optional<bool> askDoneEditingOnConsole()
+{
+    const std::optional<bool> done = askOnConsole(kDoneEditingQuestion);
+    if (!done || *done)
+        return done;
+    // Not yet: the person goes on in the editor's window.
+    std::cerr << "\r\nwexel: Wexel wacht; sla de tekst op in de teksteditor." << std::flush;
+    for (;;) {
+        std::cerr << consoleQuestionText(kDoneEditingAgain) << std::flush;
+        const std::optional<std::string> line = readConsoleLine();
+        if (!line)
+            return false;
+        const std::string answer = line->substr(0, line->find_last_not_of(" \t\r") + 1);
+        if (answer == "j" || answer == "J")
+            return true;
+        if (answer == "s" || answer == "S")
             return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cycle/cycle_run.h"
+#include "dialogs/done_editing_question.h"
 
 struct AppState;
 
@@ -15,7 +16,6 @@ CycleQuestions windowQuestions(AppState& st);
 CycleQuestions consoleQuestions();
 
 // The questions in the j/n box, 34 characters each.
-inline constexpr std::string_view kDoneEditingQuestion = "     Klaar met bewerken? (j/n)    ";
 inline constexpr std::string_view kUseKeptEditQuestion = " Bewaarde tekst weer openen? (j/n)";
 inline constexpr std::string_view kSendAfterPreviewQuestion = "         Versturen? (j/n)         ";
 inline constexpr std::string_view kIncompletePageQuestion = "Pagina onvolledig; doorgaan? (j/n)";
@@ -23,6 +23,12 @@ inline constexpr std::string_view kIncompletePageQuestion = "Pagina onvolledig; 
 // Asks `question` on the console until "j" or "n" is typed; nothing when
 // standard input is no terminal or ends.
 std::optional<bool> askOnConsole(std::string_view question);
+
+// "Klaar met bewerken?" on the console: j is done; n is "not yet", and the
+// question comes again until j, or s to stop waiting without sending (so
+// does the end of standard input). Nothing when standard input is no
+// terminal.
+std::optional<bool> askDoneEditingOnConsole();
 
 // `question` as the console shows it: on lines of its own that fit an
 // 80-column terminal, saying that the answer ends with Enter.

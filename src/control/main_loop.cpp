@@ -8,8 +8,16 @@
 #include "dialogs/profile_view.h"
 #include "screen/color_schemes.h"
 #include "screen/message_area.h"
+#include "screen/text_screen.h"
 
 namespace {
+
+// The outcome is in the message area, maybe behind the editor's window:
+// the window comes to the front to show it.
+void cycleEnded(AppState& st)
+{
+    st.screen->requestFront();
+}
 
 // The profile's preview switch, as the form's F3 left it.
 bool previewChosen(const AppState& st)
@@ -38,15 +46,18 @@ void runWindowMode(AppState& st)
             showCurrentProfile(st);
             st.previewBeforeSending = previewChosen(st);
             runCycleFor(st, CycleMode::Field, progress, windowQuestions(st));
+            cycleEnded(st);
             break;
         case FormCommand::FetchWholePage:
             showCurrentProfile(st);
             st.previewBeforeSending = previewChosen(st);
             runCycleFor(st, CycleMode::WholePage, progress, windowQuestions(st));
+            cycleEnded(st);
             break;
         case FormCommand::Restore:
             showCurrentProfile(st);
             runCycleFor(st, CycleMode::RestorePrevious, progress, windowQuestions(st));
+            cycleEnded(st);
             break;
         case FormCommand::Quit: return;
         }

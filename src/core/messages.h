@@ -72,6 +72,13 @@ inline constexpr const char* kMessageEditNotFinished =
     "  Bewerken niet afgerond, niets verstuurd   ";
 inline constexpr const char* kMessageEditorEndedAtOnce =
     " Teksteditor sloot meteen, niets verstuurd  ";
+// The same when the edit file's text was kept: the next Home offers it.
+inline constexpr const char* kMessageEditStoppedKept =
+    " Niet verstuurd, tekst bewaard; probeer Home";
+inline constexpr const char* kMessageEditorEndedAtOnceKept =
+    " Teksteditor sloot meteen; tekst is bewaard ";
+// "Not yet" to "Klaar met bewerken?": the window waits on for j.
+inline constexpr const char* kMessageEditingGoesOn = " Wexel wacht; sla op, dan j (Esc: stoppen)  ";
 
 // --- How a cycle ended -----------------------------------------------------------
 inline constexpr const char* kMessageUploaded = "          Opgeslagen op de server           ";
@@ -114,6 +121,11 @@ inline constexpr const char* kMessageSettingsExported =
     "   Instellingen opgeslagen in de startmap   ";
 inline constexpr const char* kMessageSettingsNotExported =
     "  Instellingen niet opgeslagen in startmap  ";
+
+// --- The form ----------------------------------------------------------------
+// A profile without a server or a page file can fetch nothing: never stored.
+inline constexpr const char* kMessageProfileIncomplete =
+    " Vul server en pagina in; niets opgeslagen  ";
 
 // All of the above, for the width test.
 inline constexpr const char* kAllMessages[] = {
@@ -168,6 +180,10 @@ inline constexpr const char* kAllMessages[] = {
     kMessageUploadFailedKept,
     kMessageEditNotFinished,
     kMessageEditorEndedAtOnce,
+    kMessageEditStoppedKept,
+    kMessageEditorEndedAtOnceKept,
+    kMessageEditingGoesOn,
+    kMessageProfileIncomplete,
     kMessageCancelled,
     kMessageCancelledKept,
     kMessagePageTooLarge,

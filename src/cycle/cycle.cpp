@@ -6,6 +6,7 @@
 #include "cycle/version_restore.h"
 #include "cycle/whole_page_cycle.h"
 #include "page/edited_text.h"
+#include "page/field_change.h"
 #include "page/field_extraction.h"
 #include "page/text_encoding.h"
 #include "platform/editor_command.h"
@@ -47,8 +48,32 @@ std::optional<std::filesystem::path> keptEditToUse(CycleRun& run)
     if (!kept)
         return std::nullopt;
     const bool use = run.questions().useKeptEdit();
+    // The page it was made on goes with it into this cycle (without one,
+    // sending it asks first).
+    removeFile(run.files.keptBase);
+    if (use)
+        (void)copyFile(keptEditBase(appData, *kept), run.files.keptBase, FileAccess::OwnerOnly,
+                       Durability::WorkFile);
     forgetKeptEdit(appData, *kept);
     return use ? kept : std::nullopt;
+}
+
+// A kept text is sent against the page it was made on: the other person's
+// changes outside the field are in the page fetched now, and a change of
+// the field itself since then is only overwritten when the person says so.
+// Else nothing is sent and the text is kept again, with its base.
+std::optional<CycleOutcome> checkAgainstKeptBase(CycleRun& run)
+{
+    const WorkFiles& files = run.files;
+    const std::optional<std::string> other =
+        otherFieldChange(files.keptBase, files.fetchedPage, run.profile.fieldId);
+    const auto& sendOver = run.questions().sendOverOtherChange;
+    if (other && !(sendOver && sendOver(*other))) {
+        run.keepEdit();
+        return CycleOutcome::PageChanged;
+    }
+    run.editBase = files.fetchedPage;
+    return std::nullopt;
 }
 
 // The editor on the field (or on the kept text `keptText`), the edited field
@@ -57,6 +82,7 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
                             const std::optional<std::filesystem::path>& keptText)
 {
     const WorkFiles& files = run.files;
+    run.editBase = keptText ? files.keptBase : files.pageCopy;
     // The editor gets UTF-8 whatever the page's encoding; converted before
     // the unedited copy is kept, so the untouched check compares like with like.
     const std::optional<DetectedEncoding> encoding = detectPageEncodingOfFile(files.pageCopy);
@@ -76,6 +102,11 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
     run.progress().pause(500);
     if (end != EditorEnd::Done) {
         removeFile(files.uneditedCopy);
+        // What the person saved in an editor window still open is kept, in
+        // the page's encoding as a kept edit is, and offered at the next Home.
+        if (end != EditorEnd::NotStarted &&
+            convertEditFileForPage(files.editFile, *encoding, false))
+            run.keepEdit();
         return CycleRun::editorOutcome(end);
     }
     // The way back from the edit lines is not exact for every field (a lone
@@ -108,8 +139,13 @@ CycleOutcome editAndPutBack(CycleRun& run, const std::string& fieldIndent,
         run.keepEdit();
         return CycleOutcome::FileError;
     }
+    if (!keptText)
+        run.editBase = files.fetchedPage;
     if (*comparison == PageComparison::Unchanged)
         return CycleOutcome::Unchanged;
+    if (keptText)
+        if (const std::optional<CycleOutcome> refused = checkAgainstKeptBase(run))
+            return *refused;
     if (const std::optional<CycleOutcome> held = holdForPreview(run))
         return *held;
     return run.settleUpload(run.upload(ChangedPage::PutFieldIntoNewPage, edit));

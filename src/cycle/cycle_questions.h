@@ -25,11 +25,18 @@ struct CycleQuestions {
     // nobody could answer.
     std::function<std::optional<bool>(const HostKeyRefusal&)> trustHostKey;
     // The editor ended at once and left the file as it was: done editing?
-    // Nothing when nobody could answer.
+    // True when done; false when the person stopped waiting without
+    // sending (a "not yet" waits on inside the question); nothing when
+    // nobody could answer. Either way but true the text is kept.
     std::function<std::optional<bool>()> doneEditing;
     // An edit kept from a failed upload of this field exists: open it
     // instead of the field as fetched?
     std::function<bool()> useKeptEdit;
+    // That kept edit is about to be sent, but its field changed on the
+    // server since the page it was made on: `otherChange` names the change
+    // (its first changed line; "" when the field lost its text). Send it
+    // over that change? Left empty or false: not sent, the edit kept again.
+    std::function<bool(std::string_view otherChange)> sendOverOtherChange;
     // Put back the version kept at `when` ("dd-mm hh:mm:ss")?
     std::function<bool(std::string_view when)> restoreVersion;
     // The rebuilt page is shown in the browser at the address given: send

@@ -280,9 +280,9 @@ CycleOutcome CycleRun::settleUpload(UploadResult result)
 
 void CycleRun::keepEdit()
 {
-    const KeptEdit kept =
-        keepFailedUpload(environment.appDataFolder, localPageName(profile.pageFile), files.pageCopy,
-                         files.editFile, {profile.server, profile.pageFile, profile.fieldId});
+    const KeptEdit kept = keepFailedUpload(
+        environment.appDataFolder, localPageName(profile.pageFile), files.pageCopy, files.editFile,
+        {profile.server, profile.pageFile, profile.fieldId}, editBase);
     // The person is told the edit is kept only when it is.
     report_.editKept = kept.any();
     editOfferedNextTime_ = kept.offeredNextTime;

@@ -56,7 +56,7 @@ UploadDecision checkBeforeUpload(const UploadCheck& check, bool refetched);
 enum class EditorEnd {
     NotStarted,   // the editor could not be started
     Done,         // closed, or the person said they were done
-    NotFinished,  // it ended at once and the person said they were not done
+    NotFinished,  // it ended at once and the person stopped waiting without sending
     EndedAtOnce,  // it ended at once and nobody could be asked
 };
 
@@ -90,8 +90,11 @@ class CycleRun {
     CycleOutcome settleUpload(UploadResult result);
 
     // Keeps the local page and the edited text in the application-data
-    // folder: they did not reach the server.
+    // folder, with editBase: they did not reach the server.
     void keepEdit();
+
+    // The page the edit is made on, kept with it (empty: none is kept).
+    std::filesystem::path editBase;
 
     // Runs the person's editor on `file` and waits until it is closed,
     // saying so in the message area meanwhile. An editor that ends at once

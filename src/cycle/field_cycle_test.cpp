@@ -8,7 +8,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "cycle/kept_edits.h"
 #include "cycle/outcome.h"
 #include "test_support/cycle_environments.h"
 #include "test_support/recorded_progress.h"
@@ -89,11 +91,23 @@ struct CycleBench {
         };
     }
 
-    CycleReport run(const std::string& field = "A")
+    CycleReport run(const std::string& field = "A", const CycleQuestions& questions = {})
     {
         CycleRequest request;
         request.profile = {"ftp.voorbeeld.nl", "jan", "geheim", "pagina.html", field, ""};
-        return runCycle(request, environment, progress);
+        return runCycle(request, environment, progress, questions);
+    }
+
+    // The edits kept in the program's own folder.
+    std::vector<std::string> keptTexts() const
+    {
+        std::vector<std::string> texts;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(keptEditsFolder(appData.path()), error))
+            if (entry.path().extension() == ".txt")
+                texts.push_back(readWholeFile(entry.path()));
+        return texts;
     }
 };
 
@@ -135,8 +149,9 @@ TEST(FieldCycle, DecisionsTable)
          "A", 1, false},
         {"closed unchanged", kPage, FtpOutcome::Done, FtpOutcome::Done, Edit::Leaves,
          CycleOutcome::Unchanged, "A", 0, false},
+        // What a running copy of the editor saves later is not lost: kept.
         {"ended at once, nobody to ask", kPage, FtpOutcome::Done, FtpOutcome::Done, Edit::AtOnce,
-         CycleOutcome::EditorEndedAtOnce, "A", 0, false},
+         CycleOutcome::EditorEndedAtOnce, "A", 0, true},
         {"no editor", kPage, FtpOutcome::Done, FtpOutcome::Done, Edit::NoEditor,
          CycleOutcome::EditorFailed, "A", 0, false},
         // The upload.
@@ -210,4 +225,96 @@ TEST(FieldCycle, APreviewWithNobodyToAskSendsNothingAndKeepsTheEdit)
     EXPECT_TRUE(report.editKept);
     EXPECT_EQ(bench.server.uploads, 0);
     EXPECT_EQ(bench.server.page, kPage);
+}
+
+// "Klaar met bewerken?" answered by stopping the wait: nothing goes up, and
+// what the editor's running copy saved meanwhile is kept, to be offered.
+TEST(FieldCycle, StoppingTheWaitForTheEditorKeepsWhatItSaved)
+{
+    CycleBench bench(Edit::AtOnce);
+    bench.server.page = kPage;
+    CycleQuestions questions;
+    questions.doneEditing = [&bench]() -> std::optional<bool> {
+        writeWholeFile(bench.temp / "wexel.001", "gered\n");
+        return false;
+    };
+    const CycleReport report = bench.run("A", questions);
+    EXPECT_EQ(report.outcome, CycleOutcome::EditNotFinished);
+    EXPECT_TRUE(report.editKept);
+    EXPECT_EQ(report.message, outcomeMessage(CycleOutcome::EditNotFinished, true));
+    EXPECT_EQ(bench.server.uploads, 0);
+    EXPECT_EQ(bench.keptTexts(), std::vector<std::string>{"gered\n"});
+}
+
+// A kept edit is sent against the page it was made on: another person's
+// change outside the field is merged without a question; a change of the
+// field itself is only overwritten after a second question that names it,
+// and without a yes nothing is sent and the edit is kept again.
+TEST(FieldCycle, AKeptEditIsSentAgainstThePageItWasMadeOn)
+{
+    const std::string outside = "<h1>kop</h1>\n" + kPage;
+    const std::string fieldChanged =
+        "<p>\n<!-- 8746575538A1 -->\nander\n<!-- 8746575538A2 -->\n</p>\n";
+    const auto mine = [](const std::string& page) {
+        std::string sent = page;
+        const std::string start = "8746575538A1 -->\n";
+        const std::size_t at = sent.find(start) + start.size();
+        sent.replace(at, sent.find("<!-- 8746575538A2") - at, "nieuw\n");
+        return sent;
+    };
+    struct Case {
+        const char* name;
+        std::string serverNow;
+        std::optional<bool> answer;  // to the second question; none: not asked for
+        bool asked;
+        CycleOutcome outcome;
+    };
+    const Case cases[] = {
+        {"same page", kPage, std::nullopt, false, CycleOutcome::Uploaded},
+        {"changed outside the field", outside, std::nullopt, false, CycleOutcome::Uploaded},
+        {"field changed, nobody to ask", fieldChanged, std::nullopt, false,
+         CycleOutcome::PageChanged},
+        {"field changed, no", fieldChanged, false, true, CycleOutcome::PageChanged},
+        {"field changed, yes", fieldChanged, true, true, CycleOutcome::Uploaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleBench bench(Edit::Types);
+        bench.server.page = kPage;
+        bench.server.putAnswer = FtpOutcome::Failed;
+        ASSERT_TRUE(bench.run().editKept);
+
+        // Later: the server takes pages again, the page as another left it;
+        // the kept text is opened and closed as it is.
+        bench.server.putAnswer = FtpOutcome::Done;
+        bench.server.page = c.serverNow;
+        bench.editor.work = [&bench](const std::filesystem::path&) { bench.clock += 10s; };
+        CycleQuestions questions;
+        questions.useKeptEdit = [] { return true; };
+        std::string named = "-";
+        if (c.answer)
+            questions.sendOverOtherChange = [&named, &c](std::string_view change) {
+                named = std::string(change);
+                return *c.answer;
+            };
+        const CycleReport report = bench.run("A", questions);
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(named, c.asked ? "ander" : "-");
+        if (c.outcome == CycleOutcome::Uploaded) {
+            EXPECT_EQ(bench.server.page, mine(c.serverNow));
+        } else {
+            EXPECT_EQ(bench.server.page, c.serverNow);
+            // Kept again with its base: offered once more, and asked again.
+            EXPECT_TRUE(report.editKept);
+            EXPECT_TRUE(
+                keptEditFor(bench.appData.path(), {"ftp.voorbeeld.nl", "pagina.html", "A"}));
+            questions.sendOverOtherChange = [&named](std::string_view change) {
+                named = std::string(change) + " again";
+                return true;
+            };
+            EXPECT_EQ(bench.run("A", questions).outcome, CycleOutcome::Uploaded);
+            EXPECT_EQ(named, "ander again");
+            EXPECT_EQ(bench.server.page, mine(c.serverNow));
+        }
+    }
 }

@@ -41,7 +41,8 @@ EditedField readNote(const fs::path& note)
 }  // namespace
 
 KeptEdit keepFailedUpload(const fs::path& appDataFolder, const std::string& pageName,
-                          const fs::path& page, const fs::path& editFile, const EditedField& field)
+                          const fs::path& page, const fs::path& editFile, const EditedField& field,
+                          const fs::path& base)
 {
     const fs::path folder = keptEditsFolder(appDataFolder);
     makeOwnerOnlyFolder(folder);
@@ -66,6 +67,11 @@ KeptEdit keepFailedUpload(const fs::path& appDataFolder, const std::string& page
     if (!kept.text)
         return kept;
     makeOwnerOnlyFolder(openEditsFolder(appDataFolder));
+    const fs::path keptText = fileInFolder(folder, name + ".txt");
+    // Without its base (it could not be copied) the text is still offered;
+    // sending it then always asks first.
+    if (!base.empty())
+        (void)copyFile(base, keptEditBase(appDataFolder, keptText));
     kept.offeredNextTime = writeFileAtomically(
         fileInFolder(openEditsFolder(appDataFolder), name + ".txt"), noteText(field));
     return kept;
@@ -76,6 +82,8 @@ std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedF
     std::vector<fs::path> matches;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(openEditsFolder(appDataFolder), error)) {
+        if (entry.path().extension() != ".txt")
+            continue;  // a base
         const fs::path text = keptEditsFolder(appDataFolder) / entry.path().filename();
         if (readNote(entry.path()) == field && fs::is_regular_file(text, error))
             matches.push_back(text);
@@ -95,7 +103,15 @@ std::optional<fs::path> keptEditFor(const fs::path& appDataFolder, const EditedF
     return *std::max_element(matches.begin(), matches.end(), older);
 }
 
+fs::path keptEditBase(const fs::path& appDataFolder, const fs::path& keptText)
+{
+    fs::path name = keptText.filename();
+    name.replace_extension(".basis");
+    return openEditsFolder(appDataFolder) / name;
+}
+
 void forgetKeptEdit(const fs::path& appDataFolder, const fs::path& keptText)
 {
     removeFile(openEditsFolder(appDataFolder) / keptText.filename());
+    removeFile(keptEditBase(appDataFolder, keptText));
 }

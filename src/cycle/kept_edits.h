@@ -9,7 +9,8 @@
 // not a plain one).
 // An edited text not yet offered back has a note of its field, under the
 // same name, in <own>/open-bewerkingen: server, page file and field letter,
-// a line each.
+// a line each; beside the note, as <name>.basis, the page the edit was made
+// on, against which the lost-update decision is made when it is sent later.
 #pragma once
 
 #include <filesystem>
@@ -37,15 +38,22 @@ struct [[nodiscard]] KeptEdit {
 
 // Copies `page` and, when there is one, the edit file `editFile` into the
 // kept-edits folder, named after the page's local name `pageName`. A kept
-// edit file is noted as not yet offered back for `field`.
+// edit file is noted as not yet offered back for `field`, with `base` (the
+// page it was made on, when there is one).
 KeptEdit keepFailedUpload(const std::filesystem::path& appDataFolder, const std::string& pageName,
                           const std::filesystem::path& page, const std::filesystem::path& editFile,
-                          const EditedField& field);
+                          const EditedField& field, const std::filesystem::path& base = {});
 
 // The newest kept edited text of `field` not yet offered back.
 std::optional<std::filesystem::path> keptEditFor(const std::filesystem::path& appDataFolder,
                                                  const EditedField& field);
 
-// The kept text has been offered: it is not offered again, and stays kept.
+// The page the kept text `keptText` was made on (the file may be missing:
+// an edit kept by an earlier version has none).
+std::filesystem::path keptEditBase(const std::filesystem::path& appDataFolder,
+                                   const std::filesystem::path& keptText);
+
+// The kept text has been offered: it is not offered again, and stays kept;
+// its note and base go.
 void forgetKeptEdit(const std::filesystem::path& appDataFolder,
                     const std::filesystem::path& keptText);

@@ -46,5 +46,18 @@ TEST(KeptEditsTest, AKeptTextIsOfferedOnceForItsOwnField)
         keepFailedUpload(appData, "pagina.html", folder / "pagina.html", folder / "weg.001", field);
     EXPECT_TRUE(page.page);
     EXPECT_FALSE(page.text || page.offeredNextTime);
+
+    // A text kept with the page it was made on carries that page until it
+    // is offered; the base is no kept text of its own.
+    writeWholeFile(folder / "basis.html", "basis\n");
+    ASSERT_TRUE(keepFailedUpload(appData, "pagina.html", folder / "pagina.html",
+                                 folder / "wexel.001", field, folder / "basis.html")
+                    .offeredNextTime);
+    const std::optional<fs::path> withBase = keptEditFor(appData, field);
+    ASSERT_TRUE(withBase);
+    EXPECT_EQ(readWholeFile(*withBase), "tweede\n");
+    EXPECT_EQ(readWholeFile(keptEditBase(appData, *withBase)), "basis\n");
+    forgetKeptEdit(appData, *withBase);
+    EXPECT_FALSE(fs::exists(keptEditBase(appData, *withBase)));
     EXPECT_FALSE(keptEditFor(appData, field));
 }

@@ -63,6 +63,10 @@ std::string_view outcomeMessage(CycleOutcome outcome, bool editKept)
     // The person must know the text is not lost, and where to get it back.
     if (editKept && message == kMessageUploadFailed)
         return kMessageUploadFailedKept;
+    if (editKept && outcome == CycleOutcome::EditNotFinished)
+        return kMessageEditStoppedKept;
+    if (editKept && outcome == CycleOutcome::EditorEndedAtOnce)
+        return kMessageEditorEndedAtOnceKept;
     if (editKept && message == kMessageCancelled)
         return kMessageCancelledKept;
     return message;

@@ -42,8 +42,14 @@ CycleOutcome editWholePage(CycleRun& run, FtpOutcome fetched)
     const bool kept = keepUneditedCopy(files.pageCopy, files.uneditedCopy);
     const EditorEnd end = run.runEditor(files.pageCopy);
     const bool edited = end == EditorEnd::Done;
-    const bool untouched = edited && kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
+    const bool same = kept && sameFileBytes(files.pageCopy, files.uneditedCopy);
+    const bool untouched = edited && same;
+    const bool saved = kept && !same;
     removeFile(files.uneditedCopy);
+    // Ended without sending: what the person saved in an editor window
+    // still open is kept.
+    if (!edited && saved && convertEditFileForPage(files.pageCopy, *encoding, true))
+        run.keepEdit();
     if (!edited || untouched) {
         // The page's own bytes again: nothing may change by the way there and
         // back. Tags already in the page still become fields below.

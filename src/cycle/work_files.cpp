@@ -11,6 +11,7 @@ constexpr std::string_view kEditFileName = "wexel.001";
 constexpr std::string_view kRebuiltPageName = "wexel.002";
 constexpr std::string_view kUneditedFileName = "wexel.003";
 constexpr std::string_view kRefetchedPageName = "wexel.005";
+constexpr std::string_view kKeptBaseName = "wexel.006";
 constexpr std::string_view kFetchedPageName = "wexel.bak";
 // Names earlier versions used for the transfer's script and log: still
 // cleared away, and never taken by a page copy.
@@ -19,10 +20,10 @@ constexpr std::string_view kOldLogName = "wexel.004";
 
 // Names the program itself uses in the temporary folder: a page copy under
 // one of these would overwrite settings or work files.
-constexpr std::array<std::string_view, 11> kReservedNames = {
+constexpr std::array<std::string_view, 12> kReservedNames = {
     kSettingsFileName, kSettingsRewriteName, kEditFileName,      kRebuiltPageName,
-    kUneditedFileName, kOldLogName,          kRefetchedPageName, kOldScriptName,
-    kFetchedPageName,  "wexel.lock",         "codes.txt"};
+    kUneditedFileName, kOldLogName,          kRefetchedPageName, kKeptBaseName,
+    kOldScriptName,    kFetchedPageName,     "wexel.lock",       "codes.txt"};
 
 constexpr std::string_view kFallbackPageName = "wexel.page";
 
@@ -40,13 +41,14 @@ WorkFiles workFilesFor(const std::filesystem::path& tempFolder, std::string_view
         .rebuiltPage = named(kRebuiltPageName),
         .uneditedCopy = named(kUneditedFileName),
         .refetchedPage = named(kRefetchedPageName),
+        .keptBase = named(kKeptBaseName),
     };
 }
 
 std::vector<std::string_view> workFileNames()
 {
     return {kFetchedPageName,   kEditFileName, kRebuiltPageName, kUneditedFileName,
-            kRefetchedPageName, kOldLogName,   kOldScriptName};
+            kRefetchedPageName, kKeptBaseName, kOldLogName,      kOldScriptName};
 }
 
 std::string localPageName(std::string_view pageFile)

@@ -15,6 +15,7 @@ struct WorkFiles {
     std::filesystem::path rebuiltPage;    // wexel.002: the page rebuilt around the edit
     std::filesystem::path uneditedCopy;   // wexel.003: the field as extracted
     std::filesystem::path refetchedPage;  // wexel.005: the page fetched again before an upload
+    std::filesystem::path keptBase;       // wexel.006: the page a reopened kept edit was on
 };
 
 // The work files of a cycle on the page `pageFile`.

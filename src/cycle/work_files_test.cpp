@@ -33,9 +33,9 @@ TEST(WorkFilesTest, EveryRoleHasAFileOfItsOwnInTheTemporaryFolder)
 {
     const std::filesystem::path temp = "/tmp/wexel-test";
     const WorkFiles files = workFilesFor(temp, "../../up/page.html");
-    const std::filesystem::path all[] = {files.pageCopy,     files.fetchedPage,
-                                         files.editFile,     files.rebuiltPage,
-                                         files.uneditedCopy, files.refetchedPage};
+    const std::filesystem::path all[] = {files.pageCopy,    files.fetchedPage,  files.editFile,
+                                         files.rebuiltPage, files.uneditedCopy, files.refetchedPage,
+                                         files.keptBase};
     EXPECT_EQ(files.pageCopy, temp / "page.html");
     EXPECT_EQ(files.editFile, temp / "wexel.001");
     for (std::size_t i = 0; i < std::size(all); ++i) {

@@ -28,6 +28,7 @@ bool askOnTrustPage(AppState& state, const std::vector<std::string>& rows, bool 
         screen.setColors(state.theme.helpText, state.theme.helpBack);
     }
 
+    screen.requestFront();
     const std::string key = waitForKey(screen);
     const bool trusted = canTrust && (key == "j" || key == "J");
 

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/form_layout.h"
 #include "core/messages.h"
+#include "core/screen_ops.h"
 #include "dialogs/color_switch.h"
 #include "dialogs/editor_chooser.h"
 #include "screen/message_area.h"
@@ -54,9 +55,16 @@ void startForm(AppState& st)
     screen.moveCursor(kFirstValueRow, 0);
 }
 
-// Saves the profile on the form as a new one and shows its number.
+// Saves the profile on the form as a new one and shows its number; one
+// without a server or page file is not stored, and the form says so.
 void saveAsNewProfile(AppState& st)
 {
+    if (!isStorableProfile(st.profile)) {
+        const int row = st.screen->cursorRow(), column = st.screen->cursorColumn();
+        showMessage(st, kMessageProfileIncomplete);
+        st.screen->moveCursor(row, column);
+        return;
+    }
     if (saveProfileAsNew(st, profileOnForm(st)))
         showProfileNumber(*st.screen, st.theme, st.profileNumber);
 }
@@ -142,11 +150,18 @@ FormCommand runForm(AppState& st, bool& freshFormWanted)
         if (!isBoxRow(screen.cursorRow()))
             screen.moveCursor(kFirstValueRow, kValueColumn);
         const int row = screen.cursorRow();
-        const FieldEditEnd edit =
-            editField(st, valueOfRow(st.profile, row), kValueColumn, kLastValueColumn, row);
+        const FieldEditEnd edit = editField(st, valueOfRow(st.profile, row), kValueColumn,
+                                            kLastValueColumn, row, TakeOver::OnEveryKey);
         if (edit.typed)
             st.profileEdited = 1;
         command = actOn(st, edit.exit, freshFormWanted);
+        // A fetch needs a server and a page: with either box emptied the
+        // form stays, saying so, and nothing is stored.
+        if (command && *command != FormCommand::Quit && st.profileEdited != 0 &&
+            !isStorableProfile(st.profile)) {
+            saveAsNewProfile(st);
+            command.reset();
+        }
     }
 
     if (st.profileEdited != 0) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "core/form_layout.h"
+#include "core/messages.h"
 #include "test_support/headless_screen.h"
 #include "test_support/test_folder.h"
 #include "screen/color_schemes.h"
@@ -151,16 +153,16 @@ TEST_F(FormKeysTest, EnterOnTheFieldLetterSavesAndReturnsToTheServerBox)
     EXPECT_EQ(screen.cursorRow(), 3);
     const auto all = saved();
     // Enter saved the profile as it was; Escape after typing saved again,
-    // with the server box's value not taken over.
+    // with the server box's value taken over.
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1][1], "ftp.een.nl");
     EXPECT_EQ(all[1][0], "0");
     EXPECT_EQ(all[2][0], "1");
-    EXPECT_EQ(all[2][1], "");
+    EXPECT_EQ(all[2][1], "z");
     EXPECT_EQ(readWholeFile(appDataSettingsFile(st)), readWholeFile(settingsFile(st)));
 }
 
-TEST_F(FormKeysTest, EscapeAfterTypingSavesWithoutTheLastBoxsText)
+TEST_F(FormKeysTest, EscapeAfterTypingSavesWithTheLastBoxsText)
 {
     type("ftp.nieuw.nl");
     queue({Key::Enter});
@@ -171,9 +173,67 @@ TEST_F(FormKeysTest, EscapeAfterTypingSavesWithoutTheLastBoxsText)
     const auto all = saved();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1][1], "ftp.nieuw.nl");
-    EXPECT_EQ(all[1][2], "jan");
+    EXPECT_EQ(all[1][2], "jxn");
     EXPECT_EQ(decodedPassword(all[1][3]), "abc");
     EXPECT_EQ(st.profileEdited, 0);
+}
+
+// Whatever key leaves the form, the box being edited counts as on Enter: the
+// profile saved holds what the box shows, never the box emptied.
+TEST_F(FormKeysTest, TheBoxBeingEditedIsTakenOverByEveryWayOut)
+{
+    const std::vector<std::string> ways[] = {
+        {Key::Home}, {Key::Escape}, {Key::Close}, {Key::Insert, Key::Home}, {Key::CtrlZ}};
+    for (const std::vector<std::string>& way : ways) {
+        writeWholeFile(settingsFile(st), kOneProfile);
+        queue({Key::Down, Key::Down, Key::Down});
+        type("nieuw.html");
+        queue(way);
+        runForm(st, freshFormWanted);
+        const auto all = saved();
+        ASSERT_EQ(all.size(), 2u) << way.back();
+        EXPECT_EQ(all[1][1], "ftp.een.nl");
+        EXPECT_EQ(all[1][4], "nieuw.html") << way.back();
+        EXPECT_EQ(all[1][5], "a");
+    }
+}
+
+// The keypad's minus, pressed by accident, does not replace a box the
+// person did not start on; in a box being edited it types a minus.
+TEST_F(FormKeysTest, AStrayKeypadMinusReplacesNothing)
+{
+    // In the server box, the password box and the field-letter box; then Home.
+    queue({Key::KeypadMinus, Key::Down, Key::Down, Key::KeypadMinus, Key::Up, Key::Up, Key::Up,
+           Key::KeypadMinus, Key::Home});
+    EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Fetch);
+    EXPECT_EQ(saved().size(), 1u);
+    EXPECT_EQ(cells(3, 21, 11), "ftp.een.nl ");
+    queue({Key::Right, Key::KeypadMinus, Key::Escape});
+    runForm(st, freshFormWanted);
+    const auto all = saved();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1][1], "f-p.een.nl");
+}
+
+// A profile without a server or a page file can fetch nothing: it is never
+// stored, Home does not leave the form with it, and the form says so.
+TEST_F(FormKeysTest, AProfileWithoutServerOrPageIsNeverStored)
+{
+    const std::vector<std::string> ways[] = {
+        {Key::Escape},
+        {Key::Home, Key::Escape},
+        {Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Escape}};
+    for (int box : {0, 3}) {
+        for (const std::vector<std::string>& way : ways) {
+            for (int down = 0; down < box; ++down)
+                queue({Key::Down});
+            type(" ");
+            queue(way);
+            EXPECT_EQ(runForm(st, freshFormWanted), FormCommand::Quit);
+            EXPECT_EQ(saved().size(), 1u) << box << " " << way.size();
+            EXPECT_EQ(cells(kMessageRow, kMessageColumn, 44), kMessageProfileIncomplete);
+        }
+    }
 }
 
 TEST_F(FormKeysTest, LeavingWithoutTypingSavesNothing)

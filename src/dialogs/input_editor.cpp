@@ -94,7 +94,8 @@ std::optional<InsertCommand> commandOfCtrlKey(KeyName key)
 
 }  // namespace
 
-FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row)
+FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row,
+                       TakeOver takeOver)
 {
     InputBox box{*st.screen, st.theme, text, st.passwordClear, firstColumn, lastColumn, row};
     startBox(box);
@@ -118,6 +119,9 @@ FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int las
             }
         }
         if (command) {
+            // Whatever comes next, what the box shows is the value.
+            if (takeOver == TakeOver::OnEveryKey)
+                box.takeTextOver();
             switch (*command) {
             case InsertCommand::WholePage: return {FieldExit::FetchWholePage, box.typed};
             case InsertCommand::Restore: return {FieldExit::Restore, box.typed};
@@ -135,7 +139,12 @@ FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int las
             }
             }
         }
-        if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift))
+        if (const std::optional<FieldExit> exit = actOnKey(box, key.code, key.shift)) {
+            // Home, Escape, Alt+F4 and the rest take the box's text over as
+            // Enter does: a profile saved on the way out holds what was typed.
+            if (takeOver == TakeOver::OnEveryKey)
+                box.takeTextOver();
             return {*exit, box.typed};
+        }
     }
 }

@@ -34,7 +34,15 @@ struct FieldEditEnd {
     bool typed;  // a character was typed into the box
 };
 
+// When the box's text becomes the value.
+enum class TakeOver {
+    OnMoves,     // Enter, Up, Down, Tab (a dialog's Escape drops what was typed)
+    OnEveryKey,  // whatever key ends the editor: the profile form, where a
+                 // profile saved on the way out holds what the box shows
+};
+
 // Edits `text` in the box of `row` from `firstColumn` to `lastColumn` until a
 // key comes that the caller handles. Rows 7 (password, shown as stars) and
 // 11 (one field letter) of the form are edited their own way.
-FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row);
+FieldEditEnd editField(AppState& st, std::string& text, int firstColumn, int lastColumn, int row,
+                       TakeOver takeOver = TakeOver::OnMoves);

@@ -428,6 +428,11 @@ std::optional<FieldExit> actOnKey(InputBox& box, std::string_view keyCode, bool 
 {
     switch (keyName(keyCode)) {
     case KeyName::Character: typeCharacter(box, keyCode[0]); return std::nullopt;
+    case KeyName::KeypadMinus:
+        // A stray press must not replace a value the person did not start on.
+        if (!box.untouched && !box.passwordMaskShown && !box.isFieldLetterBox())
+            typeCharacter(box, '-');
+        return std::nullopt;
     case KeyName::Backspace:
         if (shift)
             insertBlank(box);

@@ -195,20 +195,28 @@ TEST_F(EditorTest, KeySequences)
                  FieldExit::Enter)
             .withClipboard("0123456789"),
 
-        // Ending keys: taken over or not.
+        // Ending keys: every one takes the box's text over.
         EditCase("Tab takes over and means Down", 3, "abc", typed("x") + Keys{Key::Tab}, "x", "x",
                  22, FieldExit::Down),
         EditCase("Shift+Tab takes over and means Up", 3, "abc", typed("x") + Keys{Key::Tab}, "x",
                  "x", 22, FieldExit::Up)
             .withShift(),
-        EditCase("Home leaves without taking over", 3, "abc",
-                 Keys{Key::Right} + typed("x") + Keys{Key::Home}, "abc", "axc", 23,
-                 FieldExit::Home),
-        EditCase("Page Down leaves without taking over", 3, "abc",
-                 Keys{Key::Right} + typed("x") + Keys{Key::PageDown}, "abc", "axc", 23,
+        EditCase("Home takes over", 3, "abc", Keys{Key::Right} + typed("x") + Keys{Key::Home},
+                 "axc", "axc", 23, FieldExit::Home),
+        EditCase("Page Down takes over", 3, "abc",
+                 Keys{Key::Right} + typed("x") + Keys{Key::PageDown}, "axc", "axc", 23,
                  FieldExit::PageDown),
-        EditCase("typing empties the value even when not taken over", 3, "abc",
-                 typed("x") + Keys{Key::Escape}, "", "x", 22, FieldExit::Escape),
+        EditCase("Escape takes over", 3, "abc", typed("x") + Keys{Key::Escape}, "x", "x", 22,
+                 FieldExit::Escape),
+        EditCase("Insert then Delete takes over", 3, "abc",
+                 typed("x") + Keys{Key::Insert, Key::Delete}, "x", "x", 22, FieldExit::Restore),
+
+        // The keypad's minus: nothing in an untouched box, a minus in one being edited.
+        EditCase("keypad minus leaves an untouched box", 3, "abc",
+                 Keys{Key::KeypadMinus, Key::Enter}, "abc", "abc", 21, FieldExit::Enter),
+        EditCase("keypad minus types once the box is edited", 3, "abc",
+                 Keys{Key::Right, Key::KeypadMinus, Key::Enter}, "a-c", "a-c", 23,
+                 FieldExit::Enter),
         EditCase("close button", 3, "abc", Keys{Key::Close}, "abc", "abc", 21, FieldExit::Close),
         EditCase("other two-byte keys are ignored", 3, "abc",
                  Keys{"\xFF@", "\xFF\x44", Key::Delete}, "abc", "abc", 21, FieldExit::Delete),
@@ -288,9 +296,9 @@ TEST_F(EditorTest, KeySequences)
                  typed("ab") + Keys{Key::Backspace, Key::Backspace, Key::Enter}, "secret", "", 21,
                  FieldExit::Enter)
             .withPassword("secret"),
-        EditCase("password: Escape after typing keeps it", 7, "secret",
-                 typed("abc") + Keys{Key::Escape}, "secret", "***", 24, FieldExit::Escape)
-            .withPassword("secret"),
+        EditCase("password: Escape after typing takes it over", 7, "secret",
+                 typed("abc") + Keys{Key::Escape}, "abc", "***", 24, FieldExit::Escape)
+            .withPassword("abc"),
         EditCase("password: paste", 7, "secret", Keys{Key::Paste, Key::Enter}, "pw 1", "****", 25,
                  FieldExit::Enter)
             .withClipboard("pw 1\r\n")
@@ -315,7 +323,8 @@ TEST_F(EditorTest, KeySequences)
         queue(c.keys);
 
         std::string text = c.start;
-        const FieldEditEnd edit = editField(st, text, 21, 68, c.row);
+        // As the profile form runs it.
+        const FieldEditEnd edit = editField(st, text, 21, 68, c.row, TakeOver::OnEveryKey);
 
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(boxText(c.row), c.box);
@@ -326,6 +335,20 @@ TEST_F(EditorTest, KeySequences)
             EXPECT_EQ(st.passwordClear, *c.passwordClear);
         }
         EXPECT_EQ(screen.pollKey(), "") << "keys left over";
+    }
+}
+
+// In a dialog's line (the editor chooser, the web address) only the moving
+// keys take the text over: Escape and Home leave the value as it was
+// taken over last (a first character typed empties it).
+TEST_F(EditorTest, ADialogsEscapeDropsWhatWasTyped)
+{
+    for (const std::string& leave : {Key::Escape, Key::Home, Key::Close}) {
+        queue(Keys{Key::Right} + typed("x") + Keys{leave});
+        std::string text = "abc";
+        editField(st, text, 21, 68, 3);
+        EXPECT_EQ(text, "abc");
+        EXPECT_EQ(boxText(3), "axc");
     }
 }
 

@@ -33,14 +33,22 @@ std::string savedMessageRow(const TextScreen& screen)
     return cells;
 }
 
+constexpr int kBoxWidth = 34;
+
+QuestionRows rowsOf(std::string_view question)
+{
+    return {"", "", std::string(question), "", ""};
+}
+
 // Rows 8 to 12, columns 20 to 53, with a shadow one cell down and right.
-void drawQuestionBox(TextScreen& screen, const Theme& theme, std::string_view question)
+void drawQuestionBox(TextScreen& screen, const Theme& theme, const QuestionRows& rows)
 {
     screen.setColors(theme.formBack, theme.formText);
-    const std::string blanks(34, ' ');
     for (int row = 8; row <= 12; ++row) {
+        std::string text = rows[static_cast<std::size_t>(row - 8)].substr(0, kBoxWidth);
+        text.resize(kBoxWidth, ' ');
         screen.moveCursor(row, 20);
-        screen.writeLine(row == 10 ? question : std::string_view(blanks));
+        screen.writeLine(text);
     }
     screen.setColors(kShadowText, kShadowBack);
     for (int column = 21; column <= 54; ++column)
@@ -79,14 +87,48 @@ void redrawCoveredFrames(AppState& state)
     drawBoxFrames(state, kPasswordBox, kFieldLetterBox);
 }
 
-bool askYesNo(AppState& state, std::string_view question)
+namespace {
+
+std::string askWithRows(AppState& state, const QuestionRows& rows,
+                        const std::function<bool(std::string_view key)>& answers)
 {
     TextScreen& screen = *state.screen;
     const std::string messageRow = savedMessageRow(screen);
-    drawQuestionBox(screen, state.theme, question);
+    drawQuestionBox(screen, state.theme, rows);
     screen.setColors(state.theme.formText, state.theme.formBack);
-    const std::string answer = waitForKey(screen);
+    screen.requestFront();
+    std::string answer = waitForKey(screen);
+    while (!answers(answer))
+        answer = waitForKey(screen);
     removeQuestionBox(screen, state.theme, messageRow, state.profile.pageFile);
     redrawCoveredFrames(state);
-    return answer == "j" || answer == "J";
+    return answer;
+}
+
+bool isYes(std::string_view key)
+{
+    return key == "j" || key == "J";
+}
+
+bool anyKey(std::string_view)
+{
+    return true;
+}
+
+}  // namespace
+
+std::string askForKey(AppState& state, std::string_view question,
+                      const std::function<bool(std::string_view key)>& answers)
+{
+    return askWithRows(state, rowsOf(question), answers);
+}
+
+bool askYesNo(AppState& state, std::string_view question)
+{
+    return isYes(askWithRows(state, rowsOf(question), anyKey));
+}
+
+bool askYesNo(AppState& state, const QuestionRows& rows)
+{
+    return isYes(askWithRows(state, rows, anyKey));
 }

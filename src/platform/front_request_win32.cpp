@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/window_foreground_win32.h"
+
 FrontRequestListener::~FrontRequestListener() = default;
 
 // A second start raises the window itself (bringRunningWindowToFront).
@@ -18,8 +20,24 @@ bool bringRunningWindowToFront(const std::filesystem::path&)
     HWND window = FindWindowW(kWindowClassName, nullptr);
     if (window == nullptr)
         return false;
+    // The person just started this copy, so Windows lets it hand the
+    // foreground on.
+    bringWindowToForeground(window);
+    return true;
+}
+
+bool bringWindowToForeground(HWND window)
+{
     if (IsIconic(window))
         ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
-    return true;
+    if (GetForegroundWindow() == window)
+        return true;
+    if (SetForegroundWindow(window) && GetForegroundWindow() == window)
+        return true;
+    FLASHWINFO flash{};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = window;
+    flash.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    FlashWindowEx(&flash);
+    return false;
 }

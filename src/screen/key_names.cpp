@@ -31,6 +31,7 @@ const std::pair<const std::string&, KeyName> kNamedKeys[] = {
     {Key::F2, KeyName::F2},
     {Key::F3, KeyName::F3},
     {Key::Close, KeyName::Close},
+    {Key::KeypadMinus, KeyName::KeypadMinus},
 };
 
 }  // namespace

@@ -28,8 +28,9 @@ enum class KeyName {
     F1,
     F2,
     F3,
-    Close,  // the window's close button
-    Other,  // a key without a name here (F4, F11, ...), or no key
+    Close,        // the window's close button
+    KeypadMinus,  // types "-" into a box being edited
+    Other,        // a key without a name here (F4, F11, ...), or no key
 };
 
 KeyName keyName(std::string_view keyCode);

@@ -1,6 +1,7 @@
 #include "screen/key_translation.h"
 
 #include "platform/cp437.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ std::string keyCodeForPress(const KeyPress& press)
     case UsbKey::Escape: return "\x1B";
     case UsbKey::Backspace: return "\b";
     case UsbKey::Tab: return "\t";
+    case UsbKey::KeypadMinus: return press.ctrl || press.alt ? "" : Key::KeypadMinus;
     default: break;
     }
     // Ctrl+V pastes; Ctrl+P, Z, T and E stand in for the Insert commands on

@@ -15,6 +15,7 @@
 //   F11 / F12      255 87 / 255 88
 //   keypad 7 8 9 4 6 1 2 3 0 . with Num Lock off: Home Up PgUp Left Right
 //   End Down PgDn Insert Delete, as the grey keys
+//   keypad minus   255 74; the window drops the "-" text that follows it
 //
 // Modifier keys, Caps Lock, Num Lock, Print Screen, Pause and the keypad 5
 // (Num Lock off) queue nothing; they only show in the held-key table.

@@ -13,6 +13,12 @@ TEST(KeyTranslation, KeyDownCodes)
     } cases[] = {
         {"Enter", {UsbKey::Return, '\r'}, Key::Enter},
         {"keypad Enter", {UsbKey::KeypadEnter, '\r'}, Key::Enter},
+        // Its "-" text is dropped by the window: the key stands for it.
+        {"keypad minus", {UsbKey::KeypadMinus, '-'}, Key::KeypadMinus},
+        {"keypad minus, Num Lock on",
+         {UsbKey::KeypadMinus, '-', false, false, true},
+         Key::KeypadMinus},
+        {"main minus types as text", {UsbKey::Minus, '-'}, ""},
         {"Escape", {UsbKey::Escape, 27}, Key::Escape},
         {"Backspace", {UsbKey::Backspace, 8}, Key::Backspace},
         {"Tab", {UsbKey::Tab, 9}, Key::Tab},

@@ -117,9 +117,10 @@ struct MouseTracker {
 
 // The zoom the person asks for with Ctrl+Plus and Ctrl+Minus; the keys
 // themselves, and the "+" or "-" text they may type, never reach the program.
+// Nor does the "-" of the keypad's minus, which queues a key of its own.
 struct ZoomKeys {
     int step = 0;              // asked and not yet applied
-    bool swallowText = false;  // the text event of a zoom key is still to come
+    bool swallowText = false;  // the text event of a zoom key (or keypad minus) is still to come
 };
 
 void handleKey(TextScreen& screen, const SDL_KeyboardEvent& key, ZoomKeys& zoomKeys)
@@ -147,7 +148,9 @@ void handleKey(TextScreen& screen, const SDL_KeyboardEvent& key, ZoomKeys& zoomK
     press.ctrl = (keyMods & KMOD_CTRL) != 0;
     press.alt = (keyMods & KMOD_ALT) != 0;
     press.numLock = (keyMods & KMOD_NUM) != 0;
-    screen.queueKey(keyCodeForPress(press));
+    const std::string code = keyCodeForPress(press);
+    zoomKeys.swallowText = code == Key::KeypadMinus;
+    screen.queueKey(code);
 }
 
 void releaseAllKeys(TextScreen& screen)

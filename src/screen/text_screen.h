@@ -39,6 +39,9 @@ inline const std::string F1 = "\xFF;";
 inline const std::string F2 = "\xFF<";
 inline const std::string F3 = "\xFF=";
 inline const std::string Close = "\xFFk";
+// The keypad's minus: it types "-", but never into an untouched box, where
+// a stray press would replace the whole value.
+inline const std::string KeypadMinus = "\xFFJ";
 inline const std::string Enter = "\r";
 inline const std::string Escape = "\x1B";
 inline const std::string Backspace = "\b";

@@ -17,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/front_request.h"
+#include "platform/window_foreground_win32.h"
 #include "platform/win32_text.h"
 #include "screen/key_translation.h"
 #include "screen/text_screen.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr UINT kWakeForPixels = WM_APP + 1;
 constexpr UINT kWakeForClipboard = WM_APP + 2;
 constexpr UINT kProgramFinished = WM_APP + 3;
+constexpr UINT kWakeForFront = WM_APP + 4;
 constexpr UINT_PTR kCaretTimer = 1;
 constexpr UINT kCaretFollowMs = 100;  // the caret's place is looked at this often
 // The W icon in the exe's resources (data/windows/wexel.rc.in: "1 ICON").
@@ -267,7 +269,7 @@ struct WindowState {
     uint64_t shown = 0;
     bool mouseTracked = false;
     bool finished = false;
-    bool swallowChar = false;  // the character of a zoom key is still to come
+    bool swallowChar = false;  // the character of a zoom key (or keypad minus) is still to come
     Zoom zoom;
 };
 
@@ -330,9 +332,11 @@ int buttonBits(WPARAM flags)
 }
 
 // Returns the zoom step of Ctrl+Plus / Ctrl+Minus (0 for other keys); those
-// keys do not reach the program.
-int handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
+// keys do not reach the program. `ownText` is set for a key that queued a
+// code of its own for what it types (the keypad's minus).
+int handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down, bool& ownText)
 {
+    ownText = false;
     int scanCode = (flags >> 16) & 0xFF;
     const bool extended = (flags >> 24) & 1;
     if (scanCode == 0)
@@ -359,6 +363,7 @@ int handleKey(TextScreen& screen, WPARAM virtualKey, LPARAM flags, bool down)
     press.alt = GetKeyState(VK_MENU) < 0;
     press.numLock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
     const std::string code = keyCodeForPress(press);
+    ownText = code == Key::KeypadMinus;
     if (!code.empty())
         screen.queueKey(code);
     return 0;
@@ -412,9 +417,10 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: {
         const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        const int zoomStep = handleKey(screen, wParam, lParam, down);
+        bool ownText = false;
+        const int zoomStep = handleKey(screen, wParam, lParam, down, ownText);
         if (down)
-            state->swallowChar = zoomStep != 0;
+            state->swallowChar = zoomStep != 0 || ownText;
         if (zoomStep != 0)
             stepZoom(window, *state, zoomStep);
         // Alt+F4 still asks to close; other system keys (F10, Alt) must not
@@ -499,6 +505,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ERASEBKGND: return 1;
     case kWakeForPixels: InvalidateRect(window, nullptr, FALSE); return 0;
     case kWakeForClipboard: state->clipboard.serve(window); return 0;
+    case kWakeForFront: bringWindowToForeground(window); return 0;
     case kProgramFinished:
         state->finished = true;
         DestroyWindow(window);
@@ -559,6 +566,7 @@ int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<
     }
     screen.setClipboardReader([&state, window] { return state.clipboard.request(window); });
     screen.setChangeNotifier([window] { PostMessageW(window, kWakeForPixels, 0, 0); });
+    screen.setFrontRequestHandler([window] { PostMessageW(window, kWakeForFront, 0, 0); });
     SetTimer(window, kCaretTimer, kCaretFollowMs, nullptr);
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
@@ -583,6 +591,7 @@ int runInWindow(TextScreen& screen, const WindowOptions& options, std::function<
     worker.join();
     screen.setChangeNotifier(nullptr);
     screen.setClipboardReader(nullptr);
+    screen.setFrontRequestHandler(nullptr);
     if (failure)
         std::rethrow_exception(failure);
     return 0;

@@ -146,6 +146,14 @@ std::optional<LoadedProfile> loadCurrentProfile(AppState& st)
     return loaded;
 }
 
+bool isStorableProfile(const Profile& profile)
+{
+    const auto blank = [](const std::string& value) {
+        return value.find_first_not_of(' ') == std::string::npos;
+    };
+    return !blank(profile.server) && !blank(profile.pageFile);
+}
+
 Profile profileOnForm(const AppState& st)
 {
     Profile profile = st.profile;
@@ -156,6 +164,8 @@ Profile profileOnForm(const AppState& st)
 bool saveProfileAsNew(AppState& st, const Profile& profile)
 {
     st.profileEdited = 0;
+    if (!isStorableProfile(profile))
+        return false;
     int line = 1;
     int number = 1;
     const std::string storedPassword = encodedPassword(profile.password);

@@ -43,10 +43,14 @@ std::optional<LoadedProfile> loadCurrentProfile(AppState& st);
 // stands for.
 Profile profileOnForm(const AppState& st);
 
+// A profile with a server and a page file: only such a profile is stored.
+bool isStorableProfile(const Profile& profile);
+
 // Appends `profile` (password in clear) as a new, last record flagged "1"
 // with no fields present; every other record gets "0". Then it is
-// st.profile. False when the file could not be rewritten: then
-// profileEdited stays 1.
+// st.profile. False when the file could not be rewritten (then
+// profileEdited stays 1), or when the profile is not storable (nothing is
+// written).
 bool saveProfileAsNew(AppState& st, const Profile& profile);
 
 // Makes the record whose flag line is profileLine current and loads it

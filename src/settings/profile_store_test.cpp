@@ -232,9 +232,17 @@ TEST(ProfileStore, SavingOnAnEmptyStore)
 {
     StoreFixture f;
     f.give(std::string(kDefaultSettings));
+    // Without a server or a page file nothing is stored.
+    for (const auto& [server, page] : {std::pair{"s", ""}, {"", "p"}, {"  ", "p"}}) {
+        f.st.profile.server = server;
+        f.st.profile.pageFile = page;
+        EXPECT_FALSE(saveProfileAsNew(f.st, profileOnForm(f.st)));
+        EXPECT_EQ(f.working(), std::string(kDefaultSettings));
+    }
     f.st.profile.server = "s";
+    f.st.profile.pageFile = "p";
     saveProfileAsNew(f.st, profileOnForm(f.st));
-    EXPECT_EQ(f.working(), std::string(kDefaultSettings) + "1\r\ns\r\n\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(f.working(), std::string(kDefaultSettings) + "1\r\ns\r\n\r\n\r\np\r\n\r\n\r\n");
     EXPECT_EQ(f.st.profileLine, 1);
     EXPECT_EQ(f.st.profileNumber, 1);
     EXPECT_EQ(f.st.profileLineCount, 8);
@@ -370,6 +378,7 @@ TEST(ProfileStore, ForeignStoresTable)
         selectPreviousProfile(f.st);
         rewriteFieldsPresent(f.st, "Q");
         f.st.profile.server = "nieuw";
+        f.st.profile.pageFile = "nieuw.html";
         saveProfileAsNew(f.st, profileOnForm(f.st));
         // The old lines are all still there, in order, ahead of the new record.
         LineReader now(settingsFile(f.st));
