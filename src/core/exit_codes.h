@@ -29,7 +29,7 @@ struct ExitCodeLine {
 inline constexpr ExitCodeLine kExitCodes[] = {
     {kExitDone, "opgeslagen op de server, of niets te versturen"},
     {kExitCannotStart, "Wexel kan niet starten"},
-    {kExitFetchFailed, "ophalen mislukt"},
+    {kExitFetchFailed, "ophalen mislukt, te traag, gestopt, te groot of onvolledig"},
     {kExitLoginFailed, "inloggen mislukt"},
     {kExitFileMissing, "bestand niet gevonden"},
     {kExitFieldMissing, "veld niet gevonden (ook: pagina leeg)"},
