@@ -31,6 +31,29 @@ class WindowMagnifierTest(xvfb.WindowTestCase):
             return None
         return int(parts[1]), int(parts[2]), int(parts[3])
 
+    def x_window_icon(self, window, size):
+        """The `size` x `size` picture of the X window's _NET_WM_ICON, as
+        (r, g, b, a) tuples row by row; empty when there is none."""
+        # As plain numbers: width, height, then each pixel as ARGB.
+        out = subprocess.run(["xprop", "-display", self.x.display, "-id", str(window), "-notype",
+                              "-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON"],
+                             capture_output=True, text=True, timeout=30).stdout
+        if "=" not in out:
+            return []
+        numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
+        while len(numbers) >= 2:
+            width, height = numbers[0], numbers[1]
+            argb = numbers[2:2 + width * height]
+            if (width, height) == (size, size) and len(argb) == size * size:
+                return [((v >> 16) & 255, (v >> 8) & 255, v & 255, (v >> 24) & 255) for v in argb]
+            numbers = numbers[2 + width * height:]
+        return []
+
+    def png_pixels(self, path):
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                             check=True, timeout=30).stdout
+        return [tuple(raw[i:i + 4]) for i in range(0, len(raw), 4)]
+
     def test_the_caret_follows_the_typing_and_the_icon_is_the_exes(self):
         self.box.write_settings("Notepad.exe")
         window = self.start_window(stdout=subprocess.DEVNULL)
@@ -41,10 +64,18 @@ class WindowMagnifierTest(xvfb.WindowTestCase):
         self.x.press(window, "Down")
         xvfb.wait_until(lambda: self.caret() == (1, 160, 64), what="the caret in the next box")
 
+        # Not the generic icon, as the probe sees the window class. Wine's
+        # icon handles are the process's own, so the probe cannot read the
+        # class icon's pixels; the X window's icon shows them.
         exe = fixtures.program_path(os.path.join(BUILD, "wexel.exe"))
-        # The exe's own icon: by its pixels, or (Wine draws them apart) by
-        # the module and resource it was loaded from.
-        self.assertEqual(self.probe("icon", exe), "icon own")
+        self.assertIn(self.probe("icon", exe), ("icon own", "icon other"))
+        shown = self.x_window_icon(window, 32)
+        self.assertTrue(shown, "no 32 x 32 icon on the X window")
+        own = self.png_pixels(os.path.join(BUILD, "generated", "windows", "wexel-32.png"))
+        # Where the W is opaque, the colours are the exe's own.
+        opaque = [i for i, pixel in enumerate(own) if pixel[3] == 255]
+        self.assertGreater(len(opaque), 100)
+        self.assertEqual([shown[i] for i in opaque], [own[i] for i in opaque])
 
         self.x.press(window, "Escape")
         self.end_with(0)

@@ -98,9 +98,11 @@ class WindowPreviewTest(xvfb.WindowTestCase):
         self.x.wait_for_pixel(window, 158, 40, xvfb.FORM_BEVEL_DARK)
         # Off again: the address stays for the next time.
         self.x.press(window, "F3")
-        xvfb.wait_until(lambda: self.previews_file()[0].startswith(b"uit\t"), timeout=30,
+        # Read while the program may be writing it: empty until it is there.
+        first_line = lambda: (self.previews_file() or [b""])[0]  # noqa: E731
+        xvfb.wait_until(lambda: first_line().startswith(b"uit\t"), timeout=30,
                         what="the preview switched off")
-        self.assertIn(b"\thttps://127.0.0.1/pagina.html\t", self.previews_file()[0])
+        self.assertIn(b"\thttps://127.0.0.1/pagina.html\t", first_line())
         self.end_program(window)
 
 
