@@ -70,12 +70,6 @@ class WindowCtrlKeysTest(xvfb.WindowTestCase):
         self.x.press(window, "x")
         self.x.wait_for_pixel(window, 158, 40, BEVEL_DARK)
 
-        if fixtures.ON_WINDOWS:
-            # Under Wine the copy did not reach the start folder in the last
-            # run (the Windows copy may go to Documents); not yet understood,
-            # so not claimed there. The unit test of the copy is Linux's too.
-            self.end_program(window)
-            return
         copy = os.path.join(self.box.start, "wexel.ini")
         self.assertFalse(os.path.exists(copy))
         self.x.press(window, "ctrl+e")

@@ -6,6 +6,7 @@
 
 #include "trust/sha256.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,10 @@ bool rememberWrittenSettings(const fs::path& ownFolder, std::string_view bytes)
     std::string text;
     for (const std::string& line : digests)
         text += line + "\n";
-    return writeFileAtomically(ownFolder / kWrittenSettingsName, text);
+    // On Windows the program's own folder is a folder of its own inside
+    // the application-data folder, which a first start has not made yet.
+    return makeOwnerOnlyFolder(ownFolder) &&
+           writeFileAtomically(ownFolder / kWrittenSettingsName, text);
 }
 
 bool wasWrittenByThisProgram(const fs::path& ownFolder, std::string_view bytes)

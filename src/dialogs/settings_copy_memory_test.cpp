@@ -23,3 +23,13 @@ TEST(SettingsCopyMemory, RemembersTheNewestCopiesWritten)
     EXPECT_TRUE(wasWrittenByThisProgram(folder.path(), "copy 1"));
     EXPECT_FALSE(wasWrittenByThisProgram(folder.path(), "copy 2"));
 }
+
+// On Windows the program's own folder sits inside the application-data
+// folder and does not exist before the program first needs it.
+TEST(SettingsCopyMemory, MakesTheProgramsOwnFolderWhenItIsMissing)
+{
+    TestFolder folder;
+    const auto own = folder / "Wexel";
+    ASSERT_TRUE(rememberWrittenSettings(own, "copy"));
+    EXPECT_TRUE(wasWrittenByThisProgram(own, "copy"));
+}
