@@ -6,7 +6,8 @@ attempt in its log (LogLevel VERBOSE).
 - prepare(): unpacks the server (tests/servers/setup.sh), makes the test
   user with a fresh password, the privilege-separation user `sshd`,
   /run/sshd, and the three host keys (ed25519, ECDSA, RSA).
-- SshServer(keys=...): one running server with the named host keys.
+- SshServer(keys=..., settings=...): one running server with the named
+  host keys, `settings` replacing or adding sshd_config keywords.
 
 A server that cannot be started raises: the test fails, it is not skipped.
 """
@@ -124,9 +125,10 @@ def free_port():
 
 class SshServer:
     """sshd with the host keys `keys` (paths of private keys, default the
-    shared three), password logins only for the test user."""
+    shared three), password logins only for the test user unless
+    `settings` ({keyword: value} for sshd_config) says otherwise."""
 
-    def __init__(self, keys=None, extra=(), host="127.0.0.1", port=None):
+    def __init__(self, keys=None, settings=None, host="127.0.0.1", port=None):
         shared = prepare()
         self.shared = shared
         self.work = tempfile.mkdtemp(prefix="wexel-sshd-run-")
@@ -135,13 +137,17 @@ class SshServer:
         self.keys = list(keys or [os.path.join(shared.keys, k) for k in KEY_KINDS])
         self.log = os.path.join(self.work, "sshd.log")
         config = os.path.join(self.work, "sshd_config")
-        lines = ["Port %d" % self.port, "ListenAddress %s" % host]
-        lines += ["HostKey %s" % key for key in self.keys]
-        lines += ["PidFile %s" % os.path.join(self.work, "sshd.pid"),
-                  "UsePAM no", "PasswordAuthentication yes", "KbdInteractiveAuthentication no",
-                  "PubkeyAuthentication yes", "AuthorizedKeysFile none",
-                  "AllowUsers %s" % USER, "StrictModes no",
-                  "Subsystem sftp internal-sftp", "LogLevel VERBOSE", *extra]
+        # sshd takes a keyword's first value (and refuses a second Subsystem):
+        # `settings` replaces the value of a keyword below, or adds one.
+        chosen = {"Port": str(self.port), "ListenAddress": host,
+                  "PidFile": os.path.join(self.work, "sshd.pid"),
+                  "UsePAM": "no", "PasswordAuthentication": "yes",
+                  "KbdInteractiveAuthentication": "no", "PubkeyAuthentication": "yes",
+                  "AuthorizedKeysFile": "none", "AllowUsers": USER, "StrictModes": "no",
+                  "Subsystem": "sftp internal-sftp", "LogLevel": "VERBOSE"}
+        chosen.update(settings or {})
+        lines = ["HostKey %s" % key for key in self.keys]
+        lines += ["%s %s" % item for item in chosen.items()]
         with open(config, "w") as f:
             f.write("\n".join(lines) + "\n")
         self.process = subprocess.Popen([shared.sshd, "-D", "-f", config, "-E", self.log],
