@@ -37,7 +37,13 @@ class _Shared:
     def __init__(self):
         self.base = tempfile.mkdtemp(prefix="wexel-sshd-")
         os.chmod(self.base, 0o755)
-        self.sshd = self._unpacked_sshd()
+        self.sshd, sftp_server = self._unpacked_servers()
+        # Subsystems run as the test user, who may not read the cache.
+        self.bin = os.path.join(self.base, "bin")
+        os.makedirs(self.bin)
+        self.sftp_server = shutil.copy(sftp_server, self.bin)
+        self.refusing_filter = shutil.copy(os.path.join(HERE, "sftp_refusing_posix_rename.py"),
+                                           self.bin)
         self.password = secrets.token_hex(12)
         self.home = os.path.join(self.base, "home")
         os.makedirs(self.home)
@@ -47,16 +53,18 @@ class _Shared:
         for kind in KEY_KINDS:
             make_host_key(os.path.join(self.keys, kind), kind)
 
-    def _unpacked_sshd(self):
+    def _unpacked_servers(self):
         result = subprocess.run(["bash", SETUP], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True)
         if result.returncode != 0:
             raise ServerError("tests/servers/setup.sh failed:\n" + result.stderr[-3000:])
         folders = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
-        if "sshd" not in folders:
-            raise ServerError("tests/servers/setup.sh gave no folder for sshd")
+        for name in ("sshd", "sftp-server"):
+            if name not in folders:
+                raise ServerError("tests/servers/setup.sh gave no folder for " + name)
         # sshd re-executes itself: it must be started by its absolute path.
-        return os.path.abspath(os.path.join(folders["sshd"], "usr", "sbin", "sshd"))
+        return (os.path.abspath(os.path.join(folders["sshd"], "usr", "sbin", "sshd")),
+                os.path.join(folders["sftp-server"], "usr", "lib", "openssh", "sftp-server"))
 
     def _make_users(self):
         if os.geteuid() != 0:
@@ -198,6 +206,17 @@ class SshServer:
         fixtures.stop_process(self.process)
         self.process.stderr.close()
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+def refusing_posix_rename():
+    """(notes, Subsystem value) of an SFTP server that offers posix-rename
+    and refuses it; each refusal is a line in the file `notes`."""
+    shared = prepare()
+    handle, notes = tempfile.mkstemp(prefix="refusals-", dir=shared.base)
+    os.close(handle)
+    os.chown(notes, shared.uid, shared.gid)
+    return notes, "sftp /usr/bin/python3 %s %s %s" % (shared.refusing_filter, notes,
+                                                      shared.sftp_server)
 
 
 def reset_home():

@@ -340,10 +340,13 @@ class KeyboardInteractiveTest(SftpCase):
                     self.assertIn(LOGIN_FAILED, console)
 
 
-class RefusedPosixRenameTest(SftpCase):
+class NoPosixRenameTest(SftpCase):
     """OpenSSH's SFTP server told to refuse posix-rename (`-P` takes the
-    names `-Q requests` lists), while it still offers the extension."""
-    settings = {"Subsystem": "sftp internal-sftp -e -l INFO -P posix-rename"}
+    names `sftp-server -Q requests` lists): it then leaves the extension out
+    of its list, so the protocol's rename is used, which does not replace
+    an existing file."""
+    settings = {"Subsystem": "sftp internal-sftp -P posix-rename"}
+    refusals = None
 
     def test_the_page_is_moved_aside_and_the_copy_renamed_into_place(self):
         self.trust_all(self.server)
@@ -356,8 +359,19 @@ class RefusedPosixRenameTest(SftpCase):
         self.assertEqual(stat.S_IMODE(after.st_mode), 0o640)
         # Renamed into place, not the page written over.
         self.assertNotEqual(after.st_ino, before.st_ino)
-        self.assertIn(".wexel-old-pagina.html.tmp", self.log(), details)
+        if self.refusals:
+            with open(self.refusals) as f:
+                self.assertEqual(f.read(), "refused posix-rename\n")
 
+
+class RefusedPosixRenameTest(NoPosixRenameTest):
+    """A server that offers posix-rename and refuses it: the same order."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.refusals, subsystem = ssh_server.refusing_posix_rename()
+        cls.settings = {"Subsystem": subsystem}
+        super().setUpClass()
 
 if __name__ == "__main__":
     unittest.main()
