@@ -40,6 +40,11 @@ constexpr std::uint32_t kPieceBytes = 32 * 1024;
 // of 32 KB would go out as a full packet and a small one.
 constexpr std::uint32_t kWritePieceBytes = 30000;
 constexpr std::size_t kInFlight = 64;
+// Writes in flight stay well inside the server's window for the session
+// (2 MB on OpenSSH): 64 of them filled it, and waiting for the window to
+// open again made a 10 MB upload about twice as slow as 16 (measured,
+// bench/sftp_cycle.py; 4 to 32 took about the same).
+constexpr std::size_t kWritesInFlight = 16;
 // No reply of this protocol is near this; a larger length is not ours.
 constexpr std::uint32_t kLongestPacket = 1024 * 1024;
 
@@ -453,7 +458,7 @@ bool SftpClient::writeAll(const std::string& handle,
     bool ok = true;
     std::string piece(kWritePieceBytes, '\0');
     while (!ended || !pending.empty()) {
-        while (ok && !ended && pending.size() < kInFlight) {
+        while (ok && !ended && pending.size() < kWritesInFlight) {
             const long long got = source(piece.data(), piece.size());
             if (got < 0) {
                 status_ = SftpStatus::Failure;
