@@ -6,7 +6,8 @@ attempt in its log (LogLevel VERBOSE).
 - prepare(): unpacks the server (tests/servers/setup.sh), makes the test
   user with a fresh password, the privilege-separation user `sshd`,
   /run/sshd, and the three host keys (ed25519, ECDSA, RSA).
-- SshServer(keys=...): one running server with the named host keys.
+- SshServer(keys=..., settings=...): one running server with the named
+  host keys, `settings` replacing or adding sshd_config keywords.
 
 A server that cannot be started raises: the test fails, it is not skipped.
 """
@@ -36,7 +37,13 @@ class _Shared:
     def __init__(self):
         self.base = tempfile.mkdtemp(prefix="wexel-sshd-")
         os.chmod(self.base, 0o755)
-        self.sshd = self._unpacked_sshd()
+        self.sshd, sftp_server = self._unpacked_servers()
+        # Subsystems run as the test user, who may not read the cache.
+        self.bin = os.path.join(self.base, "bin")
+        os.makedirs(self.bin)
+        self.sftp_server = shutil.copy(sftp_server, self.bin)
+        self.refusing_filter = shutil.copy(os.path.join(HERE, "sftp_refusing_posix_rename.py"),
+                                           self.bin)
         self.password = secrets.token_hex(12)
         self.home = os.path.join(self.base, "home")
         os.makedirs(self.home)
@@ -46,16 +53,18 @@ class _Shared:
         for kind in KEY_KINDS:
             make_host_key(os.path.join(self.keys, kind), kind)
 
-    def _unpacked_sshd(self):
+    def _unpacked_servers(self):
         result = subprocess.run(["bash", SETUP], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True)
         if result.returncode != 0:
             raise ServerError("tests/servers/setup.sh failed:\n" + result.stderr[-3000:])
         folders = dict(line.split("=", 1) for line in result.stdout.splitlines() if "=" in line)
-        if "sshd" not in folders:
-            raise ServerError("tests/servers/setup.sh gave no folder for sshd")
+        for name in ("sshd", "sftp-server"):
+            if name not in folders:
+                raise ServerError("tests/servers/setup.sh gave no folder for " + name)
         # sshd re-executes itself: it must be started by its absolute path.
-        return os.path.abspath(os.path.join(folders["sshd"], "usr", "sbin", "sshd"))
+        return (os.path.abspath(os.path.join(folders["sshd"], "usr", "sbin", "sshd")),
+                os.path.join(folders["sftp-server"], "usr", "lib", "openssh", "sftp-server"))
 
     def _make_users(self):
         if os.geteuid() != 0:
@@ -124,9 +133,10 @@ def free_port():
 
 class SshServer:
     """sshd with the host keys `keys` (paths of private keys, default the
-    shared three), password logins only for the test user."""
+    shared three), password logins only for the test user unless
+    `settings` ({keyword: value} for sshd_config) says otherwise."""
 
-    def __init__(self, keys=None, extra=(), host="127.0.0.1", port=None):
+    def __init__(self, keys=None, settings=None, host="127.0.0.1", port=None):
         shared = prepare()
         self.shared = shared
         self.work = tempfile.mkdtemp(prefix="wexel-sshd-run-")
@@ -135,13 +145,17 @@ class SshServer:
         self.keys = list(keys or [os.path.join(shared.keys, k) for k in KEY_KINDS])
         self.log = os.path.join(self.work, "sshd.log")
         config = os.path.join(self.work, "sshd_config")
-        lines = ["Port %d" % self.port, "ListenAddress %s" % host]
-        lines += ["HostKey %s" % key for key in self.keys]
-        lines += ["PidFile %s" % os.path.join(self.work, "sshd.pid"),
-                  "UsePAM no", "PasswordAuthentication yes", "KbdInteractiveAuthentication no",
-                  "PubkeyAuthentication yes", "AuthorizedKeysFile none",
-                  "AllowUsers %s" % USER, "StrictModes no",
-                  "Subsystem sftp internal-sftp", "LogLevel VERBOSE", *extra]
+        # sshd takes a keyword's first value (and refuses a second Subsystem):
+        # `settings` replaces the value of a keyword below, or adds one.
+        chosen = {"Port": str(self.port), "ListenAddress": host,
+                  "PidFile": os.path.join(self.work, "sshd.pid"),
+                  "UsePAM": "no", "PasswordAuthentication": "yes",
+                  "KbdInteractiveAuthentication": "no", "PubkeyAuthentication": "yes",
+                  "AuthorizedKeysFile": "none", "AllowUsers": USER, "StrictModes": "no",
+                  "Subsystem": "sftp internal-sftp", "LogLevel": "VERBOSE"}
+        chosen.update(settings or {})
+        lines = ["HostKey %s" % key for key in self.keys]
+        lines += ["%s %s" % item for item in chosen.items()]
         with open(config, "w") as f:
             f.write("\n".join(lines) + "\n")
         self.process = subprocess.Popen([shared.sshd, "-D", "-f", config, "-E", self.log],
@@ -192,6 +206,17 @@ class SshServer:
         fixtures.stop_process(self.process)
         self.process.stderr.close()
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+def refusing_posix_rename():
+    """(notes, Subsystem value) of an SFTP server that offers posix-rename
+    and refuses it; each refusal is a line in the file `notes`."""
+    shared = prepare()
+    handle, notes = tempfile.mkstemp(prefix="refusals-", dir=shared.base)
+    os.close(handle)
+    os.chown(notes, shared.uid, shared.gid)
+    return notes, "sftp /usr/bin/python3 %s %s %s" % (shared.refusing_filter, notes,
+                                                      shared.sftp_server)
 
 
 def reset_home():

@@ -38,10 +38,13 @@ def key_type(public_key):
         return f.read().split()[0]
 
 
-class SftpTest(unittest.TestCase):
+class SftpCase(unittest.TestCase):
+    """One sshd for the class, with `settings` for its sshd_config."""
+    settings = None
+
     @classmethod
     def setUpClass(cls):
-        cls.server = ssh_server.SshServer()
+        cls.server = ssh_server.SshServer(settings=cls.settings)
 
     @classmethod
     def tearDownClass(cls):
@@ -106,6 +109,9 @@ class SftpTest(unittest.TestCase):
         for word in ("password", "publickey", "keyboard-interactive", ssh_server.USER):
             self.assertNotIn(word, log)
 
+
+
+class SftpTest(SftpCase):
     # ---- host keys -------------------------------------------------------------
 
     def test_an_unknown_host_key_ends_before_the_login_with_its_fingerprints(self):
@@ -304,6 +310,68 @@ class SftpTest(unittest.TestCase):
             self.assertEqual(self.served("echt/pagina.html"), EDITED)
             self.assertEqual(stat.S_IMODE(os.stat(link).st_mode), 0o604)
 
+
+class KeyboardInteractiveTest(SftpCase):
+    """A server that takes the password only through keyboard-interactive.
+    On Linux sshd asks PAM for it; with no /etc/pam.d/sshd (openssh-server is
+    only unpacked) PAM uses the `other` service, whose common-auth checks
+    the test user's password with pam_unix: one prompt, then a round with
+    none when PAM is done."""
+    settings = {"UsePAM": "yes", "PasswordAuthentication": "no",
+                "KbdInteractiveAuthentication": "yes"}
+
+    def test_the_password_answers_the_prompt_and_a_wrong_one_is_tried_once(self):
+        self.trust_all(self.server)
+        editor = self.box.replacing_editor(b"Wereld", b"Aarde")
+        for right, code, served in ((True, 0, EDITED), (False, 3, ORIGINAL)):
+            with self.subTest(right_password=right):
+                ssh_server.put("pagina.html", ORIGINAL)
+                start = len(self.server.log_text())
+                result, console, _, details = self.cycle(
+                    editor, password=self.server.password if right else "fout")
+                log = self.server.log_text()[start:]
+                self.assertEqual((result, self.served()), (code, served), details)
+                self.assertNotIn("Failed password", log)
+                if right:
+                    self.assertIn("Accepted keyboard-interactive", log)
+                    self.assertIn(UPLOADED, console)
+                else:
+                    self.assertEqual(log.count("Failed keyboard-interactive"), 1, log)
+                    self.assertIn(LOGIN_FAILED, console)
+
+
+class NoPosixRenameTest(SftpCase):
+    """OpenSSH's SFTP server told to refuse posix-rename (`-P` takes the
+    names `sftp-server -Q requests` lists): it then leaves the extension out
+    of its list, so the protocol's rename is used, which does not replace
+    an existing file."""
+    settings = {"Subsystem": "sftp internal-sftp -P posix-rename"}
+    refusals = None
+
+    def test_the_page_is_moved_aside_and_the_copy_renamed_into_place(self):
+        self.trust_all(self.server)
+        ssh_server.put("pagina.html", ORIGINAL, mode=0o640)
+        before = os.stat(os.path.join(self.home, "pagina.html"))
+        code, console, _, details = self.cycle(self.box.replacing_editor(b"Wereld", b"Aarde"))
+        after = os.stat(os.path.join(self.home, "pagina.html"))
+        self.assertEqual((code, self.served()), (0, EDITED), details)
+        self.assertIn(UPLOADED, console)
+        self.assertEqual(stat.S_IMODE(after.st_mode), 0o640)
+        # Renamed into place, not the page written over.
+        self.assertNotEqual(after.st_ino, before.st_ino)
+        if self.refusals:
+            with open(self.refusals) as f:
+                self.assertEqual(f.read(), "refused posix-rename\n")
+
+
+class RefusedPosixRenameTest(NoPosixRenameTest):
+    """A server that offers posix-rename and refuses it: the same order."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.refusals, subsystem = ssh_server.refusing_posix_rename()
+        cls.settings = {"Subsystem": subsystem}
+        super().setUpClass()
 
 if __name__ == "__main__":
     unittest.main()

@@ -220,13 +220,18 @@ bool pageIsReadOnly(SftpClient& client, const std::string& path, const SftpAttri
 }
 
 // Replaces `target` by `temporary`: posix-rename in one step where the
-// server offers it; else the protocol's rename, which OpenSSH refuses over
-// an existing file; else the page moved aside first and put back on a
-// failure, which leaves a moment without a page but never a broken one.
+// server offers it and does it (a server may list it and still refuse it);
+// else the protocol's rename, which OpenSSH refuses over an existing file;
+// else the page moved aside first and put back on a failure, which leaves a
+// moment without a page but never a broken one.
 bool replaceWith(SftpClient& client, const std::string& temporary, const std::string& target)
 {
-    if (client.offersPosixRename())
-        return client.posixRename(temporary, target);
+    if (client.offersPosixRename()) {
+        if (client.posixRename(temporary, target))
+            return true;
+        if (client.status() == SftpStatus::ConnectionLost)
+            return false;
+    }
     if (client.rename(temporary, target))
         return true;
     const std::string aside = joined(folderOf(target), ".wexel-old-" + nameOf(target) + ".tmp");

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes vsftpd, proftpd, pure-ftpd and OpenSSH's sshd runnable for the tests
-# against real servers. They conflict as Debian packages and each one's package would
+# Makes vsftpd, proftpd, pure-ftpd and OpenSSH's sshd (with its stand-alone
+# sftp-server) runnable for the tests against real servers. They conflict as Debian packages and each one's package would
 # start a system daemon on port 21, so all three are fetched with
 # `apt-get download` and unpacked into a cache outside the clone, one folder
 # per package version; only their runtime libraries are installed.
@@ -34,14 +34,14 @@ read_versions() {
       [a-z0-9]*:) package="${line%:}" ;;
       *Candidate:*) versions[$package]="${line##* }" ;;
     esac
-  done < <(apt-cache policy vsftpd proftpd-core pure-ftpd openssh-server 2>/dev/null)
+  done < <(apt-cache policy vsftpd proftpd-core pure-ftpd openssh-server openssh-sftp-server 2>/dev/null)
 }
 version_of() { local v="${versions[$1]:-}"; [ "$v" = "(none)" ] && v=""; echo "$v"; }
 read_versions
 
 # Each server as "name:package package...", the first package named the folder.
 servers=("vsftpd:vsftpd" "proftpd:proftpd-core proftpd-mod-crypto" "pure-ftpd:pure-ftpd"
-         "sshd:openssh-server")
+         "sshd:openssh-server" "sftp-server:openssh-sftp-server")
 
 need_lists=no
 [ ${#missing[@]} -gt 0 ] && need_lists=yes
