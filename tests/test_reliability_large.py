@@ -105,7 +105,9 @@ class LargePageTest(unittest.TestCase):
         self.assertIn("Aanwezige velden: a", console)
         self.assertGreater(os.path.getsize(os.path.join(self.box.root, "pagina.html")), 100 * MB)
         self.assertEqual(self.served_digest(), expected_digest(blocks(b"Aarde")))
-        self.assertLess(peak, 64, "peak memory %.0f MB for a page of 100 MB" % peak)
+        # The sanitizer's own memory comes on top (81 MB measured there).
+        bound = 160 if fixtures.sanitized() else 64
+        self.assertLess(peak, bound, "peak memory %.0f MB for a page of 100 MB" % peak)
 
     def test_lines_of_10_mb_inside_and_outside_the_field(self):
         long_line = b"x" * (10 * MB)

@@ -204,6 +204,10 @@ class CommandLineSecretsTest(unittest.TestCase):
                         os.remove(ready)
                     env = dict(os.environ, appdata=self.box.appdata, temp=self.box.temp,
                                **env_extra)
+                    if fixtures.sanitized():
+                        # The sanitizer would catch the crash and exit with 1 itself.
+                        env["ASAN_OPTIONS"] = ":".join(
+                            filter(None, [env.get("ASAN_OPTIONS"), "handle_segv=0"]))
                     process = subprocess.Popen(
                         [fixtures.binary(), server.address, "jan", argument, "pagina.html", "a"],
                         cwd=self.box.start, env=env, stdin=subprocess.PIPE,
