@@ -141,15 +141,7 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         self.end_program(window)
 
     def test_a_kept_edit_is_offered_at_the_next_home(self):
-        refusing = os.path.join(self.box.work, "refusing")
-        open(refusing, "w").close()
-        window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"),
-                                    "--refuse-stor-while", refusing)
-        self.x.press(window, "Home")
-        # "Opslaan mislukt, tekst bewaard; probeer Home" fills the whole area.
-        self.wait_for_message(window, (25, 68), "the message that the text was kept")
-        self.end_program(window)
-        os.remove(refusing)
+        self.keep_an_edit()
 
         # Another day, the server takes pages again: the text kept is offered.
         seen = os.path.join(self.box.work, "seen")
@@ -174,7 +166,8 @@ class WindowVersionsTest(xvfb.WindowTestCase):
         self.end_program(window)
 
     def keep_an_edit(self):
-        """A Home whose upload is refused: "Aarde" for "Wereld" is kept."""
+        """A Home whose upload is refused: "Aarde" for "Wereld" is kept, and
+        "Opslaan mislukt, tekst bewaard; probeer Home" fills the whole area."""
         refusing = os.path.join(self.box.work, "refusing")
         open(refusing, "w").close()
         window = self.start_program(self.box.replacing_editor(b"Wereld", b"Aarde"),
